@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Builds both presets and runs every test: the portable code natively under the sanitizers, then the
+# Windows build under Wine on a virtual display of its own when none is set.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+"$root/scripts/setup.sh"
+# shellcheck source=lib/session.sh
+source "$root/scripts/lib/session.sh"
+trap session_stop EXIT
+cd "$root"
+jobs=$(nproc)
+
+cmake --preset native >/dev/null
+cmake --build --preset native -j "$jobs"
+ctest --preset native -j "$jobs"
+
+cmake --preset windows >/dev/null
+cmake --build --preset windows -j "$jobs"
+session_start_display
+session_start_wine "$root/build/windows/wineprefix"
+ctest --preset windows -j "$jobs"

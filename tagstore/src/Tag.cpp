@@ -47,8 +47,9 @@ void Catalogue::parseTagText(const char* text, iterator& firstNew, TagRefs* refs
 
     auto completeName = [&](const char* p) {
         std::string_view name(tokenStart, static_cast<std::size_t>(p - tokenStart));
+        // A file's text counts each name once; typed text counts only the names it appends.
         Tag* tag = find(name);
-        int count = (tag == nullptr || counted.insert(tag).second) ? 1 : 0;
+        int count = tag == nullptr || (refs && counted.insert(tag).second) ? 1 : 0;
         if (addTag(name, count, &tag)) {
             counted.insert(tag);
             if (firstNew == tags.end())

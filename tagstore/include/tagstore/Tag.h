@@ -18,7 +18,8 @@ struct Tag {
     std::string name;
     std::string value;        // empty: the tag has no value
     std::int32_t state = 0;   // while loading: number of files carrying it; then 1, 0 or -1
-    bool valueTyped = false;  // the user gave this name a value during the run (see parseTagText)
+    bool valueTyped = false;  // the user gave this name a value during the run (see parseTagText);
+                              // whoever sets `value` directly for the user sets this too
 };
 
 // The entries a file's text named, in text order; a name named twice is referenced twice.
@@ -55,8 +56,9 @@ public:
 
     // Parses one tag text (up to its zero byte) into the catalogue. `firstNew` receives the first
     // entry this call appended, or end() when it appended none; every entry from there to end() is
-    // new. A name counts once per call however often the text repeats it, so one call per file makes
-    // `state` the number of files carrying the tag.
+    // new, with state 1. With `refs` given, a name already known counts once per call however often
+    // the text repeats it, so one call per file makes `state` the number of files carrying the tag;
+    // with `refs` null the states of names already known are left alone.
     //
     // Values: a value in the text becomes the entry's catalogue value. With `refs` given the text is
     // a file's own text: the names are appended to `refs`, and `values` (if given) receives the

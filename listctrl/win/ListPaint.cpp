@@ -1,16 +1,18 @@
 #include "listctrl/win/ListPaint.h"
 
+#include <utility>
+
 namespace {
 
-GdiObject<HPEN> solidPen(COLORREF colour) { return GdiObject<HPEN>(CreatePen(PS_SOLID, 1, colour)); }
-GdiObject<HBRUSH> solidBrush(COLORREF colour) { return GdiObject<HBRUSH>(CreateSolidBrush(colour)); }
+Pen solidPen(COLORREF colour) { return Pen(CreatePen(PS_SOLID, 1, colour)); }
+Brush solidBrush(COLORREF colour) { return Brush(CreateSolidBrush(colour)); }
 
 void roundRect(HDC dc, const RECT& rect, int corner, COLORREF outline, COLORREF fill) {
-  GdiObject<HPEN> pen = solidPen(outline);
-  GdiObject<HBRUSH> brush = solidBrush(fill);
+  Pen pen = solidPen(outline);
+  Brush brush = solidBrush(fill);
   if (!pen || !brush) return;
-  ScopedSelect selectPen(dc, pen.get());
-  ScopedSelect selectBrush(dc, brush.get());
+  SelectObjectGuard selectPen(dc, pen.get());
+  SelectObjectGuard selectBrush(dc, brush.get());
   RoundRect(dc, rect.left, rect.top, rect.right, rect.bottom, corner, corner);
 }
 
@@ -55,7 +57,7 @@ void edge3d(HDC dc, const RECT& rect, COLORREF light, COLORREF dark) {
 void fillRounded(HDC dc, const RECT& rect, COLORREF colour) { roundRect(dc, rect, 3, colour, colour); }
 
 void frameRect(HDC dc, const RECT& rect, COLORREF colour) {
-  GdiObject<HBRUSH> brush = solidBrush(colour);
+  Brush brush = solidBrush(colour);
   if (brush) FrameRect(dc, &rect, brush.get());
 }
 
@@ -66,9 +68,9 @@ void blendWithColour(HDC dc, const RECT& rect, COLORREF colour) {
   const int height = rect.bottom - rect.top;
   if (width <= 0 || height <= 0) return;
   MemoryDC memory(dc);
-  GdiObject<HBITMAP> bitmap(CreateCompatibleBitmap(dc, width, height));
+  Bitmap bitmap(CreateCompatibleBitmap(dc, width, height));
   if (!memory || !bitmap) return;
-  ScopedSelect selectBitmap(memory.get(), bitmap.get());
+  SelectObjectGuard selectBitmap(memory.get(), bitmap.get());
   fillSolid(memory.get(), RECT{0, 0, width, height}, colour);
   const BLENDFUNCTION blend{AC_SRC_OVER, 0, 180, 0};
   AlphaBlend(memory.get(), 0, 0, width, height, dc, rect.left, rect.top, width, height, blend);
@@ -85,7 +87,7 @@ UINT listTextFlags(CellFlags flags) {
 }
 
 void drawListText(HDC dc, const RECT& box, const std::wstring& text, HFONT font, COLORREF colour, CellFlags flags) {
-  ScopedSelect selectFont(dc, font);
+  SelectObjectGuard selectFont(dc, font);
   const COLORREF previousColour = SetTextColor(dc, colour);
   const int previousMode = SetBkMode(dc, TRANSPARENT);
   RECT r = box;
@@ -100,8 +102,8 @@ void drawListImage(HDC dc, HIMAGELIST images, int index, int x, int y, int right
 }
 
 int checkBoxImage(CellFormat format, int32_t value) {
-  if (format == CELL_CHECKBOX3) return value < 0 ? IMAGE_BOX3_MIXED : value > 0 ? IMAGE_BOX3_TICK : IMAGE_BOX_CLEAR;
-  return value > 0 ? IMAGE_BOX_TICK : IMAGE_BOX_CLEAR;
+  if (format == CELL_CHECKBOX3) return value < 0 ? LISTIMAGE_CHECK3_MIXED : value > 0 ? LISTIMAGE_CHECK3_TICKED : LISTIMAGE_CHECK_CLEAR;
+  return value > 0 ? LISTIMAGE_CHECK_TICKED : LISTIMAGE_CHECK_CLEAR;
 }
 
 int progressFillWidth(int width, double percent) {
@@ -115,31 +117,30 @@ bool ScrollImage::prepare(HWND wnd, int width, int height) {
   if (width <= 0 || height <= 0) return false;
   WindowDC screen(wnd);
   if (!screen.get()) return false;
-  memory_.dc = CreateCompatibleDC(screen.get());
-  memory_.bitmap = CreateCompatibleBitmap(screen.get(), width, height);
-  if (!memory_.dc || !memory_.bitmap) {
-    release();
-    return false;
-  }
-  memory_.previous = SelectObject(memory_.dc, memory_.bitmap);
+  MemoryDC memory(screen.get());
+  Bitmap bitmap(CreateCompatibleBitmap(screen.get(), width, height));
+  if (!memory || !bitmap) return false;
+  previous_ = SelectObject(memory.get(), bitmap.get());
+  memory_ = std::move(memory);
+  bitmap_ = std::move(bitmap);
   width_ = width;
   height_ = height;
   return true;
 }
 
 void ScrollImage::blit(HWND wnd, const ListRect& destination, int sourceX, int sourceY) const {
-  if (!memory_.dc) return;
+  if (!bitmap_) return;
   WindowDC screen(wnd);
   if (!screen.get()) return;
-  BitBlt(screen.get(), destination.left, destination.top, destination.width(), destination.height(), memory_.dc,
-         sourceX, sourceY, SRCCOPY);
+  BitBlt(screen.get(), destination.left, destination.top, destination.width(), destination.height(),
+         memory_.get(), sourceX, sourceY, SRCCOPY);
 }
 
 void ScrollImage::release() {
-  if (memory_.dc && memory_.previous) SelectObject(memory_.dc, memory_.previous);
-  if (memory_.bitmap) DeleteObject(memory_.bitmap);
-  if (memory_.dc) DeleteDC(memory_.dc);
-  memory_ = Memory{};
+  if (memory_ && previous_) SelectObject(memory_.get(), previous_);
+  previous_ = nullptr;
+  bitmap_.reset();
+  memory_.reset();
   width_ = 0;
   height_ = 0;
 }

@@ -9,15 +9,13 @@
 // - Every rectangle comes from the list's geometry (rowRect, paintCellRect, getHeaderItemRect,
 //   cellTextBox, checkBoxGlyphRect, progressFrameRect); only the insets that belong to the drawing
 //   itself (frames, bars, header title box) are applied here.
-// - Every pen, brush, memory DC, bitmap and object selection made here is owned by a Scoped* or
-//   Gdi* object and released before the painting call returns; the DC's state is saved and restored
-//   around paint().
+// - Every pen, brush, memory DC, bitmap and object selection made here is owned by one of the
+//   window layer's owners (Handles.h) and released before the painting call returns; the DC's state
+//   is saved and restored around paint().
 #include <windows.h>
 #include <commctrl.h>
 
-#include <cstring>
 #include <string>
-#include <utility>
 
 #include "listctrl/ListTypes.h"
 #include "listctrl/win/ListResources.h"
@@ -156,9 +154,10 @@ public:
       paintHeaderItem(dc, p, toRect(item));
     }
     if (themed_) {
-      if (walked < client_.right - client_.left)
-        drawThemeBackground(res_.headerTheme.get(), dc, kHeaderItemPart, kHeaderItemNormal,
-                            RECT{walked, 0, client_.right + 2, h}, nullptr);
+      if (walked < client_.right - client_.left) {
+        const RECT rest{walked, 0, client_.right + 2, h};
+        DrawThemeBackground(res_.headerTheme.get(), dc, kHeaderItemPart, kHeaderItemNormal, &rest, nullptr);
+      }
     } else if (walked > 0) {
       edge3d(dc, RECT{0, 0, client_.right + 2, h}, colour(c_.lightColour), colour(c_.shadowColour));
     }
@@ -184,7 +183,7 @@ public:
     if (sortShown) {
       const int x = t.right + 4;
       const int y = list_.headerHeight / 2 - 3;
-      drawListImage(dc, res_.images.get(), list_.sortAscending ? IMAGE_SORT_DOWN : IMAGE_SORT_UP, x, y,
+      drawListImage(dc, res_.images.get(), list_.sortAscending ? LISTIMAGE_SORT_DOWN : LISTIMAGE_SORT_UP, x, y,
                     min(x + 16, r.right), min(y + 16, r.bottom));
     }
   }
@@ -286,7 +285,7 @@ private:
     RECT bar;
     const bool themedBar = res_.progressTheme.get() && !(flags & CELLF_PLAIN_PROGRESS);
     if (themedBar) {
-      drawThemeBackground(res_.progressTheme.get(), dc, kProgressBarPart, 0, frame, nullptr);
+      DrawThemeBackground(res_.progressTheme.get(), dc, kProgressBarPart, 0, &frame, nullptr);
       bar = RECT{frame.left + 3, frame.top + 3, frame.right - 2, frame.bottom - 3};
     } else {
       doubleFrame(dc, frame, colour(c_.shadowColour), colour(c_.faceColour), colour(c_.windowColour));
@@ -295,7 +294,7 @@ private:
     bar.right = bar.left + progressFillWidth(bar.right - bar.left, percent);
     if (isEmptyRect(bar)) return;
     if (themedBar)
-      drawThemeBackground(res_.progressTheme.get(), dc, kProgressChunkPart, 0, bar, nullptr);
+      DrawThemeBackground(res_.progressTheme.get(), dc, kProgressChunkPart, 0, &bar, nullptr);
     else
       verticalGradient(dc, bar, colour(c_.progressTop), colour(c_.progressBottom));
   }
@@ -315,7 +314,7 @@ private:
   void paintHeaderItem(HDC dc, int32_t p, const RECT& r) const {
     if (themed_) {
       const int state = p == list_.pressedColumn ? kHeaderItemPressed : p == list_.hotHeaderColumn ? kHeaderItemHot : kHeaderItemNormal;
-      drawThemeBackground(res_.headerTheme.get(), dc, kHeaderItemPart, state, r, nullptr);
+      DrawThemeBackground(res_.headerTheme.get(), dc, kHeaderItemPart, state, &r, nullptr);
     } else {
       if (p == list_.pressedColumn) fillSolid(dc, r, colour(c_.pressedColour));
       const int top = r.top + 4;
@@ -341,26 +340,25 @@ private:
 // One off-screen picture of the rows, compatible with the window; the animation copies parts of it.
 class ScrollImage {
 public:
-  bool prepare(HWND wnd, int width, int height);
-  HDC dc() const { return memory_.dc; }
-  int width() const { return width_; }
-  int height() const { return height_; }
-  bool ready() const { return memory_.dc != nullptr; }
-  // Copies width x height of destination from the picture at (sourceX, sourceY) to the window.
-  void blit(HWND wnd, const ListRect& destination, int sourceX, int sourceY) const;
-  void release();
   ScrollImage() = default;
   ScrollImage(const ScrollImage&) = delete;
   ScrollImage& operator=(const ScrollImage&) = delete;
   ~ScrollImage() { release(); }
 
+  // Replaces any previous picture; false when no bitmap of that size can be had.
+  bool prepare(HWND wnd, int width, int height);
+  HDC dc() const { return memory_.get(); }
+  int width() const { return width_; }
+  int height() const { return height_; }
+  bool ready() const { return static_cast<bool>(bitmap_); }
+  // Copies the destination rectangle's size from the picture at (sourceX, sourceY) to the window.
+  void blit(HWND wnd, const ListRect& destination, int sourceX, int sourceY) const;
+  void release();
+
 private:
-  struct Memory {
-    HDC dc = nullptr;
-    HBITMAP bitmap = nullptr;
-    HGDIOBJ previous = nullptr;
-  };
-  Memory memory_;
+  MemoryDC memory_;
+  Bitmap bitmap_;
+  HGDIOBJ previous_ = nullptr;  // the memory DC's own bitmap, selected back before deleting ours
   int width_ = 0;
   int height_ = 0;
 };

@@ -17,8 +17,11 @@ int32_t CListImpl<T>::applyScrollBar(int32_t bar, int32_t max, int32_t page, int
   ScrollBarState& state = scrollBars[bar];
   succeeded = host != nullptr;
   if (host && (!state.sent || state.max != max || state.page != page || state.pos != pos)) {
+    // Recorded before the call: showing or hiding a bar resizes the window, and the WM_SIZE that
+    // arrives inside the call updates the bars again.
+    state = ScrollBarState{max, page, pos, true};
     succeeded = host->setScrollBar(bar, max, page, pos);
-    state = ScrollBarState{max, page, pos, succeeded};
+    if (!succeeded) state.sent = false;
   }
   return pos;
 }
@@ -26,15 +29,16 @@ int32_t CListImpl<T>::applyScrollBar(int32_t bar, int32_t max, int32_t page, int
 template <class T>
 void CListImpl<T>::updateScrollBars(int32_t which, int32_t position, bool recompute) {
   if (recompute) recomputeTotalWidth();
-  ListPoint client = clientSize();
   bool succeeded = false;
   if (which == LSB_HORZ || which == LSB_BOTH) {
+    ListPoint client = clientSize();
     int32_t page = client.x;
     int32_t max = client.x < totalWidth - 1 ? totalWidth - 1 : 0;
     hpos = applyScrollBar(LSB_HORZ, max, page, position == -1 ? hpos : position, succeeded);
     hScrollShown = succeeded && max > page;
   }
   if (which == LSB_VERT || which == LSB_BOTH) {
+    ListPoint client = clientSize();  // again: the horizontal bar may have changed it
     int32_t page = client.y - headerHeight;
     int32_t content = headerHeight + getItemCount() * rowHeight;
     int32_t max = client.y < content ? content : 0;

@@ -15,7 +15,7 @@
 #include <commctrl.h>
 #include <uxtheme.h>
 
-#include "resource.h"
+#include "resources/resource.h"
 #include "winlayer/Handles.h"
 // The fixed colours of the list, and the system colours read on each refresh.
 template <class Colours>

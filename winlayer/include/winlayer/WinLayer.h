@@ -1,0 +1,9 @@
+#pragma once
+// The whole window layer in one include.
+#include "winlayer/AppModule.h"
+#include "winlayer/Dialog.h"
+#include "winlayer/DialogResize.h"
+#include "winlayer/DoubleBuffer.h"
+#include "winlayer/Handles.h"
+#include "winlayer/MessageTable.h"
+#include "winlayer/Window.h"

@@ -1,0 +1,177 @@
+#pragma once
+// Window objects. A CWindowImpl<T> object owns the message handling of one window: either a window
+// it creates itself, of the class that T's traits describe, or an existing window that it
+// subclasses. Messages go to the virtual ProcessWindowMessage (normally a message table, see
+// MessageTable.h); what it leaves unhandled goes to the previous window procedure (for a created
+// window, the class's default: DefWindowProcW, or the base class's procedure of a superclass).
+//
+//     class CMyWnd : public CWindowImpl<CMyWnd> {
+//     public:
+//         static WindowTraits windowTraits() { return {.className = L"MyWnd", .style = WS_CHILD | WS_VISIBLE}; }
+//         bool ProcessWindowMessage(HWND w, UINT m, WPARAM wp, LPARAM lp, LRESULT& r) override {
+//             using Row = MessageRow<CMyWnd>;
+//             static constexpr Row table[] = {Row::message(WM_SIZE, &CMyWnd::onSize)};
+//             return dispatchMessageTable(*this, table, w, m, wp, lp, r);
+//         }
+//         LRESULT onSize(UINT, WPARAM, LPARAM, bool&) { return 0; }
+//     };
+//     CMyWnd wnd; wnd.create(parent, RECT{0, 0, 100, 100});  // or wnd.subclassWindow(existing)
+//
+// Conventions: one object serves at most one window at a time, and a window is served by at most
+// one object of this layer (subclassWindow refuses a window that has one). Objects are neither
+// copied nor moved: the window refers to them. The window procedures are noexcept; a handler that
+// throws makes its message count as unhandled. After WM_NCDESTROY (once the outermost message of
+// the window has returned) the object lets go of the window, and OnFinalMessage(window) is the last
+// call it gets for it; it may delete the object. An object destroyed while it still serves a window
+// puts the window's previous procedure back first.
+#include "winlayer/AppModule.h"
+#include "winlayer/MessageTable.h"
+
+#include <windows.h>
+
+#include <cwchar>
+
+// What a created window's class and the window itself look like.
+struct WindowTraits {
+    const wchar_t* className = nullptr;  // null: a name private to the implementing class
+    UINT classStyle = 0;
+    const wchar_t* cursor = IDC_ARROW;   // a system cursor id (IDC_*), null for none
+    int background = COLOR_WINDOW;       // a system colour index (COLOR_*), -1 for no brush
+    DWORD style = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN | WS_CLIPSIBLINGS;
+    DWORD exStyle = 0;
+    // Non-null: a superclass of this existing class (for example L"EDIT"): its class styles,
+    // cursor, background and window procedure are taken over and `className` is required.
+    const wchar_t* baseClass = nullptr;
+};
+
+// Registers a window class from the traits with the given procedure in the module of
+// moduleInstance(). True also when the class exists already. `baseProc`, when given, receives the
+// base class's window procedure of a superclass (DefWindowProcW otherwise).
+bool registerWindowClass(const WindowTraits& traits, WNDPROC proc, WNDPROC* baseProc = nullptr) noexcept;
+
+// Centres `window` over `over` when that is visible and not minimised (null: the owner), else in
+// the work area of the window's monitor. Never moves it off that work area.
+bool centerWindow(HWND window, HWND over = nullptr) noexcept;
+
+// What every window and dialog object of this layer shares: the handle and the two virtuals.
+class CWindowBase {
+public:
+    CWindowBase() = default;
+    CWindowBase(const CWindowBase&) = delete;
+    CWindowBase& operator=(const CWindowBase&) = delete;
+    virtual ~CWindowBase();
+
+    HWND hwnd() const noexcept { return window; }
+
+    // The message table. True when handled, with `result` the message's result.
+    virtual bool ProcessWindowMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
+                                      LRESULT& result);
+    // The last call for a window, after WM_NCDESTROY; the handle is already forgotten.
+    virtual void OnFinalMessage(HWND window);
+
+    // Default processing of a message the table did not handle: the previous window procedure.
+    // For a dialog this is 0 (the dialog manager's default runs when the table declines).
+    LRESULT defWindowProc(UINT message, WPARAM wParam, LPARAM lParam) noexcept;
+
+    LRESULT sendMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const noexcept
+    {
+        return SendMessageW(window, message, wParam, lParam);
+    }
+    HWND getDlgItem(int id) const noexcept { return GetDlgItem(window, id); }
+    bool centerWindow(HWND over = nullptr) const noexcept { return ::centerWindow(window, over); }
+    bool destroyWindow() noexcept { return window != nullptr && DestroyWindow(window) != FALSE; }
+
+protected:
+    // Binding of objects to windows, shared by windows and dialogs.
+    enum class Binding : unsigned char { none, created, subclassed, dialog };
+
+    bool subclass(HWND target) noexcept;
+    HWND unsubclass() noexcept;
+    HWND createWindow(const wchar_t* className, WNDPROC classProc, HWND parent, const RECT& rect,
+                      const wchar_t* title, DWORD style, DWORD exStyle, UINT_PTR idOrMenu,
+                      void* createParam) noexcept;
+    INT_PTR runModal(HINSTANCE instance, const wchar_t* templateName, const DLGTEMPLATE* tmpl,
+                     HWND owner, LPARAM initParam) noexcept;
+    HWND createModeless(HINSTANCE instance, const wchar_t* templateName, const DLGTEMPLATE* tmpl,
+                        HWND owner, LPARAM initParam) noexcept;
+
+    // The first message of a window of an implementation's class: binds the window to the
+    // object that is creating it, or passes the message to `classProc` when none is.
+    static LRESULT startWindow(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
+                               WNDPROC classProc) noexcept;
+
+private:
+    static LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam,
+                                       LPARAM lParam) noexcept;
+    static INT_PTR CALLBACK dialogProc(HWND window, UINT message, WPARAM wParam,
+                                       LPARAM lParam) noexcept;
+    void bind(HWND target, WNDPROC previous, Binding how) noexcept;
+    void release() noexcept;
+    bool handle(HWND target, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) noexcept;
+    void leave(HWND target) noexcept;
+
+    HWND window = nullptr;
+    WNDPROC previousProc = DefWindowProcW;
+    Binding binding = Binding::none;
+    int depth = 0;              // messages of the window being processed, nested
+    bool destroyed = false;     // WM_NCDESTROY seen, final steps wait for the outermost message
+};
+
+template <class T>
+class CWindowImpl : public CWindowBase {
+public:
+    // T hides this with its own to describe its class and window.
+    static WindowTraits windowTraits() noexcept { return {}; }
+
+    // Registers T's window class (once; later calls find it).
+    static bool registerClass() noexcept
+    {
+        WindowTraits traits = T::windowTraits();
+        if (traits.className == nullptr)
+            traits.className = privateClassName();
+        return registerWindowClass(traits, startWindowProc, &classProc);
+    }
+
+    // Creates the window with T's traits; null on failure. The object receives every message
+    // of the window from the first one on (WM_GETMINMAXINFO, WM_NCCREATE, WM_CREATE, ...).
+    HWND create(HWND parent, const RECT& rect, const wchar_t* title = nullptr, UINT_PTR idOrMenu = 0,
+                void* createParam = nullptr) noexcept
+    {
+        const WindowTraits traits = T::windowTraits();
+        return createEx(parent, rect, title, traits.style, traits.exStyle, idOrMenu, createParam);
+    }
+    HWND createEx(HWND parent, const RECT& rect, const wchar_t* title, DWORD style, DWORD exStyle,
+                  UINT_PTR idOrMenu = 0, void* createParam = nullptr) noexcept
+    {
+        if (!registerClass())
+            return nullptr;
+        const WindowTraits traits = T::windowTraits();
+        const wchar_t* name = traits.className != nullptr ? traits.className : privateClassName();
+        return createWindow(name, classProc, parent, rect, title, style, exStyle, idOrMenu,
+                            createParam);
+    }
+
+    // Takes over an existing window: installs this layer's procedure and keeps the window's
+    // previous one for what the table leaves unhandled. False when the window is invalid, already
+    // served by an object of this layer, or the procedure cannot be installed.
+    bool subclassWindow(HWND target) noexcept { return subclass(target); }
+    // Gives a subclassed window its previous procedure back; the window, or null when this object
+    // served none or another procedure has been installed over this layer's since.
+    HWND unsubclassWindow() noexcept { return unsubclass(); }
+
+private:
+    static LRESULT CALLBACK startWindowProc(HWND window, UINT message, WPARAM wParam,
+                                            LPARAM lParam) noexcept
+    {
+        return startWindow(window, message, wParam, lParam, classProc);
+    }
+    static const wchar_t* privateClassName() noexcept
+    {
+        static wchar_t name[40] = {};
+        if (name[0] == L'\0')
+            std::swprintf(name, 40, L"winlayer:%p", static_cast<const void*>(&classProc));
+        return name;
+    }
+
+    static inline WNDPROC classProc = DefWindowProcW;
+};

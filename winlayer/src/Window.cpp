@@ -1,0 +1,333 @@
+#include "winlayer/Window.h"
+
+#include <utility>
+
+namespace {
+
+// The object serving a window is found through a window property rather than GWLP_USERDATA,
+// which belongs to the window's own class (controls and dialogs use it).
+const wchar_t* const objectProperty = L"winlayer.object";
+
+// The object whose window or dialog is being created on this thread, with the procedure that
+// the window's class would run without it.
+struct Creation {
+    CWindowBase* object;
+    WNDPROC classProc;
+};
+thread_local Creation* creating = nullptr;
+
+// Takes the creation record for a window's first message, or null when nobody on this thread is
+// creating a window of that kind (the window was made by someone else, for example a control of a
+// dialog template that is being created).
+Creation* claimCreation(bool dialog) noexcept
+{
+    if (creating == nullptr || (creating->classProc == nullptr) != dialog)
+        return nullptr;
+    return std::exchange(creating, nullptr);
+}
+
+class CreationScope {
+public:
+    explicit CreationScope(Creation& record) noexcept : outer(std::exchange(creating, &record)) {}
+    ~CreationScope() { creating = outer; }
+    CreationScope(const CreationScope&) = delete;
+    CreationScope& operator=(const CreationScope&) = delete;
+
+private:
+    Creation* outer;
+};
+
+bool returnsResultDirectly(UINT message) noexcept
+{
+    switch (message) {
+    case WM_INITDIALOG:
+    case WM_CTLCOLORMSGBOX:
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORLISTBOX:
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLORDLG:
+    case WM_CTLCOLORSCROLLBAR:
+    case WM_CTLCOLORSTATIC:
+    case WM_COMPAREITEM:
+    case WM_VKEYTOITEM:
+    case WM_CHARTOITEM:
+    case WM_QUERYDRAGICON:
+        return true;
+    default:
+        return false;
+    }
+}
+
+WNDPROC currentProc(HWND window) noexcept
+{
+    return reinterpret_cast<WNDPROC>(GetWindowLongPtrW(window, GWLP_WNDPROC));
+}
+
+} // namespace
+
+bool registerWindowClass(const WindowTraits& traits, WNDPROC proc, WNDPROC* baseProc) noexcept
+{
+    if (traits.className == nullptr)
+        return false;
+    const HINSTANCE instance = moduleInstance();
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof wc;
+    if (GetClassInfoExW(instance, traits.className, &wc) != FALSE)
+        return true;
+    if (traits.baseClass != nullptr) {
+        if (GetClassInfoExW(instance, traits.baseClass, &wc) == FALSE &&
+            GetClassInfoExW(nullptr, traits.baseClass, &wc) == FALSE)
+            return false;
+        if (baseProc != nullptr)
+            *baseProc = wc.lpfnWndProc;
+        wc.style |= traits.classStyle;
+        wc.lpszMenuName = nullptr;
+    } else {
+        wc.style = traits.classStyle;
+        wc.hCursor = traits.cursor != nullptr ? LoadCursorW(nullptr, traits.cursor) : nullptr;
+        wc.hbrBackground = traits.background >= 0
+                               ? reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(traits.background) + 1)
+                               : nullptr;
+        if (baseProc != nullptr)
+            *baseProc = DefWindowProcW;
+    }
+    wc.cbSize = sizeof wc;
+    wc.lpfnWndProc = proc;
+    wc.hInstance = instance;
+    wc.lpszClassName = traits.className;
+    return RegisterClassExW(&wc) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
+}
+
+bool centerWindow(HWND window, HWND over) noexcept
+{
+    if (!IsWindow(window))
+        return false;
+    const bool child = (GetWindowLongW(window, GWL_STYLE) & WS_CHILD) != 0;
+    if (over == nullptr)
+        over = child ? GetParent(window) : GetWindow(window, GW_OWNER);
+    RECT own{};
+    GetWindowRect(window, &own);
+    const int width = own.right - own.left;
+    const int height = own.bottom - own.top;
+
+    RECT bounds{};
+    RECT area{};
+    if (child) {
+        GetClientRect(over, &bounds);
+        area = bounds;
+    } else {
+        MONITORINFO monitor{};
+        monitor.cbSize = sizeof monitor;
+        const bool useOver = over != nullptr && IsWindowVisible(over) && !IsIconic(over);
+        GetMonitorInfoW(MonitorFromWindow(useOver ? over : window, MONITOR_DEFAULTTONEAREST),
+                        &monitor);
+        bounds = monitor.rcWork;
+        area = bounds;
+        if (useOver)
+            GetWindowRect(over, &area);
+    }
+    int x = area.left + (area.right - area.left - width) / 2;
+    int y = area.top + (area.bottom - area.top - height) / 2;
+    if (x + width > bounds.right)
+        x = bounds.right - width;
+    if (x < bounds.left)
+        x = bounds.left;
+    if (y + height > bounds.bottom)
+        y = bounds.bottom - height;
+    if (y < bounds.top)
+        y = bounds.top;
+    return SetWindowPos(window, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE) !=
+           FALSE;
+}
+
+CWindowBase::~CWindowBase()
+{
+    if (window != nullptr)
+        release();
+}
+
+bool CWindowBase::ProcessWindowMessage(HWND, UINT, WPARAM, LPARAM, LRESULT&)
+{
+    return false;
+}
+
+void CWindowBase::OnFinalMessage(HWND) {}
+
+LRESULT CWindowBase::defWindowProc(UINT message, WPARAM wParam, LPARAM lParam) noexcept
+{
+    if (window == nullptr || binding == Binding::dialog)
+        return 0;
+    return CallWindowProcW(previousProc, window, message, wParam, lParam);
+}
+
+void CWindowBase::bind(HWND target, WNDPROC previous, Binding how) noexcept
+{
+    window = target;
+    previousProc = previous != nullptr ? previous : DefWindowProcW;
+    binding = how;
+    depth = 0;
+    destroyed = false;
+    SetPropW(target, objectProperty, this);
+}
+
+// Takes this layer's procedure and property off the window, leaving previousProc for messages
+// that are still being processed.
+void CWindowBase::release() noexcept
+{
+    if (binding != Binding::dialog && currentProc(window) == windowProc)
+        SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previousProc));
+    if (GetPropW(window, objectProperty) == this)
+        RemovePropW(window, objectProperty);
+    window = nullptr;
+    binding = Binding::none;
+}
+
+bool CWindowBase::subclass(HWND target) noexcept
+{
+    if (window != nullptr || !IsWindow(target) || GetPropW(target, objectProperty) != nullptr)
+        return false;
+    DWORD process = 0;
+    GetWindowThreadProcessId(target, &process);
+    if (process != GetCurrentProcessId())
+        return false;
+    bind(target, nullptr, Binding::subclassed);
+    SetLastError(0);
+    const LONG_PTR previous =
+        SetWindowLongPtrW(target, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(windowProc));
+    if (previous == 0 && GetLastError() != 0) {
+        release();
+        return false;
+    }
+    previousProc = reinterpret_cast<WNDPROC>(previous);
+    return true;
+}
+
+HWND CWindowBase::unsubclass() noexcept
+{
+    if (binding != Binding::subclassed || currentProc(window) != windowProc)
+        return nullptr;
+    HWND target = window;
+    release();
+    return target;
+}
+
+HWND CWindowBase::createWindow(const wchar_t* className, WNDPROC classProc, HWND parent,
+                               const RECT& rect, const wchar_t* title, DWORD style, DWORD exStyle,
+                               UINT_PTR idOrMenu, void* createParam) noexcept
+{
+    if (window != nullptr)
+        return nullptr;
+    Creation record{this, classProc};
+    HWND created = nullptr;
+    {
+        CreationScope scope(record);
+        created = CreateWindowExW(exStyle, className, title, style, rect.left, rect.top,
+                                  rect.right - rect.left, rect.bottom - rect.top, parent,
+                                  reinterpret_cast<HMENU>(idOrMenu), moduleInstance(), createParam);
+    }
+    // A class registered by someone else, with a procedure of its own: the window could only be
+    // taken over after its creation messages.
+    if (created != nullptr && window != created && !subclass(created))
+        return nullptr;
+    return created;
+}
+
+INT_PTR CWindowBase::runModal(HINSTANCE instance, const wchar_t* templateName,
+                              const DLGTEMPLATE* tmpl, HWND owner, LPARAM initParam) noexcept
+{
+    if (window != nullptr)
+        return -1;
+    Creation record{this, nullptr};
+    CreationScope scope(record);
+    return tmpl != nullptr
+               ? DialogBoxIndirectParamW(instance, tmpl, owner, dialogProc, initParam)
+               : DialogBoxParamW(instance, templateName, owner, dialogProc, initParam);
+}
+
+HWND CWindowBase::createModeless(HINSTANCE instance, const wchar_t* templateName,
+                                 const DLGTEMPLATE* tmpl, HWND owner, LPARAM initParam) noexcept
+{
+    if (window != nullptr)
+        return nullptr;
+    Creation record{this, nullptr};
+    CreationScope scope(record);
+    return tmpl != nullptr
+               ? CreateDialogIndirectParamW(instance, tmpl, owner, dialogProc, initParam)
+               : CreateDialogParamW(instance, templateName, owner, dialogProc, initParam);
+}
+
+LRESULT CWindowBase::startWindow(HWND target, UINT message, WPARAM wParam, LPARAM lParam,
+                                 WNDPROC classProc) noexcept
+{
+    Creation* record = claimCreation(false);
+    if (record == nullptr || record->object->window != nullptr)
+        return CallWindowProcW(classProc, target, message, wParam, lParam);
+    record->object->bind(target, record->classProc, Binding::created);
+    SetWindowLongPtrW(target, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(windowProc));
+    return windowProc(target, message, wParam, lParam);
+}
+
+bool CWindowBase::handle(HWND target, UINT message, WPARAM wParam, LPARAM lParam,
+                         LRESULT& result) noexcept
+{
+    try {
+        return ProcessWindowMessage(target, message, wParam, lParam, result);
+    } catch (...) {
+        result = 0;
+        return false;
+    }
+}
+
+// The end of a message: after the window's WM_NCDESTROY, once no message of it is running any
+// more, the object lets go of the window.
+void CWindowBase::leave(HWND target) noexcept
+{
+    --depth;
+    if (!destroyed || depth > 0)
+        return;
+    destroyed = false;
+    if (window == target)
+        release();
+    OnFinalMessage(target);
+}
+
+LRESULT CALLBACK CWindowBase::windowProc(HWND target, UINT message, WPARAM wParam,
+                                         LPARAM lParam) noexcept
+{
+    auto* self = static_cast<CWindowBase*>(GetPropW(target, objectProperty));
+    if (self == nullptr)
+        return DefWindowProcW(target, message, wParam, lParam);
+    ++self->depth;
+    LRESULT result = 0;
+    if (!self->handle(target, message, wParam, lParam, result))
+        result = CallWindowProcW(self->previousProc, target, message, wParam, lParam);
+    if (message == WM_NCDESTROY)
+        self->destroyed = true;
+    self->leave(target);
+    return result;
+}
+
+INT_PTR CALLBACK CWindowBase::dialogProc(HWND target, UINT message, WPARAM wParam,
+                                         LPARAM lParam) noexcept
+{
+    auto* self = static_cast<CWindowBase*>(GetPropW(target, objectProperty));
+    if (self == nullptr) {
+        Creation* record = claimCreation(true);
+        if (record == nullptr || record->object->window != nullptr)
+            return FALSE;
+        self = record->object;
+        self->bind(target, nullptr, Binding::dialog);
+    }
+    ++self->depth;
+    LRESULT result = 0;
+    const bool handled = self->handle(target, message, wParam, lParam, result);
+    if (message == WM_NCDESTROY)
+        self->destroyed = true;
+    self->leave(target);
+    if (!handled)
+        return FALSE;
+    if (returnsResultDirectly(message))
+        return static_cast<INT_PTR>(result);
+    SetWindowLongPtrW(target, DWLP_MSGRESULT, result);
+    return TRUE;
+}

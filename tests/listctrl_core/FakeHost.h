@@ -3,6 +3,7 @@
 // track positions and locale formats.
 #include <cstdint>
 #include <cstdio>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -109,3 +110,7 @@ public:
   bool openEditor(const ListEditorRequest&) override { return false; }
   bool startColumnDrag(int32_t) override { return false; }
 };
+
+inline void PrintTo(const ListRect& r, std::ostream* os) {
+  *os << "(" << r.left << ", " << r.top << ", " << r.right << ", " << r.bottom << ")";
+}

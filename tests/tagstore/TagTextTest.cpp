@@ -13,8 +13,13 @@ std::string describe(const Catalogue& catalogue)
 {
     std::string out;
     for (const Tag& tag : catalogue) {
-        out += out.empty() ? "" : " ";
-        out += tag.name + (tag.value.empty() ? "" : ":" + tag.value);
+        if (!out.empty())
+            out += ' ';
+        out += tag.name;
+        if (!tag.value.empty()) {
+            out += ':';
+            out += tag.value;
+        }
     }
     return out;
 }
@@ -22,8 +27,11 @@ std::string describe(const Catalogue& catalogue)
 std::string describe(const TagRefs& refs)
 {
     std::string out;
-    for (const Tag* tag : refs)
-        out += (out.empty() ? "" : " ") + tag->name;
+    for (const Tag* tag : refs) {
+        if (!out.empty())
+            out += ' ';
+        out += tag->name;
+    }
     return out;
 }
 
@@ -159,18 +167,25 @@ TEST(AddTag, AppendsOnceAndCountsByOne)
     EXPECT_EQ(catalogue.find("WORK"), nullptr);
 }
 
+std::string numberedName(int i)
+{
+    std::string name = "t";
+    name += std::to_string(i);
+    return name;
+}
+
 TEST(AddTag, EntriesKeepTheirAddressAndOrderWhileTheCatalogueGrows)
 {
     Catalogue catalogue;
     Tag* first = nullptr;
     catalogue.addTag("t0", 0, &first);
     for (int i = 1; i < 5000; ++i)
-        catalogue.addTag("t" + std::to_string(i), 0);
+        catalogue.addTag(numberedName(i), 0);
     EXPECT_EQ(catalogue.find("t0"), first);
     EXPECT_EQ(&*catalogue.begin(), first);
     int i = 0;
     for (const Tag& tag : catalogue)
-        ASSERT_EQ(tag.name, "t" + std::to_string(i++));
+        ASSERT_EQ(tag.name, numberedName(i++));
 }
 
 // A catalogue with given states and a file whose text named the given tags.

@@ -1,0 +1,269 @@
+// The Windows side on real files: NTFS "Tags" streams (under Wine a sibling file "name:Tags"),
+// exact 100-ns file times, read-only files, relative and forward-slash paths, the executable path.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tagstore/TagStore.h"
+
+namespace {
+
+class TestPlatform : public Win32TagPlatform {
+public:
+    std::vector<std::wstring> commandLineArguments() override { return arguments; }
+    std::wstring executablePath() override { return exe; }
+
+    std::vector<std::wstring> arguments;
+    std::wstring exe;
+};
+
+std::wstring uniqueTempDir()
+{
+    wchar_t base[MAX_PATH + 1];
+    GetTempPathW(MAX_PATH + 1, base);
+    for (unsigned i = GetTickCount();; ++i) {
+        std::wstring dir = std::wstring(base) + L"tagstore-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
+                           std::to_wstring(i);
+        if (CreateDirectoryW(dir.c_str(), nullptr))
+            return dir;
+    }
+}
+
+void removeTree(const std::wstring& dir)
+{
+    WIN32_FIND_DATAW data;
+    HANDLE find = FindFirstFileW((dir + L"\\*").c_str(), &data);
+    if (find != INVALID_HANDLE_VALUE) {
+        do {
+            std::wstring name = data.cFileName;
+            if (name == L"." || name == L"..")
+                continue;
+            std::wstring path = dir + L"\\" + name;
+            SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+            if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+                removeTree(path);
+            else
+                DeleteFileW(path.c_str());
+        } while (FindNextFileW(find, &data));
+        FindClose(find);
+    }
+    RemoveDirectoryW(dir.c_str());
+}
+
+bool writeRaw(const std::wstring& path, const std::string& bytes)
+{
+    HANDLE h = CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS, 0, nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        return false;
+    DWORD n = 0;
+    BOOL ok = WriteFile(h, bytes.data(), static_cast<DWORD>(bytes.size()), &n, nullptr);
+    CloseHandle(h);
+    return ok && n == bytes.size();
+}
+
+// The content of a file or stream, or "<none>" when it cannot be opened.
+std::string readRaw(const std::wstring& path)
+{
+    HANDLE h = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                           0, nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        return "<none>";
+    std::string bytes(65536, '\0');
+    DWORD n = 0;
+    ReadFile(h, bytes.data(), static_cast<DWORD>(bytes.size()), &n, nullptr);
+    CloseHandle(h);
+    bytes.resize(n);
+    return bytes;
+}
+
+unsigned long long fileTime(const std::wstring& path)
+{
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (!GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data))
+        return 0;
+    return (static_cast<unsigned long long>(data.ftLastWriteTime.dwHighDateTime) << 32) |
+           data.ftLastWriteTime.dwLowDateTime;
+}
+
+bool setFileTime(const std::wstring& path, unsigned long long ticks)
+{
+    HANDLE h = CreateFileW(path.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                           OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        return false;
+    FILETIME t{static_cast<DWORD>(ticks), static_cast<DWORD>(ticks >> 32)};
+    BOOL ok = SetFileTime(h, nullptr, nullptr, &t);
+    CloseHandle(h);
+    return ok;
+}
+
+// Ticks with a non-zero fraction below one second and below one microsecond.
+constexpr unsigned long long oddTime = 133000000001234567ull;
+
+class Win32FileSet : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dir = uniqueTempDir();
+        platform.exe = dir + L"\\pelloran.exe";
+    }
+    void TearDown() override { removeTree(dir); }
+
+    std::wstring at(const std::wstring& name) const { return dir + L"\\" + name; }
+    std::wstring stream(const std::wstring& name) const { return at(name) + L":Tags"; }
+
+    void makeFile(const std::wstring& name, const char* tags = nullptr)
+    {
+        ASSERT_TRUE(writeRaw(at(name), "main content"));
+        if (tags) {
+            ASSERT_TRUE(writeRaw(stream(name), tags));
+        }
+    }
+    TagStore& loaded(std::vector<std::wstring> paths)
+    {
+        platform.arguments = {platform.exe};
+        platform.arguments.insert(platform.arguments.end(), paths.begin(), paths.end());
+        store.emplace(platform);
+        store->load();
+        return *store;
+    }
+    int state(const char* name) const
+    {
+        Tag* tag = store->catalogue.find(name);
+        return tag ? tag->state : 99;
+    }
+
+    std::wstring dir;
+    TestPlatform platform;
+    std::optional<TagStore> store;
+};
+
+TEST_F(Win32FileSet, StreamsOfFilesAndDirectoriesAreReadAndWritten)
+{
+    makeFile(L"A", "x y:1");
+    ASSERT_TRUE(CreateDirectoryW(at(L"D").c_str(), nullptr));
+    ASSERT_TRUE(writeRaw(stream(L"D"), "y:2 z\r\nignored"));
+    TagStore& s = loaded({at(L"A"), at(L"D")});
+    EXPECT_EQ(state("x"), -1);
+    EXPECT_EQ(state("y"), 1);
+    EXPECT_EQ(state("z"), -1);
+    EXPECT_EQ(s.catalogue.find("ignored"), nullptr);
+    s.catalogue.find("x")->state = 1;
+    s.commit();
+    EXPECT_EQ(readRaw(stream(L"A")), "x y:1");
+    EXPECT_EQ(readRaw(stream(L"D")), "z x y:2");
+    EXPECT_EQ(readRaw(at(L"A")), "main content");
+    EXPECT_EQ(readRaw(at(L"recent_tags.ini")), "x\r\ny\r\nz\r\n");
+}
+
+TEST_F(Win32FileSet, FileWithoutStreamGetsAnEmptyOne)
+{
+    makeFile(L"A");
+    TagStore& s = loaded({at(L"A")});
+    EXPECT_TRUE(s.catalogue.empty());
+    s.commit();
+    EXPECT_EQ(readRaw(stream(L"A")), "");
+}
+
+TEST_F(Win32FileSet, TimesWithAFractionSurviveToTheTick)
+{
+    makeFile(L"A", "x");
+    ASSERT_TRUE(CreateDirectoryW(at(L"D").c_str(), nullptr));
+    ASSERT_TRUE(setFileTime(at(L"A"), oddTime));
+    ASSERT_TRUE(setFileTime(at(L"D"), oddTime + 1));
+    TagStore& s = loaded({at(L"A"), at(L"D")});
+    EXPECT_EQ(static_cast<unsigned long long>(s.files[0].lastWriteTime), oddTime);
+    s.catalogue.find("x")->state = 1;
+    s.commit();
+    EXPECT_EQ(readRaw(stream(L"D")), "x");
+    EXPECT_EQ(fileTime(at(L"A")), oddTime);
+    EXPECT_EQ(fileTime(at(L"D")), oddTime + 1);
+}
+
+// On NTFS a read-only file cannot take a new stream. Wine keeps streams as sibling files and lets
+// them be made, so the stream is also held open without sharing by another handle, which stops the
+// write on both.
+TEST_F(Win32FileSet, UnwritableStreamIsSkippedButItsTimeIsRestored)
+{
+    makeFile(L"R", "old");
+    makeFile(L"W", "x");
+    TagStore& s = loaded({at(L"R"), at(L"W")});
+    s.catalogue.find("x")->state = 1;
+    ASSERT_TRUE(setFileTime(at(L"R"), oddTime));
+    ASSERT_TRUE(SetFileAttributesW(at(L"R").c_str(), FILE_ATTRIBUTE_READONLY));
+    HANDLE holder = CreateFileW(stream(L"R").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+    s.commit();
+    CloseHandle(holder);
+    EXPECT_EQ(readRaw(stream(L"R")), "old");
+    EXPECT_EQ(fileTime(at(L"R")), oddTime);
+    EXPECT_EQ(readRaw(stream(L"W")), "x");
+    EXPECT_EQ(readRaw(at(L"recent_tags.ini")), "old\r\nx\r\n");
+}
+
+TEST_F(Win32FileSet, StreamsAreOpenedSharingDenyNone)
+{
+    makeFile(L"A", "x");
+    HANDLE writer = CreateFileW(stream(L"A").c_str(), GENERIC_READ | GENERIC_WRITE | DELETE,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING, 0,
+                                nullptr);
+    ASSERT_NE(writer, INVALID_HANDLE_VALUE);
+    TagStore& s = loaded({at(L"A")});
+    EXPECT_EQ(state("x"), 1);
+    Catalogue::iterator firstNew;
+    s.catalogue.parseTagText("x:1", firstNew, nullptr);
+    s.commit();
+    CloseHandle(writer);
+    EXPECT_EQ(readRaw(stream(L"A")), "x:1");
+}
+
+TEST_F(Win32FileSet, RelativeAndForwardSlashPathsWork)
+{
+    makeFile(L"rel", "r");
+    makeFile(L"fwd", "f");
+    ASSERT_TRUE(setFileTime(at(L"rel"), oddTime));
+    std::wstring forward = at(L"fwd");
+    for (wchar_t& c : forward)
+        if (c == L'\\')
+            c = L'/';
+    wchar_t previous[MAX_PATH];
+    GetCurrentDirectoryW(MAX_PATH, previous);
+    ASSERT_TRUE(SetCurrentDirectoryW(dir.c_str()));
+    TagStore& s = loaded({L"rel", forward});
+    ASSERT_EQ(s.files.size(), 2u);
+    EXPECT_EQ(s.files[0].path, L"rel");
+    EXPECT_EQ(s.files[1].path, forward);
+    EXPECT_EQ(state("r"), -1);
+    EXPECT_EQ(state("f"), -1);
+    s.catalogue.find("f")->state = 1;
+    s.commit();
+    SetCurrentDirectoryW(previous);
+    EXPECT_EQ(readRaw(stream(L"rel")), "r f");
+    EXPECT_EQ(readRaw(stream(L"fwd")), "f");
+    EXPECT_EQ(fileTime(at(L"rel")), oddTime);
+}
+
+TEST_F(Win32FileSet, MissingPathIsLeftOut)
+{
+    makeFile(L"A", "x");
+    TagStore& s = loaded({at(L"missing"), at(L"A"), L"Q:\\no\\such\\drive"});
+    ASSERT_EQ(s.files.size(), 1u);
+    EXPECT_EQ(s.files[0].path, at(L"A"));
+}
+
+TEST(Win32Platform, CommandLineAndExecutablePath)
+{
+    Win32TagPlatform platform;
+    std::vector<std::wstring> arguments = platform.commandLineArguments();
+    ASSERT_FALSE(arguments.empty());
+    std::wstring exe = platform.executablePath();
+    EXPECT_TRUE(platform.exists(exe));
+    EXPECT_EQ(exe.substr(exe.size() - 4), L".exe");
+    EXPECT_EQ(&systemPlatform(), &systemPlatform());
+}
+
+} // namespace

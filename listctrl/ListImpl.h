@@ -109,7 +109,32 @@ public:
   bool editItem(int32_t item, int32_t position);  // ListEditing.h
 
   // ---- Selection, focus, keyboard and sorting ----------------------------------------------------
-  void updateBandSelection(const ListRect& band);  // called by timer 1003; define in ListSelection.h
+  // ListSelection.h: selection rules, check boxes and the press gestures of the mouse.
+  bool selectItem(int32_t item, int32_t position, int32_t keyState);
+  void selectRange(int32_t from, int32_t to);  // adds items from .. to, clipped to the list
+  void selectAll();
+  void startEditAfterSelection();
+  bool toggleCheck(int32_t item, int32_t index);  // false when the cell is no check box
+  void updateBandSelection(const ListRect& band);  // band in content coordinates; also timer 1003
+  void onLButtonDown(int32_t keyState, ListPoint point);
+  void pressHeader(int32_t position, HeaderHitZone zone);
+  void pressCell(int32_t item, int32_t position);
+  void onMouseMove(int32_t keyState, ListPoint point);  // button gestures only, not hover
+  void onLButtonUp(int32_t keyState, ListPoint point);
+  void onLButtonDblClk(ListPoint point);
+  void onRButtonDown(int32_t keyState, ListPoint point);
+  void onRButtonUp(ListPoint point);
+  bool autoSizeColumn(int32_t position);  // ListHeader.h (stand-in in ListSelection.h until then)
+  void beginColumnDrag();                 // ListColumnDrag.h (stand-in in ListSelection.h until then)
+  // ListKeys.h: keyboard and type-to-find.
+  void onKeyDown(uint32_t key);
+  void scrollByKey(int32_t step);
+  bool toggleFocusCheck(int32_t item, int32_t position);
+  bool textBeginsWith(int32_t item, int32_t index, const std::wstring& prefix) const;
+  void findByKey(uint32_t key);
+  // ListSort.h: sorting by a header click.
+  bool sortColumn(int32_t position);
+  void sortRowsByText(int32_t index);
   // (end of selection, focus, keyboard and sorting)
 
   // ---- State --------------------------------------------------------------------------------------

@@ -234,16 +234,27 @@ void CListImpl<T>::stopSmoothScroll() {
   invalidateWindow();
 }
 
+// The band keeps its anchor and gets the edge just beyond the view on the side that scrolled.
+// Spanning it between the two (rather than fixing which one is the top or left) keeps the band a
+// proper rectangle also when the anchor lies beyond that same edge, where fixed edges would turn
+// it inside out and select nothing.
 template <class T>
 bool CListImpl<T>::autoScrollStep(int32_t x, int32_t y) {
   ListPoint client = clientSize();
   bool scrolled = false;
+  auto spanRows = [this](int32_t edge) {
+    bandRect.top = std::min(bandAnchor.y, edge);
+    bandRect.bottom = std::max(bandAnchor.y, edge);
+  };
+  auto spanColumns = [this](int32_t edge) {
+    bandRect.left = std::min(bandAnchor.x, edge);
+    bandRect.right = std::max(bandAnchor.x, edge);
+  };
   if (y < headerHeight) {
     int32_t old = vpos;
     onVScroll(LSB_LINEUP);
     if (vpos != old) {
-      bandRect.top = headerHeight + vpos - 1;
-      bandRect.bottom = std::max(y + vpos - 1, bandAnchor.y);
+      spanRows(headerHeight + vpos - 1);
       scrolled = true;
     }
   }
@@ -251,8 +262,7 @@ bool CListImpl<T>::autoScrollStep(int32_t x, int32_t y) {
     int32_t old = vpos;
     onVScroll(LSB_LINEDOWN);
     if (vpos != old) {
-      bandRect.top = std::min(bandAnchor.y, y + vpos + 1);
-      bandRect.bottom = client.y + vpos + 1;
+      spanRows(client.y + vpos + 1);
       scrolled = true;
     }
   }
@@ -260,8 +270,7 @@ bool CListImpl<T>::autoScrollStep(int32_t x, int32_t y) {
     int32_t old = hpos;
     onHScroll(LSB_LINELEFT);
     if (hpos != old) {
-      bandRect.left = hpos - 1;
-      bandRect.right = std::max(x + hpos - 1, bandAnchor.x);
+      spanColumns(hpos - 1);
       scrolled = true;
     }
   }
@@ -269,8 +278,7 @@ bool CListImpl<T>::autoScrollStep(int32_t x, int32_t y) {
     int32_t old = hpos;
     onHScroll(LSB_LINERIGHT);
     if (hpos != old) {
-      bandRect.left = std::min(bandAnchor.x, x + hpos + 1);
-      bandRect.right = client.x + hpos + 1;
+      spanColumns(client.x + hpos + 1);
       scrolled = true;
     }
   }

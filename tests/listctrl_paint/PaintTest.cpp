@@ -1,0 +1,518 @@
+// Pixel tests of the list painting: a list model with a recording host is painted into a 32-bit
+// memory bitmap, in the themed look (Wine's built-in theme) and the classic look (theme library
+// hidden), and the pixels are compared with what the drawing rules put where.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "listctrl/ListCtrlData.h"
+#include "listctrl/win/ListPaint.h"
+#include "listctrl/win/ListResources.h"
+
+namespace {
+
+// Everything a painted list asks of its window: its size and whether it has the focus.
+class PaintHost : public ListHost {
+public:
+  ListPoint size{400, 240};
+  bool focus = false;
+
+  ListPoint clientSize() override { return size; }
+  bool hasFocus() override { return focus; }
+  void invalidate(bool) override {}
+  void invalidateRect(const ListRect&, bool) override {}
+  void updateNow() override {}
+  bool setScrollBar(int32_t, int32_t, int32_t, int32_t) override { return true; }
+  int32_t scrollTrackPos(int32_t) override { return 0; }
+  void setTimer(uint32_t, uint32_t) override {}
+  void killTimer(uint32_t) override {}
+  void setCapture() override {}
+  void releaseCapture() override {}
+  bool hasCapture() override { return false; }
+  void setFocus() override {}
+  void notifyParent(int32_t, int32_t, int32_t) override {}
+  uint32_t tickCount() override { return 0; }
+  bool isShiftDown() override { return false; }
+  bool isCtrlDown() override { return false; }
+  ListPoint messagePos() override { return {}; }
+  int32_t mouseScreenX() override { return 0; }
+  void setCursor(ListCursor) override {}
+  void beginWaitCursor() override {}
+  void endWaitCursor() override {}
+  int32_t measureText(ListFont, const std::wstring&) override { return -1; }
+  bool formatLocaleDate(const ListDateTime&, std::wstring&) override { return false; }
+  bool formatLocaleTime(const ListDateTime&, std::wstring&) override { return false; }
+  bool showTitleTip(const ListRect&, const std::wstring&, const std::wstring&) override { return false; }
+  void hideTitleTip() override {}
+  void showRowToolTip(const ListRect&, const std::wstring&) override {}
+  void hideRowToolTip() override {}
+  void showDropArrows(ListPoint) override {}
+  void hideDropArrows() override {}
+  bool prepareScrollImage(int32_t, int32_t) override { return false; }
+  void paintScrollImageBackground() override {}
+  void paintScrollImageRow(int32_t, const ListRect&) override {}
+  void blitScrollImage(const ListRect&, int32_t, int32_t) override {}
+  void releaseScrollImage() override {}
+  void postKeyDown(uint32_t) override {}
+  bool openEditor(const ListEditorRequest&) override { return false; }
+  bool startColumnDrag(int32_t) override { return false; }
+};
+
+// A top-down 32-bit bitmap selected into a memory DC, filled with magenta so that anything the
+// painting leaves untouched stands out.
+class Canvas {
+public:
+  Canvas(int width, int height) : width_(width), height_(height), memory_(nullptr) {
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(info.bmiHeader);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    bitmap_.reset(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+    bits_ = static_cast<uint32_t*>(bits);
+    previous_ = SelectObject(memory_.get(), bitmap_.get());
+    fillSolid(memory_.get(), RECT{0, 0, width, height}, RGB(255, 0, 255));
+  }
+  Canvas(const Canvas&) = delete;
+  Canvas& operator=(const Canvas&) = delete;
+  ~Canvas() { SelectObject(memory_.get(), previous_); }
+
+  HDC dc() const { return memory_.get(); }
+  COLORREF at(int x, int y) const {
+    GdiFlush();
+    const uint32_t p = bits_[y * width_ + x];
+    return RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
+  }
+  // Whether the rectangles at the same place in both canvases hold the same pixels.
+  bool sameAs(const Canvas& other, const RECT& r) const {
+    for (int y = r.top; y < r.bottom; ++y)
+      for (int x = r.left; x < r.right; ++x)
+        if (at(x, y) != other.at(x, y)) return false;
+    return true;
+  }
+  int count(const RECT& r, COLORREF colour) const {
+    int n = 0;
+    for (int y = r.top; y < r.bottom; ++y)
+      for (int x = r.left; x < r.right; ++x) n += at(x, y) == colour;
+    return n;
+  }
+  int width() const { return width_; }
+  int height() const { return height_; }
+
+  // With PAINT_TEST_SHOTS set to a directory, keeps the picture there as <name>.bmp to be looked at.
+  void keep(const std::string& name) const {
+    const char* dir = std::getenv("PAINT_TEST_SHOTS");
+    if (!dir) return;
+    GdiFlush();
+    BITMAPFILEHEADER file{};
+    BITMAPINFOHEADER info{};
+    info.biSize = sizeof(info);
+    info.biWidth = width_;
+    info.biHeight = -height_;
+    info.biPlanes = 1;
+    info.biBitCount = 32;
+    const DWORD size = static_cast<DWORD>(width_ * height_ * 4);
+    file.bfType = 0x4D42;
+    file.bfOffBits = sizeof(file) + sizeof(info);
+    file.bfSize = file.bfOffBits + size;
+    const std::string path = std::string(dir) + "/" + name + ".bmp";
+    if (FILE* out = std::fopen(path.c_str(), "wb")) {
+      std::fwrite(&file, sizeof(file), 1, out);
+      std::fwrite(&info, sizeof(info), 1, out);
+      std::fwrite(bits_, size, 1, out);
+      std::fclose(out);
+    }
+  }
+
+private:
+  int width_;
+  int height_;
+  MemoryDC memory_;
+  Bitmap bitmap_;
+  uint32_t* bits_ = nullptr;
+  HGDIOBJ previous_ = nullptr;
+};
+
+bool closeTo(COLORREF a, COLORREF b, int tolerance) {
+  return std::abs(GetRValue(a) - GetRValue(b)) <= tolerance && std::abs(GetGValue(a) - GetGValue(b)) <= tolerance &&
+         std::abs(GetBValue(a) - GetBValue(b)) <= tolerance;
+}
+
+using List = CListCtrlData<int>;
+
+class PaintTest : public testing::TestWithParam<bool> {
+protected:
+  void SetUp() override {
+    window_ = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 100, 100, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(window_, nullptr);
+    ASSERT_TRUE(resources.loadImages(GetModuleHandleW(nullptr)));
+    useLook(GetParam());
+    list.host = &host;
+  }
+  void TearDown() override {
+    setThemeLibraryHidden(false);
+    DestroyWindow(window_);
+  }
+
+  bool themed() const { return GetParam(); }
+
+  // The themed look where the theme opens, the classic look with the theme library hidden.
+  void useLook(bool themedLook) {
+    setThemeLibraryHidden(!themedLook);
+    ASSERT_TRUE(resources.refresh(window_, list.colours));
+    ASSERT_EQ(resources.themed(), themedLook) << "the HEADER theme should open under Wine";
+    list.listFont = resources.listFont.get();
+    list.linkFont = resources.linkFont.get();
+    list.rowHeight = list.headerHeight = measureRowHeight(window_, resources.listFont.get());
+    ASSERT_GT(list.rowHeight, 6);
+  }
+
+  void paint(Canvas& canvas) const {
+    ListPainter<List> painter(list, resources);
+    painter.paint(canvas.dc());
+    const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = std::string(test->name()) + "_" + std::to_string(++pictures_);
+    for (char& ch : name)
+      if (ch == '/') ch = '_';
+    canvas.keep(name);
+  }
+
+  int h() const { return list.headerHeight; }
+  int rowTop(int item) const { return h() + item * list.rowHeight; }
+  int rowMiddle(int item) const { return rowTop(item) + list.rowHeight / 2; }
+  COLORREF window() const { return toColorRef(list.colours.windowColour); }
+
+  HWND window_ = nullptr;
+  PaintHost host;
+  List list;
+  ListResources resources;
+  mutable int pictures_ = 0;
+};
+
+INSTANTIATE_TEST_SUITE_P(Looks, PaintTest, testing::Values(true, false),
+                         [](const testing::TestParamInfo<bool>& info) { return info.param ? "Themed" : "Classic"; });
+
+struct CheckBoxCase {
+  CellFormat format;
+  const wchar_t* text;
+  int image;
+};
+
+// The glyph of the tag editor's 21-pixel check-box column in position 0 spans x = 3 .. 19 and is
+// centred vertically in the row; compared pixel by pixel with the image drawn there on its own.
+TEST_P(PaintTest, CheckBoxesShowTheirImageAtTheGlyphRectangle) {
+  const CheckBoxCase cases[] = {
+      {CELL_CHECKBOX3, L"1", LISTIMAGE_CHECK3_TICKED}, {CELL_CHECKBOX3, L"0", LISTIMAGE_CHECK_CLEAR},
+      {CELL_CHECKBOX3, L"-1", LISTIMAGE_CHECK3_MIXED}, {CELL_CHECKBOX, L"1", LISTIMAGE_CHECK_TICKED},
+      {CELL_CHECKBOX, L"0", LISTIMAGE_CHECK_CLEAR},    {CELL_CHECKBOX, L"-1", LISTIMAGE_CHECK_CLEAR},
+      {CELL_CHECKBOX3, L"yes", LISTIMAGE_CHECK_CLEAR},
+  };
+  for (const CheckBoxCase& c : cases) {
+    List one;
+    one.host = &host;
+    one.colours = list.colours;
+    one.rowHeight = one.headerHeight = list.rowHeight;
+    one.addColumn(L"", 21, LISTIMAGE_FRAME_TICK, true, c.format, 0);
+    one.addColumn(L"Name", 100, -1, false, CELL_TEXT, 0);
+    one.addItem(c.text, -1, c.format, 0);
+    ASSERT_EQ(one.getColumnWidth(0), 21);
+    Canvas canvas(host.size.x, host.size.y);
+    ListPainter<List>(one, resources).paint(canvas.dc());
+
+    const int top = h();
+    const int y = top + list.rowHeight / 2 - 8;
+    Canvas expected(host.size.x, host.size.y);
+    fillSolid(expected.dc(), RECT{0, top, 21, top + list.rowHeight}, window());
+    ImageList_DrawEx(resources.images.get(), c.image, expected.dc(), 3, y, 16, 16, CLR_DEFAULT, CLR_DEFAULT,
+                     ILD_TRANSPARENT);
+    EXPECT_TRUE(canvas.sameAs(expected, RECT{0, top, 20, top + list.rowHeight}))
+        << "format " << c.format << " text " << testing::PrintToString(std::wstring(c.text));
+  }
+}
+
+TEST_P(PaintTest, SelectedRowLookDependsOnLookAndFocus) {
+  list.addColumn(L"Name", 100, -1, false, CELL_TEXT, 0);
+  list.addColumn(L"Value", 150, -1, false, CELL_TEXT, 0);
+  list.addItem(L"", -1, CELL_TEXT, 0);
+  list.addItem(L"", -1, CELL_TEXT, 0);
+  list.selection.insert(0);
+  ASSERT_EQ(list.totalWidth, 250);
+  const ListColours& c = list.colours;
+  for (bool focus : {true, false}) {
+    host.focus = focus;
+    Canvas canvas(host.size.x, host.size.y);
+    paint(canvas);
+    const int y = rowMiddle(0);
+    if (!themed()) {
+      // Filled across totalWidth: up to x = totalWidth - 2, the row rectangle's last pixel.
+      for (int x = 0; x <= 248; ++x) ASSERT_EQ(canvas.at(x, y), toColorRef(c.selectionColour)) << "x " << x;
+    } else {
+      const ListColour outer = focus ? c.focusFrameOuter : c.blurFrameOuter;
+      const ListColour inner = focus ? c.focusFrameInner : c.blurFrameInner;
+      EXPECT_EQ(canvas.at(0, y), toColorRef(outer));
+      EXPECT_EQ(canvas.at(1, y), toColorRef(inner));
+      EXPECT_EQ(canvas.at(248, y), toColorRef(outer));
+      const COLORREF fillTop = toColorRef(focus ? c.focusFillTop : c.blurFillTop);
+      const COLORREF fillBottom = toColorRef(focus ? c.focusFillBottom : c.blurFillBottom);
+      EXPECT_TRUE(closeTo(canvas.at(120, rowTop(0) + 2), fillTop, 8));
+      EXPECT_TRUE(closeTo(canvas.at(120, rowTop(0) + list.rowHeight - 3), fillBottom, 8));
+    }
+    EXPECT_EQ(canvas.at(249, y), window());
+    EXPECT_EQ(canvas.at(300, y), window());
+    EXPECT_EQ(canvas.at(120, rowMiddle(1)), window()) << "an unselected row is plain";
+  }
+}
+
+// Classic: a selected row's text is selectionTextColour, but the focused cell keeps textColour on
+// cellFocusColour.
+TEST_P(PaintTest, FocusedCellInASelectedRow) {
+  list.cellFocus = true;
+  list.addColumn(L"Name", 100, -1, false, CELL_TEXT, 0);
+  list.addColumn(L"Value", 150, -1, false, CELL_TEXT, 0);
+  list.addItem(L"WWWW", -1, CELL_TEXT, 0);
+  list.setItemText(0, 1, L"WWWW");
+  list.selection.insert(0);
+  list.focusItem = 0;
+  list.focusSubItem = 1;
+  host.focus = true;
+  Canvas canvas(host.size.x, host.size.y);
+  paint(canvas);
+  const ListColours& c = list.colours;
+  const RECT firstText{8, rowTop(0), 96, rowTop(0) + list.rowHeight};
+  const RECT focusText{107, rowTop(0), 245, rowTop(0) + list.rowHeight};
+  if (themed()) {
+    EXPECT_EQ(canvas.at(100, rowMiddle(0)), toColorRef(c.focusFrameOuter));
+    EXPECT_TRUE(closeTo(canvas.at(160, rowTop(0) + 2), toColorRef(c.cellFillTop), 8));
+    EXPECT_GT(canvas.count(firstText, toColorRef(c.textColour)), 0);
+  } else {
+    EXPECT_EQ(canvas.at(100, rowTop(0) + 1), toColorRef(c.cellFocusColour));
+    EXPECT_EQ(canvas.at(248, rowTop(0) + 1), toColorRef(c.cellFocusColour));
+    EXPECT_EQ(canvas.at(99, rowTop(0) + 1), toColorRef(c.selectionColour)) << "a column's last pixel shows the row";
+    EXPECT_GT(canvas.count(firstText, toColorRef(c.selectionTextColour)), 0);
+    EXPECT_EQ(canvas.count(firstText, toColorRef(c.textColour)), 0);
+  }
+  EXPECT_GT(canvas.count(focusText, toColorRef(c.textColour)), 0);
+
+  // While an editor is open the focused cell is plain windowColour inside its frame.
+  list.editing = true;
+  host.focus = false;
+  Canvas editing(host.size.x, host.size.y);
+  paint(editing);
+  EXPECT_EQ(editing.at(160, rowTop(0) + 3), window());
+  if (themed()) {
+    EXPECT_EQ(editing.at(100, rowMiddle(0)), toColorRef(c.focusFrameOuter)) << "editing counts as focused";
+  } else {
+    EXPECT_EQ(editing.at(100, rowMiddle(0)), toColorRef(c.cellFocusColour));
+  }
+}
+
+// The header covers y = 0 .. H - 1, and an empty list shows nothing but background below it.
+TEST_P(PaintTest, HeaderStripHeightAndEmptyList) {
+  list.addColumn(L"A", 100, -1, false, CELL_TEXT, 0);
+  Canvas canvas(host.size.x, host.size.y);
+  paint(canvas);
+  const ListColours& c = list.colours;
+  if (!themed()) {
+    EXPECT_EQ(canvas.at(50, 0), toColorRef(c.lightColour));
+    EXPECT_EQ(canvas.at(70, h() / 2), toColorRef(c.faceColour));
+    EXPECT_EQ(canvas.at(70, h() - 1), toColorRef(c.shadowColour));
+    EXPECT_EQ(canvas.at(99, h() / 2), toColorRef(c.shadowColour)) << "divider, dark line";
+    EXPECT_EQ(canvas.at(100, h() / 2), toColorRef(c.lightColour)) << "divider, light line";
+    EXPECT_EQ(canvas.at(300, h() / 2), toColorRef(c.faceColour));
+  } else {
+    // The theme's item border runs down the item's last pixel column, the full strip height.
+    for (int y = 0; y < h(); ++y) ASSERT_NE(canvas.at(99, y), window()) << "y " << y;
+  }
+  for (int x = 0; x < host.size.x; x += 7) ASSERT_EQ(canvas.at(x, h()), window()) << "x " << x;
+  EXPECT_EQ(canvas.count(RECT{0, h(), host.size.x, host.size.y}, window()), host.size.x * (host.size.y - h()));
+}
+
+// Without columns the classic strip is plain faceColour, without edge lines.
+TEST_P(PaintTest, HeaderWithoutColumns) {
+  if (themed()) GTEST_SKIP() << "classic rule";
+  Canvas canvas(host.size.x, host.size.y);
+  paint(canvas);
+  EXPECT_EQ(canvas.count(RECT{0, 0, host.size.x, h()}, toColorRef(list.colours.faceColour)), host.size.x * h());
+}
+
+// A text that does not fit ends with the system's ellipsis inside the text box (cell left + 8 in
+// position 0, cell right - 4).
+TEST_P(PaintTest, LongTextEndsWithAnEllipsis) {
+  const std::wstring text = L"A rather long text that cannot fit into the column";
+  list.addColumn(L"Name", 90, -1, false, CELL_TEXT, 0);
+  list.addItem(text, -1, CELL_TEXT, 0);
+  Canvas canvas(host.size.x, host.size.y);
+  paint(canvas);
+
+  const RECT box{8, rowTop(0), 89 - 4, rowTop(0) + list.rowHeight};
+  Canvas expected(host.size.x, host.size.y);
+  fillSolid(expected.dc(), RECT{0, rowTop(0), 90, rowTop(0) + list.rowHeight}, window());
+  std::vector<wchar_t> shown(text.begin(), text.end());
+  shown.resize(text.size() + 8, L'\0');
+  {
+    Canvas scratch(host.size.x, host.size.y);
+    SelectObjectGuard font(scratch.dc(), resources.listFont.get());
+    RECT measure = box;
+    DrawTextW(scratch.dc(), shown.data(), -1, &measure,
+              DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS | DT_MODIFYSTRING);
+  }
+  const std::wstring cut(shown.data());
+  ASSERT_GE(cut.size(), 3u);
+  EXPECT_EQ(cut.substr(cut.size() - 3), L"...");
+  SetBkMode(expected.dc(), TRANSPARENT);
+  SetTextColor(expected.dc(), toColorRef(list.colours.textColour));
+  {
+    SelectObjectGuard font(expected.dc(), resources.listFont.get());
+    RECT r = box;
+    DrawTextW(expected.dc(), cut.c_str(), -1, &r, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+  }
+  EXPECT_TRUE(canvas.sameAs(expected, RECT{0, rowTop(0), 90, rowTop(0) + list.rowHeight}));
+  EXPECT_EQ(canvas.count(RECT{85, rowTop(0), 90, rowTop(0) + list.rowHeight}, window()), 5 * list.rowHeight);
+}
+
+// Progress bars: 50 fills half the bar (truncated), 150 all of it, -5 and a non-number nothing.
+// The bar's interior starts 6 pixels inside the cell on the left (3 for the frame, 3 for the bar).
+TEST_P(PaintTest, ProgressBarsFillByTheirValue) {
+  for (CellFlags flags : {CellFlags{0}, CELLF_PLAIN_PROGRESS}) {
+    List bars;
+    bars.host = &host;
+    bars.colours = list.colours;
+    bars.rowHeight = bars.headerHeight = list.rowHeight;
+    bars.addColumn(L"Name", 40, -1, false, CELL_TEXT, 0);
+    bars.addColumn(L"Done", 120, -1, false, CELL_PROGRESS, flags);
+    for (const wchar_t* value : {L"0", L"50", L"150", L"-5", L"many"}) {
+      int item = bars.addItem(L"", -1, CELL_TEXT, 0);
+      bars.setItemText(item, 1, value);
+    }
+    Canvas canvas(host.size.x, host.size.y);
+    ListPainter<List>(bars, resources).paint(canvas.dc());
+
+    // Cell 1 spans x = 40 .. 158 (right edge 159 exclusive); frame F = 43 .. 156.
+    const bool themedBar = themed() && flags == 0;
+    const int barLeft = 46;
+    const int barRight = themedBar ? 154 : 153;
+    const int half = barLeft + (barRight - barLeft) / 2;
+    auto row = [&](int item) { return rowMiddle(item); };
+    auto filled = [&](int x, int item) { return canvas.at(x, row(item)) != canvas.at(x, row(0)); };
+    SCOPED_TRACE(themedBar ? "themed bar" : "plain bar");
+    EXPECT_TRUE(filled(barLeft, 1));
+    EXPECT_TRUE(filled(half - 1, 1));
+    EXPECT_FALSE(filled(half, 1));
+    EXPECT_FALSE(filled(barRight - 1, 1));
+    EXPECT_TRUE(filled(barLeft, 2));
+    EXPECT_TRUE(filled(barRight - 1, 2));
+    EXPECT_FALSE(filled(barRight, 2));
+    for (int x = barLeft - 3; x < barRight + 3; ++x) {
+      EXPECT_FALSE(filled(x, 3)) << "-5 at x " << x;
+      EXPECT_FALSE(filled(x, 4)) << "no number at x " << x;
+    }
+    if (!themedBar) {
+      const COLORREF inside = canvas.at(half - 1, row(1));
+      EXPECT_GT(GetGValue(inside), GetRValue(inside) + 40) << "the green gradient";
+      EXPECT_EQ(canvas.at(half, row(1)), window());
+      EXPECT_EQ(canvas.at(43, row(0)), toColorRef(list.colours.shadowColour));
+      EXPECT_EQ(canvas.at(44, row(0)), toColorRef(list.colours.faceColour));
+    }
+  }
+}
+
+// A column exactly 1 pixel wide paints nothing, not even its cell's own background; a wider one
+// does.
+TEST_P(PaintTest, OnePixelColumnPaintsNothing) {
+  for (int width : {1, 4}) {
+    List narrow;
+    narrow.host = &host;
+    narrow.colours = list.colours;
+    narrow.rowHeight = narrow.headerHeight = list.rowHeight;
+    narrow.addColumn(L"A", 50, -1, false, CELL_TEXT, 0);
+    narrow.addColumn(L"B", width, -1, false, CELL_TEXT, 0);
+    narrow.addColumn(L"C", 50, -1, false, CELL_TEXT, 0);
+    narrow.addItem(L"a", -1, CELL_TEXT, 0);
+    narrow.setItemText(0, 1, L"XXXX");
+    narrow.findCell(0, 1)->background = listRgb(255, 0, 0);
+    Canvas canvas(host.size.x, host.size.y);
+    ListPainter<List>(narrow, resources).paint(canvas.dc());
+    const int red = canvas.count(RECT{50, rowTop(0), 50 + width, rowTop(0) + list.rowHeight}, RGB(255, 0, 0));
+    if (width == 1)
+      EXPECT_EQ(red, 0);
+    else
+      EXPECT_GT(red, 0);
+  }
+}
+
+// Own colours show in unselected rows; CELL_CUSTOM cells show nothing at all.
+TEST_P(PaintTest, OwnCellColoursAndCustomCells) {
+  list.addColumn(L"A", 80, -1, false, CELL_TEXT, 0);
+  list.addColumn(L"B", 80, -1, false, CELL_TEXT, 0);
+  list.addItem(L"WWW", -1, CELL_TEXT, 0);
+  list.addItem(L"WWW", -1, CELL_CUSTOM, 0);
+  for (int item : {0, 1}) {
+    CellData* cell = list.findCell(item, 0);
+    cell->background = listRgb(250, 230, 120);
+    cell->textColour = listRgb(200, 0, 0);
+  }
+  Canvas canvas(host.size.x, host.size.y);
+  paint(canvas);
+  const RECT own{0, rowTop(0), 79, rowTop(0) + list.rowHeight};
+  EXPECT_EQ(canvas.at(40, rowTop(0) + 1), RGB(250, 230, 120));
+  EXPECT_GT(canvas.count(own, RGB(200, 0, 0)), 0);
+  const RECT custom{0, rowTop(1), 79, rowTop(1) + list.rowHeight};
+  EXPECT_EQ(canvas.count(custom, window()), 79 * list.rowHeight);
+}
+
+// The hot link cell is drawn in linkColour; when the cell is read-only, or not hot, it is not.
+TEST_P(PaintTest, HotLinkUsesLinkColour) {
+  list.addColumn(L"Link", 120, -1, false, CELL_LINK, 0);
+  list.addItem(L"WWW link", -1, CELL_LINK, 0);
+  list.addItem(L"WWW link", -1, CELL_LINK, CELLF_READONLY);
+  const RECT first{0, rowTop(0), 119, rowTop(0) + list.rowHeight};
+  const RECT second{0, rowTop(1), 119, rowTop(1) + list.rowHeight};
+  const COLORREF link = toColorRef(list.colours.linkColour);
+  Canvas cold(host.size.x, host.size.y);
+  paint(cold);
+  EXPECT_EQ(cold.count(first, link), 0);
+  list.hotItem = 0;
+  list.hotSubItem = 0;
+  Canvas hot(host.size.x, host.size.y);
+  paint(hot);
+  EXPECT_GT(hot.count(first, link), 0);
+  list.hotItem = 1;
+  Canvas readOnly(host.size.x, host.size.y);
+  paint(readOnly);
+  EXPECT_EQ(readOnly.count(second, link), 0);
+}
+
+// The rubber band blends 180/255 of the pixel with 75/255 of its colour and frames its rectangle;
+// at vpos = 0 and hpos = 0 its top and left are pinned to the item area.
+TEST_P(PaintTest, RubberBandBlendsAndPinsItsEdges) {
+  list.addColumn(L"A", 300, -1, false, CELL_TEXT, 0);
+  list.rubberBand = true;
+  list.bandRect = ListRect{-30, 2, 120, h() + 60};
+  Canvas canvas(host.size.x, host.size.y);
+  paint(canvas);
+  const ListColours& c = list.colours;
+  const COLORREF fill = toColorRef(themed() ? c.selectionColour : c.cellFocusColour);
+  const COLORREF frame = toColorRef(themed() ? c.selectionColour : c.textColour);
+  const COLORREF w = window();
+  const COLORREF blended = RGB((GetRValue(w) * 180 + GetRValue(fill) * 75) / 255,
+                               (GetGValue(w) * 180 + GetGValue(fill) * 75) / 255,
+                               (GetBValue(w) * 180 + GetBValue(fill) * 75) / 255);
+  EXPECT_TRUE(closeTo(canvas.at(60, h() + 30), blended, 2));
+  EXPECT_EQ(canvas.at(60, h()), frame) << "top pinned to the header's lower edge";
+  EXPECT_EQ(canvas.at(0, h() + 30), frame) << "left pinned to the client's left edge";
+  EXPECT_EQ(canvas.at(119, h() + 30), frame);
+  EXPECT_EQ(canvas.at(60, h() + 59), frame);
+  EXPECT_EQ(canvas.at(60, h() + 61), w);
+  EXPECT_EQ(canvas.at(140, h() + 30), w);
+}
+
+}  // namespace

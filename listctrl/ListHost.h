@@ -38,7 +38,10 @@ public:
   virtual void updateNow() = 0;
 
   // Scroll bars (LSB_HORZ or LSB_VERT); the range minimum is always 0. The core calls this only
-  // when a value changed and has already clamped the values as the system would.
+  // when a value changed and has already clamped the values as the system would. While rows are
+  // added the vertical maximum changes with every row, so this runs once per row: a redrawing
+  // SetScrollInfo there costs about 4 ms a call, a non-redrawing one with a coalesced frame
+  // repaint next to nothing.
   virtual bool setScrollBar(int32_t bar, int32_t max, int32_t page, int32_t pos) = 0;
   virtual int32_t scrollTrackPos(int32_t bar) = 0;
 

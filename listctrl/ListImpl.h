@@ -231,3 +231,9 @@ protected:
 #if __has_include("listctrl/ListSort.h")
 #include "listctrl/ListSort.h"
 #endif
+#if __has_include("listctrl/ListHeader.h")
+#include "listctrl/ListHeader.h"
+#endif
+#if __has_include("listctrl/ListEditing.h")
+#include "listctrl/ListEditing.h"
+#endif

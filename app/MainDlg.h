@@ -1,0 +1,81 @@
+#pragma once
+// CMainDlg: the tag editor, the program's only window. It binds the tag store to two list
+// controls: "Used Tags" (three-state boxes and values) for the tags some file of the set carries,
+// "Free Tags" (two-state boxes) for the other known tags.
+//
+// Conventions: every list item stands for one catalogue entry, whose Tag* is the item's data;
+// cell 0 holds the entry's state as check text ("1", "0", "-1"), cell 1 its name and, in the used
+// list, cell 2 its value. While the dialog runs the truth is in the check texts; readBackStates
+// copies them into the entries just before the commit. Names and values cross into the windows
+// through the process-wide converter only for display: the catalogue's bytes are never rewritten
+// from what a list shows.
+#include "listctrl/win/ListCtrl.h"
+#include "resource.h"
+#include "tagstore/TagStore.h"
+#include "winlayer/Dialog.h"
+#include "winlayer/DialogResize.h"
+#include "winlayer/Handles.h"
+
+#include <windows.h>
+
+using TagListCtrl = CListCtrl<Tag*>;
+
+// The system-menu entry that opens the About box.
+inline constexpr const wchar_t* aboutMenuText = L"About Calvetro...";
+
+// Total Commander's "re-read the source panel" command, posted after a commit.
+inline constexpr const wchar_t* fileManagerClass = L"TTOTAL_CMD";
+inline constexpr UINT fileManagerCommandMessage = WM_USER + 51;
+inline constexpr WPARAM fileManagerRereadSource = 540;
+
+class CMainDlg : public CDialogImpl<CMainDlg>, public CDialogResize<CMainDlg> {
+public:
+    static constexpr int IDD = IDD_MAINDLG;
+    static constexpr ResizeRow resizeMap[] = {
+        {IDC_ADDTAGS, DLSZ_MOVE_Y},
+        {IDC_TAGEDIT, DLSZ_SIZE_X | DLSZ_MOVE_Y},
+        {IDOK, DLSZ_MOVE_X | DLSZ_MOVE_Y},
+        {IDCANCEL, DLSZ_MOVE_X | DLSZ_MOVE_Y},
+        {IDC_USEDLIST, DLSZ_SIZE_X | DLSZ_SIZE_Y},
+        {IDC_FREELIST, DLSZ_SIZE_X | DLSZ_SIZE_Y | DLSZ_MOVE_X},
+    };
+
+    // Registers the "ListCtrl" class, so that the dialog manager can create the template's lists.
+    explicit CMainDlg(TagStore& store);
+
+    bool ProcessWindowMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
+                              LRESULT& result) override;
+
+    // One item per entry whose state is not 0, in catalogue order.
+    void fillUsedList();
+    // One item per entry from `first` on whose state equals `filter`.
+    void fillFreeList(Catalogue::iterator first, int filter);
+    // Parses the edit box: new names arrive ticked at the end of the free list, and a value typed
+    // for a name already shown in the used list shows there at once.
+    void onAddTags();
+    void readBackStates();
+
+    TagListCtrl usedList;
+    TagListCtrl freeList;
+    HWND editBox = nullptr;
+
+private:
+    LRESULT onInitDialog(UINT message, WPARAM wParam, LPARAM lParam, bool& handled);
+    LRESULT onSysCommand(UINT message, WPARAM wParam, LPARAM lParam, bool& handled);
+    LRESULT onOK(WORD code, WORD id, HWND control, bool& handled);
+    LRESULT onCancel(WORD code, WORD id, HWND control, bool& handled);
+    LRESULT onAddTagsCommand(WORD code, WORD id, HWND control, bool& handled);
+
+    void setIcons();
+    void appendAboutMenuItem();
+    void addUsedColumns();
+    void addFreeColumns();
+    int addTagItem(TagListCtrl& list, Tag& tag);
+    void refreshUsedValues();
+    static void readBackStates(TagListCtrl& list);
+    static void refreshFileManager();
+
+    TagStore& store;
+    Icon bigIcon;
+    Icon smallIcon;
+};

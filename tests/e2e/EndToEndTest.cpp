@@ -1,0 +1,322 @@
+// Drives the real pelloran.exe from outside, as Total Commander and a user would: the driver starts
+// it on fixture files, finds its dialog, types and presses buttons through window messages, and then
+// checks what the program wrote, its exit code and what it told the stand-in file manager.
+
+#include "FixtureFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using fixture::TempDir;
+
+constexpr UINT refreshMessage = 1075;
+constexpr DWORD patienceMs = 30000;
+
+// The build tree's program; a Unix path when the driver runs under Wine.
+std::wstring builtProgram()
+{
+    const std::string built = PELLORAN_EXE;
+    std::wstring path(built.begin(), built.end());
+    if (!path.empty() && path[0] == L'/')
+        path = L"Z:" + path;
+    for (wchar_t& c : path)
+        if (c == L'/')
+            c = L'\\';
+    return path;
+}
+
+// A top-level window of Total Commander's class that records what is posted to it.
+class StandInFileManager {
+public:
+    struct Message {
+        UINT message;
+        WPARAM wParam;
+        LPARAM lParam;
+    };
+
+    StandInFileManager()
+    {
+        WNDCLASSW wc{};
+        wc.lpfnWndProc = windowProc;
+        wc.hInstance = GetModuleHandleW(nullptr);
+        wc.lpszClassName = L"TTOTAL_CMD";
+        RegisterClassW(&wc);
+        window = CreateWindowExW(0, L"TTOTAL_CMD", L"stand-in", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr,
+                                 GetModuleHandleW(nullptr), nullptr);
+        received().clear();
+    }
+    ~StandInFileManager() { DestroyWindow(window); }
+    StandInFileManager(const StandInFileManager&) = delete;
+    StandInFileManager& operator=(const StandInFileManager&) = delete;
+
+    static std::vector<Message>& received()
+    {
+        static std::vector<Message> messages;
+        return messages;
+    }
+
+    HWND window = nullptr;
+
+private:
+    static LRESULT CALLBACK windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) noexcept
+    {
+        if (message >= WM_USER && message < 0x8000)
+            received().push_back({message, wParam, lParam});
+        return DefWindowProcW(hwnd, message, wParam, lParam);
+    }
+};
+
+void pumpMessages()
+{
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+    }
+}
+
+void pumpFor(DWORD ms)
+{
+    const DWORD start = GetTickCount();
+    while (GetTickCount() - start < ms) {
+        pumpMessages();
+        Sleep(10);
+    }
+}
+
+// One run of the program: started in the constructor, ended by one of the finishing moves.
+class ProgramRun {
+public:
+    ProgramRun(const std::wstring& program, const std::vector<std::wstring>& paths)
+    {
+        std::wstring commandLine = L"\"" + program + L"\"";
+        for (const std::wstring& p : paths)
+            commandLine += L" \"" + p + L"\"";
+        STARTUPINFOW si{};
+        si.cb = sizeof si;
+        started = CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                                 &si, &process) != FALSE;
+    }
+    ~ProgramRun()
+    {
+        if (!started)
+            return;
+        if (WaitForSingleObject(process.hProcess, 0) == WAIT_TIMEOUT)
+            TerminateProcess(process.hProcess, 99);
+        CloseHandle(process.hThread);
+        CloseHandle(process.hProcess);
+    }
+    ProgramRun(const ProgramRun&) = delete;
+    ProgramRun& operator=(const ProgramRun&) = delete;
+
+    // The tag editor's dialog of this process, once it is up.
+    HWND waitForDialog()
+    {
+        const DWORD start = GetTickCount();
+        while (started && GetTickCount() - start < patienceMs) {
+            HWND found = nullptr;
+            while ((found = FindWindowExW(nullptr, found, L"#32770", L"Pelloran")) != nullptr) {
+                DWORD owner = 0;
+                GetWindowThreadProcessId(found, &owner);
+                if (owner == process.dwProcessId && IsWindowVisible(found))
+                    return dialog = found;
+            }
+            pumpFor(50);
+        }
+        return nullptr;
+    }
+
+    HWND control(int id) const { return GetDlgItem(dialog, id); }
+
+    void type(const std::wstring& text) const
+    {
+        DWORD_PTR ignored = 0;
+        SendMessageTimeoutW(control(1004), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()), SMTO_NORMAL,
+                            patienceMs, &ignored);
+    }
+
+    void click(int id) const
+    {
+        DWORD_PTR ignored = 0;
+        SendMessageTimeoutW(control(id), BM_CLICK, 0, 0, SMTO_NORMAL, patienceMs, &ignored);
+    }
+
+    void pressKeyInEditBox(WORD key) const
+    {
+        PostMessageW(control(1004), WM_KEYDOWN, key, 1);
+        PostMessageW(control(1004), WM_KEYUP, key, 0xC0000001);
+    }
+
+    // The exit code, or 99 when the program did not end in time.
+    DWORD waitForExit()
+    {
+        const DWORD start = GetTickCount();
+        while (GetTickCount() - start < patienceMs) {
+            if (MsgWaitForMultipleObjects(1, &process.hProcess, FALSE, 100, QS_ALLINPUT) == WAIT_OBJECT_0)
+                break;
+            pumpMessages();
+        }
+        DWORD code = 99;
+        if (WaitForSingleObject(process.hProcess, 0) == WAIT_OBJECT_0)
+            GetExitCodeProcess(process.hProcess, &code);
+        pumpFor(300);
+        return code;
+    }
+
+    bool started = false;
+    PROCESS_INFORMATION process{};
+    HWND dialog = nullptr;
+};
+
+// Each test has its own copy of the program, so recent_tags.ini beside it belongs to that test.
+class EndToEnd : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        program = dir / L"pelloran.exe";
+        ASSERT_TRUE(CopyFileW(builtProgram().c_str(), program.c_str(), FALSE)) << "no program at the build path";
+    }
+
+    std::wstring iniPath() const { return dir / L"recent_tags.ini"; }
+
+    TempDir dir;
+    std::wstring program;
+    StandInFileManager fileManager;
+};
+
+constexpr std::uint64_t timeA = 133000000001234567ULL;
+constexpr std::uint64_t timeB = 133100000007654321ULL;
+constexpr std::uint64_t timeD = 132900000000000001ULL;
+
+TEST_F(EndToEnd, OkWritesEveryFileKeepsTheirTimesRemembersTagsAndRefreshesTheFileManager)
+{
+    const std::wstring a = dir.addFile(L"a.txt", "x y", timeA);
+    const std::wstring b = dir.addFile(L"b.txt", "y z", timeB);
+    const std::wstring d = dir.addFolder(L"d", "y w:1", timeD);
+    fixture::writeBytes(iniPath(), "old\r\ny\r\n");
+
+    ProgramRun run(program, {a, dir / L"missing.txt", b, d});
+    ASSERT_TRUE(run.started);
+    ASSERT_NE(run.waitForDialog(), nullptr);
+    run.type(L"urgent later:friday");
+    run.click(1);
+
+    EXPECT_EQ(run.waitForExit(), 1u);
+    EXPECT_EQ(fixture::readStream(a), "x y urgent later:friday");
+    EXPECT_EQ(fixture::readStream(b), "z y urgent later:friday");
+    EXPECT_EQ(fixture::readStream(d), "w:1 y urgent later:friday");
+    EXPECT_EQ(fixture::lastWriteTicks(a), timeA);
+    EXPECT_EQ(fixture::lastWriteTicks(b), timeB);
+    EXPECT_EQ(fixture::lastWriteTicks(d), timeD);
+    EXPECT_EQ(fixture::readBytes(iniPath()), "x\r\ny\r\nz\r\nw\r\nold\r\nurgent\r\nlater\r\n");
+    EXPECT_FALSE(fixture::readStream(dir / L"missing.txt").has_value());
+
+    const auto& posted = StandInFileManager::received();
+    ASSERT_EQ(posted.size(), 1u);
+    EXPECT_EQ(posted[0].message, refreshMessage);
+    EXPECT_EQ(posted[0].wParam, 540u);
+    EXPECT_EQ(posted[0].lParam, 0);
+}
+
+TEST_F(EndToEnd, AddTagsThenOkWithTheSameTextAddsNothingTwice)
+{
+    const std::wstring a = dir.addFile(L"a.txt", "x", timeA);
+
+    ProgramRun run(program, {a});
+    ASSERT_NE(run.waitForDialog(), nullptr);
+    run.type(L"a a b:2");
+    run.click(1003);
+    run.click(1);
+
+    EXPECT_EQ(run.waitForExit(), 1u);
+    EXPECT_EQ(fixture::readStream(a), "x a b:2");
+    EXPECT_EQ(fixture::readBytes(iniPath()), "x\r\na\r\nb\r\n");
+}
+
+// Every way of leaving without OK ends with 2 and leaves streams, times and the remembered tags.
+TEST_F(EndToEnd, CancelEscapeAndTheCloseBoxWriteNothing)
+{
+    enum class Leave { cancelButton, escapeKey, closeBox };
+    const struct {
+        const char* what;
+        Leave leave;
+    } cases[] = {{"Cancel", Leave::cancelButton}, {"Escape", Leave::escapeKey}, {"close box", Leave::closeBox}};
+
+    const std::wstring a = dir.addFile(L"a.txt", "x y", timeA);
+    const std::wstring d = dir.addFolder(L"d", "y", timeD);
+    const std::string ini = "old\r\n";
+    fixture::writeBytes(iniPath(), ini);
+
+    for (const auto& c : cases) {
+        StandInFileManager::received().clear();
+        ProgramRun run(program, {a, d});
+        ASSERT_NE(run.waitForDialog(), nullptr) << c.what;
+        run.type(L"urgent x:changed");
+        run.click(1003);
+        switch (c.leave) {
+        case Leave::cancelButton: run.click(2); break;
+        case Leave::escapeKey: run.pressKeyInEditBox(VK_ESCAPE); break;
+        case Leave::closeBox: PostMessageW(run.dialog, WM_SYSCOMMAND, SC_CLOSE, 0); break;
+        }
+
+        EXPECT_EQ(run.waitForExit(), 2u) << c.what;
+        EXPECT_EQ(fixture::readStream(a), "x y") << c.what;
+        EXPECT_EQ(fixture::readStream(d), "y") << c.what;
+        EXPECT_EQ(fixture::lastWriteTicks(a), timeA) << c.what;
+        EXPECT_EQ(fixture::lastWriteTicks(d), timeD) << c.what;
+        EXPECT_EQ(fixture::readBytes(iniPath()), ini) << c.what;
+        EXPECT_TRUE(StandInFileManager::received().empty()) << c.what;
+    }
+}
+
+TEST_F(EndToEnd, EnterInTheEditBoxConfirms)
+{
+    const std::wstring a = dir.addFile(L"a.txt", "", timeA);
+
+    ProgramRun run(program, {a});
+    ASSERT_NE(run.waitForDialog(), nullptr);
+    run.type(L"due=friday");
+    run.pressKeyInEditBox(VK_RETURN);
+
+    EXPECT_EQ(run.waitForExit(), 1u);
+    EXPECT_EQ(fixture::readStream(a), "due:friday");
+    EXPECT_EQ(fixture::lastWriteTicks(a), timeA);
+    EXPECT_EQ(StandInFileManager::received().size(), 1u);
+}
+
+// Bytes that are not UTF-8 in a stream and in recent_tags.ini, and an unpaired surrogate typed into
+// the edit box, neither end the program nor change what is stored for the names the user left alone.
+TEST_F(EndToEnd, TextThatIsNotUtf8IsWrittenBackUnchanged)
+{
+    const std::wstring a = dir.addFile(L"a.txt", "v:caf\xE9 q:\xF0\x9F", timeA);
+    fixture::writeBytes(iniPath(), "\xFF\xFEname\r\n");
+
+    ProgramRun run(program, {a});
+    ASSERT_NE(run.waitForDialog(), nullptr);
+    run.type(std::wstring(L"s:") + L'\xD800' + L"x");
+    run.click(1);
+
+    EXPECT_EQ(run.waitForExit(), 1u);
+    EXPECT_EQ(fixture::readStream(a), "v:caf\xE9 q:\xF0\x9F s:\xEF\xBF\xBDx");
+    EXPECT_EQ(fixture::readBytes(iniPath()), "v\r\nq\r\n\xFF\xFEname\r\ns\r\n");
+}
+
+TEST_F(EndToEnd, NoArgumentsStillShowsTheDialogAndOkWritesOnlyTheRememberedTags)
+{
+    fixture::writeBytes(iniPath(), "b\r\n\r\na\r\nb\r\n");
+
+    ProgramRun run(program, {});
+    ASSERT_NE(run.waitForDialog(), nullptr);
+    run.click(1);
+
+    EXPECT_EQ(run.waitForExit(), 1u);
+    EXPECT_EQ(fixture::readBytes(iniPath()), "b\r\na\r\n");
+}
+
+}  // namespace

@@ -27,6 +27,7 @@
 // Images of bitmap IDB_LISTIMAGES, 16 x 16 each, magenta transparent.
 #define LISTIMAGE_WIDTH 16
 #define LISTIMAGE_COUNT 10
+// Magenta, RGB(255, 0, 255); the same value serves as a COLORREF.
 #define LISTIMAGE_MASK_RGB 0xFF00FF
 #define LISTIMAGE_SORT_UP 0
 #define LISTIMAGE_SORT_DOWN 1

@@ -1,0 +1,79 @@
+#pragma once
+// The list control's own demonstration: one resizable top-level window filled by one large list
+// that uses every cell format, every alignment, own cell colours and fonts, many columns and many
+// rows. The benchmark and the tests build the same list through fillShowcaseList.
+//
+// Conventions: the window owns its list and the two extra fonts the cells borrow; the fonts live
+// as long as the window object, so they outlive every paint of the list.
+#include <windows.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "listctrl/win/ListCtrl.h"
+#include "winlayer/Handles.h"
+#include "winlayer/Window.h"
+
+using ShowcaseList = CListCtrl<int32_t>;
+
+struct ShowcaseOptions {
+  int32_t rows = 10000;
+  bool classic = false;  // the classic look: the theme library counts as absent
+};
+
+// Reads the command line's switches: --classic, --rows N, --million (1,000,000 rows).
+ShowcaseOptions parseShowcaseOptions(const std::vector<std::wstring>& arguments);
+
+// Column positions of the showcase list, in the order they are added.
+enum ShowcaseColumn : int32_t {
+  SHOW_CHECK3 = 0,
+  SHOW_CHECK,
+  SHOW_NAME,
+  SHOW_COUNT,
+  SHOW_CENTRED,
+  SHOW_MODIFIED,
+  SHOW_DATE,
+  SHOW_TIME,
+  SHOW_KIND,
+  SHOW_LINK,
+  SHOW_PROGRESS,
+  SHOW_PLAIN_PROGRESS,
+  SHOW_LOCKED,
+  SHOW_CUSTOM,
+  SHOW_COLOURED,
+  SHOW_FONTS,
+  SHOW_FIRST_PLAIN,
+  SHOW_COLUMN_COUNT = SHOW_FIRST_PLAIN + 12,
+};
+
+// The showcase's texts of one cell; the ListView of the benchmark is filled with the same.
+std::wstring showcaseText(int32_t row, int32_t column);
+const wchar_t* showcaseTitle(int32_t column);
+
+// Adds the columns (once) and `rows` rows to the list. boldFont and italicFont are lent to the
+// cells of the font column; null leaves those cells in the list font.
+void addShowcaseColumns(ShowcaseList& list);
+void addShowcaseRows(ShowcaseList& list, int32_t rows, HFONT boldFont, HFONT italicFont);
+
+class CShowcaseWindow : public CWindowImpl<CShowcaseWindow> {
+public:
+  static WindowTraits windowTraits() noexcept {
+    return {.className = L"PelloranShowcase", .background = COLOR_WINDOW};
+  }
+
+  // Creates the window hidden, with the list filled; null on failure.
+  HWND createShowcase(const ShowcaseOptions& options);
+
+  bool ProcessWindowMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
+
+  ShowcaseList list;
+
+private:
+  LRESULT onSize(UINT, WPARAM, LPARAM, bool&);
+  LRESULT onSetFocus(UINT, WPARAM, LPARAM, bool&);
+  LRESULT onDestroy(UINT, WPARAM, LPARAM, bool&);
+
+  Font boldFont;
+  Font italicFont;
+};

@@ -206,9 +206,17 @@ bool Win32TagPlatform::writeTagStream(const std::wstring& path, std::string_view
     return writeWholeFile(tagStreamPath(fullPath(path)), bytes);
 }
 
-bool Win32TagPlatform::readFile(const std::wstring& path, std::string& bytes) { return readWholeFile(path, bytes); }
+// The long form, since the executable's directory (and so the known-tags file) may be deeper than
+// MAX_PATH.
+bool Win32TagPlatform::readFile(const std::wstring& path, std::string& bytes)
+{
+    return readWholeFile(longFormOf(path), bytes);
+}
 
-bool Win32TagPlatform::writeFile(const std::wstring& path, std::string_view bytes) { return writeWholeFile(path, bytes); }
+bool Win32TagPlatform::writeFile(const std::wstring& path, std::string_view bytes)
+{
+    return writeWholeFile(longFormOf(path), bytes);
+}
 
 TagPlatform& systemPlatform()
 {

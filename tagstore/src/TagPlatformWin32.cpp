@@ -101,10 +101,12 @@ bool readWholeFile(const std::wstring& path, std::string& bytes)
     return file.valid() && readAll(file.get(), bytes);
 }
 
+// Opened and then cut to length 0 rather than created anew: CREATE_ALWAYS fails on a hidden or
+// system file and would replace the attributes of the file that owns a stream.
 bool writeWholeFile(const std::wstring& path, std::string_view bytes)
 {
-    FileHandle file(openShared(path, GENERIC_WRITE, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL));
-    return file.valid() && writeAll(file.get(), bytes);
+    FileHandle file(openShared(path, GENERIC_WRITE, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL));
+    return file.valid() && SetEndOfFile(file.get()) && writeAll(file.get(), bytes);
 }
 
 FileTime toFileTime(const FILETIME& time)

@@ -160,6 +160,19 @@ TEST_F(Win32FileSet, StreamsOfFilesAndDirectoriesAreReadAndWritten)
     EXPECT_EQ(readRaw(at(L"recent_tags.ini")), "x\r\ny\r\nz\r\n");
 }
 
+TEST_F(Win32FileSet, LongerStreamIsCutAndHiddenFileKeepsItsAttributes)
+{
+    makeFile(L"H", "a:long-value-that-is-much-longer b");
+    ASSERT_TRUE(SetFileAttributesW(at(L"H").c_str(), FILE_ATTRIBUTE_HIDDEN));
+    DWORD attributes = GetFileAttributesW(at(L"H").c_str());
+    ASSERT_TRUE(attributes & FILE_ATTRIBUTE_HIDDEN);
+    TagStore& s = loaded({at(L"H")});
+    s.catalogue.find("a")->state = 0;
+    s.commit();
+    EXPECT_EQ(readRaw(stream(L"H")), "b");
+    EXPECT_EQ(GetFileAttributesW(at(L"H").c_str()), attributes);
+}
+
 TEST_F(Win32FileSet, FileWithoutStreamGetsAnEmptyOne)
 {
     makeFile(L"A");

@@ -8,6 +8,7 @@
 //   `name` after it is in the catalogue (it is the key of the look-up index).
 // - A name is unique by exact, case-sensitive bytes; look-ups go through a hash index, not a scan.
 #include <cstdint>
+#include <functional>
 #include <list>
 #include <string>
 #include <string_view>

@@ -492,7 +492,12 @@ private:
   LRESULT wmKeyDown(UINT, WPARAM wParam, LPARAM, bool&) {
     T& l = list();
     const uint32_t key = static_cast<uint32_t>(wParam);
-    if constexpr (requires { l.onKeyDown(key); }) l.onKeyDown(key);
+#if __has_include("listctrl/ListKeys.h")
+    l.onKeyDown(key);
+#else
+    (void)l;
+    (void)key;
+#endif
     return 0;
   }
 
@@ -524,31 +529,32 @@ private:
     }
     const int32_t keys = static_cast<int32_t>(wParam);
     const ListPoint point = pointOf(lParam);
-    if constexpr (requires { l.onMouseMove(keys, point); }) l.onMouseMove(keys, point);
+#if __has_include("listctrl/ListSelection.h")
+    l.onMouseMove(keys, point);
+#else
+    (void)keys;
+    (void)point;
+#endif
     return 0;
   }
 
   LRESULT wmButton(UINT message, WPARAM wParam, LPARAM lParam, bool&) {
+#if __has_include("listctrl/ListSelection.h")
     T& l = list();
     const int32_t keys = static_cast<int32_t>(wParam);
     const ListPoint point = pointOf(lParam);
     switch (message) {
-      case WM_LBUTTONDOWN:
-        if constexpr (requires { l.onLButtonDown(keys, point); }) l.onLButtonDown(keys, point);
-        break;
-      case WM_LBUTTONUP:
-        if constexpr (requires { l.onLButtonUp(keys, point); }) l.onLButtonUp(keys, point);
-        break;
-      case WM_LBUTTONDBLCLK:
-        if constexpr (requires { l.onLButtonDblClk(keys, point); }) l.onLButtonDblClk(keys, point);
-        break;
-      case WM_RBUTTONDOWN:
-        if constexpr (requires { l.onRButtonDown(keys, point); }) l.onRButtonDown(keys, point);
-        break;
-      case WM_RBUTTONUP:
-        if constexpr (requires { l.onRButtonUp(keys, point); }) l.onRButtonUp(keys, point);
-        break;
+      case WM_LBUTTONDOWN: l.onLButtonDown(keys, point); break;
+      case WM_LBUTTONUP: l.onLButtonUp(keys, point); break;
+      case WM_LBUTTONDBLCLK: l.onLButtonDblClk(point); break;
+      case WM_RBUTTONDOWN: l.onRButtonDown(keys, point); break;
+      case WM_RBUTTONUP: l.onRButtonUp(point); break;
     }
+#else
+    (void)message;
+    (void)wParam;
+    (void)lParam;
+#endif
     return 0;
   }
 

@@ -70,7 +70,7 @@ std::wstring extendedPath(const std::wstring& path)
 
 std::wstring tagStreamPath(const std::wstring& path) { return extendedPath(path) + L":Tags"; }
 
-TagStore::TagStore(TagPlatform& platform) : platform(platform) {}
+TagStore::TagStore(TagPlatform& system) : platform(system) {}
 
 void TagStore::load()
 {

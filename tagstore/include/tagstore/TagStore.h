@@ -2,13 +2,15 @@
 // The file set of one run, its load from the command line and tag streams, and its commit.
 //
 // Conventions:
-// - One TagStore per process, built on the process's TagPlatform (Windows: `systemPlatform()`),
-//   loaded once by the dialog's initialisation, committed at most once, on OK.
+// - One TagStore per process, built on the process's TagPlatform and living as long as the
+//   program (Windows: `TagStore tagStore(systemPlatform());` at namespace scope), loaded once by
+//   the dialog's initialisation, committed at most once, on OK.
 // - Between load and commit the dialog edits only the catalogue entries' `state` and `value`
 //   (and new entries through `catalogue.parseTagText(text, firstNew, nullptr)`); no file is touched.
 // - `state` at commit: 1 = set on every file, 0 = remove from every file, -1 = each file as it was.
 // - Values are kept per file: a file keeps its own value for a tag unless the user typed a value for
-//   that name during the run; a file that gains a tag gets the catalogue's value.
+//   that name during the run (a file that named the tag without a value keeps it without one); a
+//   file that gains a tag gets the catalogue's value.
 // - Nothing throws and nothing is reported: unreadable streams read as empty, unwritable ones are
 //   skipped, paths whose existence or time cannot be read are left out of the file set.
 #include <string>
@@ -37,7 +39,7 @@ std::wstring extendedPath(const std::wstring& path);
 
 class TagStore {
 public:
-    explicit TagStore(TagPlatform& platform);
+    explicit TagStore(TagPlatform& system);
     TagStore(const TagStore&) = delete;
     TagStore& operator=(const TagStore&) = delete;
 

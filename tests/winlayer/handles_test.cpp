@@ -1,0 +1,148 @@
+// The RAII owners: each frees its handle exactly once, moves pass ownership, non-owning handles
+// free nothing, and the scope guards put the DC back as they found it.
+#include "winlayer/Handles.h"
+
+#include <gtest/gtest.h>
+
+#include <type_traits>
+#include <utility>
+
+namespace {
+
+bool alive(HGDIOBJ object) { return GetObjectType(object) != 0; }
+
+static_assert(!std::is_copy_constructible_v<Font> && std::is_nothrow_move_constructible_v<Font>);
+static_assert(!std::is_copy_assignable_v<Bitmap> && std::is_move_assignable_v<Bitmap>);
+static_assert(std::is_copy_constructible_v<FontT<false>>);
+static_assert(!std::is_copy_constructible_v<SelectObjectGuard>);
+
+TEST(Owner, FreesOnceAndMovesOwnership)
+{
+    HPEN pen = CreatePen(PS_SOLID, 1, RGB(1, 2, 3));
+    {
+        Pen first(pen);
+        Pen second(std::move(first));
+        EXPECT_EQ(nullptr, first.get());
+        EXPECT_EQ(pen, second.get());
+        Pen third;
+        third = std::move(second);
+        EXPECT_TRUE(alive(pen));
+        EXPECT_FALSE(second);
+        EXPECT_TRUE(third);
+    }
+    EXPECT_FALSE(alive(pen));
+}
+
+TEST(Owner, ResetFreesTheOldAndReleaseGivesUp)
+{
+    HBRUSH a = CreateSolidBrush(RGB(1, 1, 1));
+    HBRUSH b = CreateSolidBrush(RGB(2, 2, 2));
+    Brush brush(a);
+    brush.reset(b);
+    EXPECT_FALSE(alive(a));
+    EXPECT_EQ(b, brush.release());
+    brush.reset();
+    EXPECT_TRUE(alive(b));
+    DeleteObject(b);
+}
+
+TEST(Owner, NonOwningHandleFreesNothing)
+{
+    HFONT font = CreateFontW(12, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, L"Tahoma");
+    {
+        FontT<false> view(font);
+        FontT<false> copy = view;
+        EXPECT_EQ(font, copy.get());
+    }
+    EXPECT_TRUE(alive(font));
+    Font owner(font);
+}
+
+TEST(Owner, KernelHandleTreatsInvalidValueAsEmpty)
+{
+    KernelHandle none(INVALID_HANDLE_VALUE);
+    EXPECT_FALSE(none);
+    KernelHandle event(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+    EXPECT_TRUE(event);
+    HANDLE raw = event.get();
+    event.reset();
+    DWORD flags = 0;
+    EXPECT_FALSE(GetHandleInformation(raw, &flags));
+}
+
+TEST(Guards, SelectObjectPutsThePreviousObjectBack)
+{
+    MemoryDC dc(nullptr);
+    ASSERT_TRUE(dc);
+    const HGDIOBJ originalPen = GetCurrentObject(dc.get(), OBJ_PEN);
+    Pen pen(CreatePen(PS_SOLID, 3, RGB(9, 9, 9)));
+    {
+        SelectObjectGuard select(dc.get(), pen.get());
+        EXPECT_EQ(pen.get(), GetCurrentObject(dc.get(), OBJ_PEN));
+        Pen inner(CreatePen(PS_DOT, 1, RGB(8, 8, 8)));
+        {
+            SelectObjectGuard nested(dc.get(), inner.get());
+            EXPECT_EQ(inner.get(), GetCurrentObject(dc.get(), OBJ_PEN));
+        }
+        EXPECT_EQ(pen.get(), GetCurrentObject(dc.get(), OBJ_PEN));
+    }
+    EXPECT_EQ(originalPen, GetCurrentObject(dc.get(), OBJ_PEN));
+}
+
+TEST(Guards, SavedDCRestoresStateAndGlobalLockUnlocks)
+{
+    MemoryDC dc(nullptr);
+    SetTextColor(dc.get(), RGB(1, 2, 3));
+    {
+        SavedDC saved(dc.get());
+        SetTextColor(dc.get(), RGB(4, 5, 6));
+        SetBkMode(dc.get(), TRANSPARENT);
+    }
+    EXPECT_EQ(RGB(1, 2, 3), GetTextColor(dc.get()));
+    EXPECT_EQ(OPAQUE, GetBkMode(dc.get()));
+
+    GlobalMemory memory(GlobalAlloc(GMEM_MOVEABLE, 4));
+    {
+        GlobalLockGuard<DWORD> lock(memory.get());
+        ASSERT_NE(nullptr, lock.get());
+        *lock.get() = 0x12345678;
+        EXPECT_EQ(1u, GlobalFlags(memory.get()) & GMEM_LOCKCOUNT);
+    }
+    EXPECT_EQ(0u, GlobalFlags(memory.get()) & GMEM_LOCKCOUNT);
+}
+
+// A COM object that counts its references.
+class Counted : public IUnknown {
+public:
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID, void** out) override
+    {
+        *out = nullptr;
+        return E_NOINTERFACE;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return ++references; }
+    ULONG STDMETHODCALLTYPE Release() override { return --references; }
+    ULONG references = 1;
+};
+
+TEST(ComReference, HoldsExactlyOneReference)
+{
+    Counted object;
+    {
+        ComPtr<IUnknown> taken(&object);  // takes over the creator's reference
+        EXPECT_EQ(1u, object.references);
+        ComPtr<IUnknown> copy = taken;
+        EXPECT_EQ(2u, object.references);
+        ComPtr<IUnknown> moved = std::move(copy);
+        EXPECT_EQ(2u, object.references);
+        EXPECT_FALSE(copy);
+        ComPtr<IUnknown> shared = ComPtr<IUnknown>::share(&object);
+        EXPECT_EQ(3u, object.references);
+        shared = moved;  // self-kind assignment keeps the count right
+        EXPECT_EQ(3u, object.references);
+        *shared.put() = nullptr;
+        EXPECT_EQ(2u, object.references);
+    }
+    EXPECT_EQ(0u, object.references);
+}
+
+} // namespace

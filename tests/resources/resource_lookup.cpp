@@ -1,0 +1,5 @@
+#include "resource_lookup.h"
+
+bool executableHasResource(LPCWSTR type, int id) {
+  return FindResourceW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(id), type) != nullptr;
+}

@@ -1,0 +1,177 @@
+// The showcase's real list window, in both looks: its client area is captured through
+// WM_PRINTCLIENT (the double-buffer path an editor uses too) and its pixels are checked where the
+// drawing rules fix them. With PAINT_TEST_SHOTS set the captures are kept for looking at.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+#include <commctrl.h>
+
+#include <string>
+
+#include "listctrl/win/ListResources.h"
+#include "showcase/Showcase.h"
+#include "tests/listctrl_paint/Canvas.h"
+
+namespace {
+
+void pumpMessages() {
+  MSG message;
+  while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+  }
+}
+
+class ShowcaseTest : public testing::TestWithParam<bool> {
+protected:
+  void SetUp() override {
+    INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_WIN95_CLASSES};
+    InitCommonControlsEx(&controls);
+    ShowcaseOptions options;
+    options.rows = 300;
+    options.classic = !themed();
+    ASSERT_NE(window.createShowcase(options), nullptr);
+    ShowWindow(window.hwnd(), SW_SHOW);
+    SetFocus(window.list.hwnd());
+    pumpMessages();
+    ASSERT_EQ(window.list.resources.themed(), themed());
+  }
+  void TearDown() override {
+    if (window.hwnd()) DestroyWindow(window.hwnd());
+    pumpMessages();
+    setThemeLibraryHidden(false);
+  }
+
+  bool themed() const { return GetParam(); }
+  const ShowcaseList& list() const { return window.list; }
+  COLORREF colour(ListColour c) const { return toColorRef(c); }
+  int h() const { return list().headerHeight; }
+  int rowTop(int item) const { return h() + (item - list().firstVisibleRow()) * list().rowHeight; }
+
+  // The whole client area as the list paints it.
+  void capture(Canvas& canvas, const char* name) {
+    pumpMessages();
+    SendMessageW(list().hwnd(), WM_PRINTCLIENT, reinterpret_cast<WPARAM>(canvas.dc()), PRF_CLIENT);
+    canvas.keep(std::string("showcase_") + name + (themed() ? "_themed" : "_classic"));
+  }
+  Canvas clientCanvas() const {
+    const ListPoint size = list().clientSize();
+    return Canvas(size.x, size.y);
+  }
+
+  CShowcaseWindow window;
+};
+
+INSTANTIATE_TEST_SUITE_P(Looks, ShowcaseTest, testing::Values(true, false),
+                         [](const testing::TestParamInfo<bool>& info) { return info.param ? "Themed" : "Classic"; });
+
+// Rows and header are as high as "Height" in the message font, plus 6; the strip covers exactly
+// y = 0 .. H - 1.
+TEST_P(ShowcaseTest, HeaderStripIsTheTextHeightPlusSix) {
+  NONCLIENTMETRICSW metrics{};
+  metrics.cbSize = 500;
+  ASSERT_TRUE(SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, 500, &metrics, 0));
+  Font font(CreateFontIndirectW(&metrics.lfMessageFont));
+  Canvas measure(8, 8);
+  SIZE size{};
+  {
+    SelectObjectGuard select(measure.dc(), font.get());
+    ASSERT_TRUE(GetTextExtentPoint32W(measure.dc(), L"Height", 6, &size));
+  }
+  EXPECT_EQ(list().headerHeight, size.cy + 6);
+  EXPECT_EQ(list().rowHeight, list().headerHeight);
+
+  Canvas canvas = clientCanvas();
+  capture(canvas, "top");
+  const COLORREF background = colour(list().colours.windowColour);
+  if (themed()) {
+    // The theme's item border on the first column's last pixel column, the full strip high.
+    for (int y = 0; y < h(); ++y) ASSERT_NE(canvas.at(20, y), background) << "y " << y;
+  } else {
+    EXPECT_EQ(canvas.at(192, h() - 1), colour(list().colours.shadowColour));
+    EXPECT_EQ(canvas.at(192, h() / 2), colour(list().colours.faceColour));
+  }
+  EXPECT_EQ(canvas.at(20, h()), background) << "first row, last pixel column of column 0";
+  EXPECT_EQ(canvas.at(192, h()), background);
+}
+
+// The two check-box columns (21 pixels, positions 0 and 1) show the image of their value at the
+// glyph rectangle: x = 3 in position 0 and 23 in position 1, centred vertically.
+TEST_P(ShowcaseTest, CheckBoxesShowTheirImages) {
+  Canvas canvas = clientCanvas();
+  capture(canvas, "boxes");
+  struct Expected {
+    int item;
+    int image3;  // "1", "0", "-1" in the three-state column
+    int image2;  // "1", "0", "0" in the two-state one
+  };
+  const Expected rows[] = {{0, LISTIMAGE_CHECK3_TICKED, LISTIMAGE_CHECK_TICKED},
+                           {1, LISTIMAGE_CHECK_CLEAR, LISTIMAGE_CHECK_CLEAR},
+                           {5, LISTIMAGE_CHECK3_MIXED, LISTIMAGE_CHECK_CLEAR}};
+  for (const Expected& e : rows) {
+    ASSERT_EQ(list().getItemText(e.item, SHOW_CHECK3), e.item == 0 ? L"1" : e.item == 1 ? L"0" : L"-1");
+    const int top = rowTop(e.item);
+    const int y = top + list().rowHeight / 2 - 8;
+    Canvas expected = clientCanvas();
+    fillSolid(expected.dc(), RECT{0, top, 42, top + list().rowHeight}, colour(list().colours.windowColour));
+    ImageList_DrawEx(list().resources.images.get(), e.image3, expected.dc(), 3, y, 16, 16, CLR_DEFAULT, CLR_DEFAULT,
+                     ILD_TRANSPARENT);
+    ImageList_DrawEx(list().resources.images.get(), e.image2, expected.dc(), 23, y, 16, 16, CLR_DEFAULT,
+                     CLR_DEFAULT, ILD_TRANSPARENT);
+    EXPECT_TRUE(canvas.sameAs(expected, RECT{0, top, 42, top + list().rowHeight})) << "item " << e.item;
+  }
+}
+
+// A selected row is filled across totalWidth. Its rectangle's right edge (totalWidth - 1) is not
+// moved by hpos, so even at the right end of the scroll range the fill reaches the client's right
+// edge; in the classic look every column's last pixel shows it.
+TEST_P(ShowcaseTest, SelectedRowSpansTheTotalWidth) {
+  ShowcaseList& l = window.list;
+  const COLORREF background = colour(l.colours.windowColour);
+  for (int32_t hpos : {0, l.totalWidth}) {
+    l.updateScrollBars(LSB_HORZ, hpos, false);
+    l.invalidateWindow();
+    Canvas canvas = clientCanvas();
+    capture(canvas, hpos == 0 ? "left_end" : "right_end");
+    const int selected = rowTop(3) + list().rowHeight / 2;
+    const int plain = rowTop(1) + list().rowHeight / 2;
+    const int last = canvas.width() - 1;
+    if (hpos != 0) {
+      // The last column's text box ends 4 pixels before its edge, so nothing but the row is here.
+      if (themed()) {
+        EXPECT_TRUE(closeTo(canvas.at(last, selected), colour(l.colours.focusFillBottom), 40));
+      } else {
+        EXPECT_EQ(canvas.at(last, selected), colour(l.colours.selectionColour));
+      }
+      EXPECT_EQ(canvas.at(last, plain), background);
+    }
+    if (themed()) continue;
+    for (int p = 0; p < l.getColumnCount(); ++p) {
+      ListRect item;
+      ASSERT_TRUE(l.getHeaderItemRect(p, item));
+      const int edge = item.right - 1;
+      if (edge < 0 || edge >= canvas.width()) continue;
+      EXPECT_EQ(canvas.at(edge, selected), colour(l.colours.selectionColour)) << "position " << p << " hpos " << hpos;
+      EXPECT_EQ(canvas.at(edge, plain), background) << "position " << p << " hpos " << hpos;
+    }
+  }
+}
+
+// The middle columns (link, progress bars, picture columns, own colours and fonts), scrolled into
+// view: only the hot link cell is drawn in linkColour.
+TEST_P(ShowcaseTest, MiddleColumns) {
+  ShowcaseList& l = window.list;
+  ListRect link;
+  ASSERT_TRUE(l.getHeaderItemRect(SHOW_LINK, link));
+  l.updateScrollBars(LSB_HORZ, link.left, false);
+  l.hotItem = 1;
+  l.hotSubItem = SHOW_LINK;
+  l.invalidateWindow();
+  Canvas canvas = clientCanvas();
+  capture(canvas, "middle");
+  EXPECT_GT(canvas.count(RECT{0, rowTop(1), link.right - link.left, rowTop(2)}, colour(l.colours.linkColour)), 0)
+      << "the hot link";
+  EXPECT_EQ(canvas.count(RECT{0, rowTop(0), link.right - link.left, rowTop(1)}, colour(l.colours.linkColour)), 0);
+}
+
+}  // namespace

@@ -6,6 +6,7 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -29,14 +30,19 @@ struct Notification {
 };
 
 std::vector<Notification> notifications;
+std::vector<WORD> commands;      // WM_COMMAND ids that reached the parent
 std::vector<Recorded> passedOn;  // what reached the previous procedure of the attached list
 std::vector<Recorded> reflected; // what reached the child of the list
 
 LRESULT CALLBACK parentProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_NOTIFY) {
-    notifications.push_back({wParam, *reinterpret_cast<const NMLISTCELL*>(lParam)});
+    // Only the list's codes: a button in the way sends its custom-draw notices as well.
+    const int32_t code = static_cast<int32_t>(reinterpret_cast<const NMHDR*>(lParam)->code);
+    if (code >= LN_LINKCLICK && code <= LN_SELCHANGED)
+      notifications.push_back({wParam, *reinterpret_cast<const NMLISTCELL*>(lParam)});
     return 0;
   }
+  if (message == WM_COMMAND) commands.push_back(LOWORD(wParam));
   return DefWindowProcW(window, message, wParam, lParam);
 }
 
@@ -129,6 +135,7 @@ protected:
 
   void SetUp() override {
     notifications.clear();
+    commands.clear();
     passedOn.clear();
     reflected.clear();
     parent = CreateWindowExW(0, L"ListTestParent", L"list test", WS_POPUP, 50, 50, 420, 320, nullptr,
@@ -136,7 +143,7 @@ protected:
     ASSERT_NE(parent, nullptr);
     ShowWindow(parent, SW_SHOWNOACTIVATE);
     // As a dialog template makes it: a plain window of the class, with a border the list removes.
-    window = CreateWindowExW(WS_EX_CLIENTEDGE, L"ListCtrl", nullptr, WS_CHILD | WS_VISIBLE | WS_BORDER, 10, 10, 300,
+    window = CreateWindowExW(WS_EX_CLIENTEDGE, L"ListCtrl", nullptr, WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP, 10, 10, 300,
                              200, parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kListId)),
                              GetModuleHandleW(nullptr), nullptr);
     ASSERT_NE(window, nullptr);
@@ -619,6 +626,137 @@ TEST_F(ListWindowTest, ScrollBarsFollowTheCoreAndTheScrollMessagesMoveTheView) {
 
   SendMessageW(window, WM_MOUSEWHEEL, MAKEWPARAM(0, WHEEL_DELTA), 0);
   EXPECT_EQ(list.vpos, std::max(0, info.nPos - list.wheelLines * list.rowHeight));
+}
+
+// ---- Input reaching the core through the table ------------------------------------------------------
+
+// Three columns as the tag editor has them: a three-state box, a name and a value; five rows.
+class ListInputTest : public ListWindowTest {
+protected:
+  void SetUp() override {
+    ListWindowTest::SetUp();
+    list.addColumn(L"", 0, 8, true, CELL_CHECKBOX3, 0);
+    list.addColumn(L"Name", 100, -1, false, CELL_TEXT, 0);
+    list.addColumn(L"Value", 80, -1, false, CELL_TEXT, 0);
+    for (const wchar_t* name : {L"alpha", L"beta", L"gamma", L"delta", L"epsilon"}) {
+      const int32_t item = list.addItem(L"-1", -1, 0, 0);
+      list.setItemText(item, 1, name);
+    }
+    notifications.clear();
+  }
+
+  // Client point in the middle of a cell.
+  POINT cellPoint(int32_t item, int32_t position) {
+    ListRect r;
+    EXPECT_TRUE(list.getCellRect(item, position, r));
+    return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+  }
+  POINT belowLastRow() { return POINT{50, list.headerHeight + 5 * list.rowHeight + 10}; }
+
+  void send(UINT message, WPARAM keys, POINT p) { SendMessageW(window, message, keys, MAKELPARAM(p.x, p.y)); }
+  void click(POINT p, WPARAM keys = 0) {
+    send(WM_LBUTTONDOWN, keys | MK_LBUTTON, p);
+    send(WM_LBUTTONUP, keys, p);
+  }
+
+  std::vector<int32_t> codes() const {
+    std::vector<int32_t> result;
+    for (const Notification& n : notifications) result.push_back(static_cast<int32_t>(n.cell.hdr.code));
+    return result;
+  }
+};
+
+// A real click through the X server, on the empty space below the last row.
+TEST_F(ListInputTest, RealClickBelowTheRowsNotifiesAClickOnNoItem) {
+  POINT p = belowLastRow();
+  ClientToScreen(window, &p);
+  SetCursorPos(p.x, p.y);
+  INPUT inputs[2] = {};
+  inputs[0].type = INPUT_MOUSE;
+  inputs[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+  inputs[1].type = INPUT_MOUSE;
+  inputs[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+  ASSERT_EQ(SendInput(2, inputs, sizeof(INPUT)), 2u);
+  ASSERT_TRUE(pumpUntil([] { return !notifications.empty(); }));
+  ASSERT_EQ(notifications.size(), 1u);
+  EXPECT_EQ(static_cast<int32_t>(notifications[0].cell.hdr.code), LN_CLICK);
+  EXPECT_EQ(notifications[0].cell.item, -1);
+  EXPECT_EQ(notifications[0].cell.subItem, 0);
+  EXPECT_EQ(GetFocus(), window);  // the press took the focus
+  EXPECT_NE(GetCapture(), window); // and the release gave the capture back
+}
+
+TEST_F(ListInputTest, ClickOnACheckBoxSelectsTheRowThenCyclesTheBox) {
+  click(cellPoint(1, 0));
+  EXPECT_EQ(codes(), (std::vector<int32_t>{LN_SELCHANGED, LN_MODIFIED, LN_CLICK}));
+  for (const Notification& n : notifications) {
+    EXPECT_EQ(n.cell.item, 1);
+    EXPECT_EQ(n.cell.subItem, 0);
+  }
+  EXPECT_EQ(list.getItemText(1, 0), L"0");
+  EXPECT_TRUE(list.isSelected(1));
+}
+
+TEST_F(ListInputTest, ShiftClickOverThreeItemsReportsSubItemZero) {
+  click(cellPoint(0, 2));
+  ASSERT_FALSE(notifications.empty());
+  EXPECT_EQ(notifications[0].cell.subItem, 2);  // one item: the clicked column's index
+  notifications.clear();
+  click(cellPoint(2, 2), MK_SHIFT);
+  ASSERT_FALSE(notifications.empty());
+  EXPECT_EQ(static_cast<int32_t>(notifications[0].cell.hdr.code), LN_SELCHANGED);
+  EXPECT_EQ(notifications[0].cell.item, 2);
+  EXPECT_EQ(notifications[0].cell.subItem, 0);
+  EXPECT_EQ(list.selection, (std::set<int32_t>{0, 1, 2}));
+}
+
+TEST_F(ListInputTest, RightClickAndDoubleClickOnEmptySpaceCarryNoItem) {
+  send(WM_RBUTTONDOWN, MK_RBUTTON, belowLastRow());
+  send(WM_RBUTTONUP, 0, belowLastRow());
+  send(WM_LBUTTONDBLCLK, MK_LBUTTON, belowLastRow());
+  send(WM_LBUTTONUP, 0, belowLastRow());
+  EXPECT_EQ(codes(), (std::vector<int32_t>{LN_RCLICK, LN_DBLCLICK, LN_CLICK}));
+  for (const Notification& n : notifications) {
+    EXPECT_EQ(n.cell.item, -1);
+    EXPECT_EQ(n.cell.subItem, 0);
+  }
+}
+
+TEST_F(ListInputTest, KeysReachTheKeyboardRules) {
+  click(cellPoint(0, 1));
+  notifications.clear();
+  SendMessageW(window, WM_KEYDOWN, VK_DOWN, 0);
+  ASSERT_EQ(codes(), (std::vector<int32_t>{LN_SELCHANGED}));
+  EXPECT_EQ(notifications[0].cell.item, 1);
+  SendMessageW(window, WM_KEYDOWN, VK_SPACE, 0);
+  EXPECT_EQ(list.getItemText(1, 0), L"0");
+}
+
+// In a dialog's message loop Tab stays with the list, while Enter keeps its dialog meaning.
+TEST_F(ListInputTest, DialogKeysLeaveTabToTheListAndEnterToTheDialog) {
+  HWND button = CreateWindowExW(0, L"BUTTON", L"OK", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 320, 10, 60, 24, parent,
+                                reinterpret_cast<HMENU>(static_cast<INT_PTR>(IDOK)), GetModuleHandleW(nullptr), nullptr);
+  ASSERT_NE(button, nullptr);
+  click(cellPoint(0, 1));
+  ASSERT_EQ(GetFocus(), window);
+  notifications.clear();
+  commands.clear();
+  auto runDialogKey = [this](WPARAM key) {
+    PostMessageW(window, WM_KEYDOWN, key, 0);
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
+      if (!IsDialogMessageW(parent, &msg)) {
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+      }
+  };
+  runDialogKey(VK_TAB);
+  EXPECT_EQ(GetFocus(), window);
+  EXPECT_EQ(codes(), (std::vector<int32_t>{}));  // Tab re-selects the focus item: one item, no news
+  EXPECT_TRUE(commands.empty());
+
+  runDialogKey(VK_RETURN);
+  EXPECT_EQ(commands, (std::vector<WORD>{IDOK}));
 }
 
 }  // namespace

@@ -36,6 +36,8 @@ public:
   void hide() noexcept;
 
   int height() const noexcept { return height_; }
+  HBRUSH brush() const noexcept { return brush_.get(); }
+  HRGN region() const noexcept { return region_.get(); }
 
   // The arrows of a window of this height, in window coordinates (alternate fill).
   static Region makeRegion(int height) noexcept;

@@ -161,6 +161,8 @@ void CTitleTip::paint(HDC dc) noexcept {
   RECT client{};
   GetClientRect(hwnd(), &client);
   if (themedLook()) {
+    // The rounded frame leaves the corner pixels; the tip lies over the list, so they take its colour.
+    fillSolid(dc, client, GetSysColor(COLOR_WINDOW));
     hollowRoundRect(dc, client, 5, outerFrame);
     hollowRoundRect(dc, shrunk(client, 1), 2, innerFrame);
     verticalGradient(dc, shrunk(client, 2), gradientTop, gradientBottom);

@@ -507,6 +507,9 @@ TEST_F(ListWindowTest, TitleTipPaintsItsTextOverItsFrame) {
   // The outer frame colour in the themed look, the text colour in the classic one.
   const COLORREF frame = list.titleTip.themedLook() ? list.titleTip.outerFrame : list.titleTip.textColour;
   EXPECT_EQ(screenPixel((r.left + r.right) / 2, r.top), frame);
+  if (list.titleTip.themedLook()) {
+    EXPECT_EQ(screenPixel(r.left, r.top), GetSysColor(COLOR_WINDOW));  // outside the rounding
+  }
   int dark = 0;
   for (int x = r.left + 4; x < r.right - 7; ++x)
     for (int y = r.top + 2; y < r.bottom - 2; ++y)
@@ -586,6 +589,37 @@ TEST_F(ListWindowTest, AListThatGoesBeforeItsWindowTakesItsAuxiliaryWindowsAlong
   EXPECT_FALSE(IsWindow(toolTip));
   EXPECT_EQ(SendMessageW(other, WM_GETDLGCODE, 0, 0), 0);  // the default procedure again
   DestroyWindow(other);
+}
+
+// The window's GDI objects go with the window, the list's own with the list object.
+TEST_F(ListWindowTest, GdiObjectsAreFreedWithTheirOwners) {
+  HGDIOBJ listFont = nullptr;
+  HGDIOBJ linkFont = nullptr;
+  HGDIOBJ tipFont = nullptr;
+  HGDIOBJ arrowBrush = nullptr;
+  HGDIOBJ arrowRegion = nullptr;
+  {
+    CListCtrl<int> temporary;
+    HWND made = temporary.create(parent, RECT{0, 0, 120, 80}, 9);
+    ASSERT_NE(made, nullptr);
+    SendMessageW(made, WM_SETTINGCHANGE, 0, 0);  // a second set made, the first freed
+    listFont = temporary.resources.listFont.get();
+    linkFont = temporary.resources.linkFont.get();
+    tipFont = temporary.titleTip.font();
+    arrowBrush = temporary.dropArrows.brush();
+    arrowRegion = temporary.dropArrows.region();
+    EXPECT_EQ(GetObjectType(tipFont), static_cast<DWORD>(OBJ_FONT));
+    EXPECT_EQ(GetObjectType(arrowBrush), static_cast<DWORD>(OBJ_BRUSH));
+    EXPECT_EQ(GetObjectType(arrowRegion), static_cast<DWORD>(OBJ_REGION));
+
+    DestroyWindow(made);
+    EXPECT_EQ(GetObjectType(tipFont), 0u);
+    EXPECT_EQ(GetObjectType(arrowBrush), 0u);
+    EXPECT_EQ(GetObjectType(arrowRegion), 0u);
+    EXPECT_EQ(GetObjectType(listFont), static_cast<DWORD>(OBJ_FONT));  // the model's fonts stay
+  }
+  EXPECT_EQ(GetObjectType(listFont), 0u);
+  EXPECT_EQ(GetObjectType(linkFont), 0u);
 }
 
 TEST_F(ListWindowTest, AListCreatedByItselfIsInitialisedWithTheListTraits) {

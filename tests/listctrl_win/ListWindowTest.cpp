@@ -793,4 +793,32 @@ TEST_F(ListInputTest, DialogKeysLeaveTabToTheListAndEnterToTheDialog) {
   EXPECT_EQ(commands, (std::vector<WORD>{IDOK}));
 }
 
+// A click on the title tip is the same click on the list beneath it; leaving the tip hides it.
+TEST_F(ListInputTest, TitleTipPassesClicksToTheListAndHidesWhenTheMouseLeaves) {
+  ListRect cell;
+  ASSERT_TRUE(list.getCellRect(2, 1, cell));
+  ListRect box = CListCtrl<int>::cellTextBox(cell, 1);
+  box.right = box.left + 10;  // far too narrow for "gamma"
+  ASSERT_TRUE(list.showTitleTip(box, list.getItemText(2, 1), L""));
+  HWND tip = list.titleTip.hwnd();
+
+  // A point of the tip that lies over the cell's text box.
+  POINT onTip{8, list.rowHeight / 2};
+  SendMessageW(tip, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(onTip.x, onTip.y));
+  SendMessageW(tip, WM_LBUTTONUP, 0, MAKELPARAM(onTip.x, onTip.y));
+  ASSERT_TRUE(pumpUntil([] { return notifications.size() >= 2; }));
+  EXPECT_EQ(codes(), (std::vector<int32_t>{LN_SELCHANGED, LN_CLICK}));
+  EXPECT_EQ(notifications[0].cell.item, 2);
+  EXPECT_EQ(notifications[0].cell.subItem, 1);
+  EXPECT_TRUE(list.isSelected(2));
+  EXPECT_FALSE(IsWindowVisible(tip));  // the press in the list hid it
+
+  ASSERT_TRUE(list.showTitleTip(box, list.getItemText(2, 1), L""));
+  RECT r{};
+  GetWindowRect(tip, &r);
+  SendMessageW(tip, WM_MOUSEMOVE, 0, MAKELPARAM(r.right - r.left + 5, 2));
+  EXPECT_FALSE(IsWindowVisible(tip));
+  EXPECT_NE(GetCapture(), tip);
+}
+
 }  // namespace

@@ -1,0 +1,87 @@
+#pragma once
+// Real input for the GUI tests: the pointer is moved and the buttons and keys are pressed through
+// SendInput, which Wine passes through the X server, so the target sees the messages a user's
+// hardware would produce, with their key states and double-click timing.
+#include <windows.h>
+
+namespace realinput {
+
+inline void pump() {
+  MSG msg;
+  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    TranslateMessage(&msg);
+    DispatchMessageW(&msg);
+  }
+}
+
+// Keeps this thread's windows answering while another process (or this one) handles the input.
+inline void settle(DWORD ms) {
+  const DWORD start = GetTickCount();
+  while (GetTickCount() - start < ms) {
+    pump();
+    Sleep(10);
+  }
+}
+
+inline void sendMouse(DWORD flags) {
+  INPUT input{};
+  input.type = INPUT_MOUSE;
+  input.mi.dwFlags = flags;
+  SendInput(1, &input, sizeof input);
+}
+
+// Moves the pointer as a mouse would, with a WM_MOUSEMOVE for the window under it.
+inline void moveTo(POINT screen) {
+  INPUT input{};
+  input.type = INPUT_MOUSE;
+  input.mi.dx = MulDiv(screen.x, 65536, GetSystemMetrics(SM_CXSCREEN));
+  input.mi.dy = MulDiv(screen.y, 65536, GetSystemMetrics(SM_CYSCREEN));
+  input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+  SendInput(1, &input, sizeof input);
+  settle(60);
+}
+
+// One click at a screen point. The pause after it is longer than the double-click time, so the
+// next click at the same place is a click of its own.
+inline void click(POINT screen) {
+  moveTo(screen);
+  sendMouse(MOUSEEVENTF_LEFTDOWN);
+  settle(30);
+  sendMouse(MOUSEEVENTF_LEFTUP);
+  settle(GetDoubleClickTime() + 150);
+}
+
+inline void key(WORD virtualKey) {
+  INPUT input[2]{};
+  input[0].type = INPUT_KEYBOARD;
+  input[0].ki.wVk = virtualKey;
+  input[1] = input[0];
+  input[1].ki.dwFlags = KEYEVENTF_KEYUP;
+  SendInput(2, input, sizeof(INPUT));
+  settle(250);
+}
+
+// The list's row and header height: the height of "Height" in the message font, plus 6.
+inline int listRowHeight() {
+  NONCLIENTMETRICSW metrics{};
+  metrics.cbSize = sizeof metrics;
+  if (!SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0)) return 0;
+  HFONT font = CreateFontIndirectW(&metrics.lfMessageFont);
+  HDC dc = GetDC(nullptr);
+  HGDIOBJ old = SelectObject(dc, font);
+  SIZE size{};
+  GetTextExtentPoint32W(dc, L"Height", 6, &size);
+  SelectObject(dc, old);
+  ReleaseDC(nullptr, dc);
+  DeleteObject(font);
+  return size.cy + 6;
+}
+
+// Screen point of a client point of a window.
+inline POINT onScreen(HWND window, int x, int y) {
+  POINT point{x, y};
+  ClientToScreen(window, &point);
+  return point;
+}
+
+}  // namespace realinput

@@ -156,7 +156,8 @@ public:
     if (themed_) {
       if (walked < client_.right - client_.left) {
         const RECT rest{walked, 0, client_.right + 2, h};
-        DrawThemeBackground(res_.headerTheme.get(), dc, kHeaderItemPart, kHeaderItemNormal, &rest, nullptr);
+        res_.headerParts.draw(res_.headerTheme.get(), dc, kHeaderItemPart, kHeaderItemNormal, rest,
+                              colour(c_.windowColour));
       }
     } else if (walked > 0) {
       edge3d(dc, RECT{0, 0, client_.right + 2, h}, colour(c_.lightColour), colour(c_.shadowColour));
@@ -314,7 +315,7 @@ private:
   void paintHeaderItem(HDC dc, int32_t p, const RECT& r) const {
     if (themed_) {
       const int state = p == list_.pressedColumn ? kHeaderItemPressed : p == list_.hotHeaderColumn ? kHeaderItemHot : kHeaderItemNormal;
-      DrawThemeBackground(res_.headerTheme.get(), dc, kHeaderItemPart, state, &r, nullptr);
+      res_.headerParts.draw(res_.headerTheme.get(), dc, kHeaderItemPart, state, r, colour(c_.windowColour));
     } else {
       if (p == list_.pressedColumn) fillSolid(dc, r, colour(c_.pressedColour));
       const int top = r.top + 4;

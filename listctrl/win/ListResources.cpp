@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <mutex>
+#include <utility>
 
 namespace {
 
@@ -53,6 +54,7 @@ bool ListResources::refreshFonts() {
 }
 
 void ListResources::refreshThemes(HWND wnd) {
+  headerParts.clear();
   headerTheme.reset();
   progressTheme.reset();
   headerTheme.reset(openTheme(wnd, L"HEADER"));
@@ -66,4 +68,37 @@ int measureRowHeight(HWND wnd, HFONT font) {
   SIZE size{};
   if (!GetTextExtentPoint32W(dc.get(), L"Height", 6, &size)) return 0;
   return size.cy + 6;
+}
+
+void ThemePartCache::draw(HTHEME theme, HDC dc, int part, int state, const RECT& rect, COLORREF under) {
+  const int width = rect.right - rect.left;
+  const int height = rect.bottom - rect.top;
+  if (!theme || width <= 0 || height <= 0) return;
+  MemoryDC memory(dc);
+  if (!memory) return;
+  Entry* found = nullptr;
+  for (Entry& e : entries_)
+    if (e.theme == theme && e.part == part && e.state == state && e.width == width && e.height == height &&
+        e.under == under)
+      found = &e;
+  if (!found) {
+    Bitmap picture(CreateCompatibleBitmap(dc, width, height));
+    if (!picture) {
+      DrawThemeBackground(theme, dc, part, state, &rect, nullptr);
+      return;
+    }
+    {
+      SelectObjectGuard select(memory.get(), picture.get());
+      const RECT local{0, 0, width, height};
+      const COLORREF previous = SetBkColor(memory.get(), under);
+      ExtTextOutW(memory.get(), 0, 0, ETO_OPAQUE, &local, L"", 0, nullptr);
+      SetBkColor(memory.get(), previous);
+      DrawThemeBackground(theme, memory.get(), part, state, &local, nullptr);
+    }
+    if (entries_.size() >= kMaxEntries) entries_.erase(entries_.begin());
+    entries_.push_back(Entry{theme, part, state, width, height, under, std::move(picture)});
+    found = &entries_.back();
+  }
+  SelectObjectGuard select(memory.get(), found->picture.get());
+  BitBlt(dc, rect.left, rect.top, width, height, memory.get(), 0, 0, SRCCOPY);
 }

@@ -17,6 +17,8 @@
 
 #include "resources/resource.h"
 #include "winlayer/Handles.h"
+
+#include <vector>
 // The fixed colours of the list, and the system colours read on each refresh.
 template <class Colours>
 void readColours(Colours& c) {
@@ -53,12 +55,36 @@ void setThemeLibraryHidden(bool hidden);
 // The theme data of a window class, null when the library is absent or the class has no theme.
 HTHEME openTheme(HWND wnd, const wchar_t* classList);
 
+// Pictures of theme parts drawn once and copied afterwards. Wine draws a theme part at about half a
+// microsecond a pixel, and the header draws the same few items on every paint. A picture is made
+// over the colour that lies under the part when the list paints it (the list's windowColour), so
+// the copy has exactly the pixels a direct drawing would have.
+class ThemePartCache {
+public:
+  void draw(HTHEME theme, HDC dc, int part, int state, const RECT& rect, COLORREF under);
+  void clear() { entries_.clear(); }
+
+private:
+  struct Entry {
+    HTHEME theme;
+    int part;
+    int state;
+    int width;
+    int height;
+    COLORREF under;
+    Bitmap picture;
+  };
+  static constexpr size_t kMaxEntries = 64;
+  std::vector<Entry> entries_;
+};
+
 struct ListResources {
   Font listFont;
   Font linkFont;
   ImageList images;
   Theme headerTheme;
   Theme progressTheme;
+  mutable ThemePartCache headerParts;  // items of headerTheme; emptied whenever the themes change
 
   // The themed look applies exactly when the HEADER theme is open.
   bool themed() const { return headerTheme.get() != nullptr; }

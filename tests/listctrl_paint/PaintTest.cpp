@@ -252,6 +252,29 @@ TEST_P(PaintTest, HeaderStripHeightAndEmptyList) {
   EXPECT_EQ(canvas.count(RECT{0, h(), host.size.x, host.size.y}, window()), host.size.x * (host.size.y - h()));
 }
 
+// Themed header items are copied from pictures made once; every paint, the first and the later
+// ones, shows exactly what the theme draws there itself, in each state.
+TEST_P(PaintTest, ThemedHeaderItemsLookAsTheThemeDrawsThem) {
+  if (!themed()) GTEST_SKIP() << "themed rule";
+  list.addColumn(L"", 120, -1, false, CELL_TEXT, 0);
+  list.addColumn(L"", 80, -1, false, CELL_TEXT, 0);
+  list.addColumn(L"", 80, -1, false, CELL_TEXT, 0);
+  list.pressedColumn = 1;
+  list.hotHeaderColumn = 2;
+  Canvas expected(host.size.x, host.size.y);
+  fillSolid(expected.dc(), RECT{0, 0, host.size.x, h()}, window());
+  const int states[] = {kHeaderItemNormal, kHeaderItemPressed, kHeaderItemHot};
+  const RECT items[] = {{0, 0, 120, h()}, {120, 0, 200, h()}, {200, 0, 280, h()}, {280, 0, host.size.x + 2, h()}};
+  for (int i = 0; i < 4; ++i)
+    DrawThemeBackground(resources.headerTheme.get(), expected.dc(), kHeaderItemPart, i < 3 ? states[i] : kHeaderItemNormal,
+                        &items[i], nullptr);
+  for (int round = 0; round < 2; ++round) {
+    Canvas canvas(host.size.x, host.size.y);
+    paint(canvas);
+    EXPECT_TRUE(canvas.sameAs(expected, RECT{0, 0, host.size.x, h()})) << "paint " << round + 1;
+  }
+}
+
 // Without columns the classic strip is plain faceColour, without edge lines.
 TEST_P(PaintTest, HeaderWithoutColumns) {
   if (themed()) GTEST_SKIP() << "classic rule";

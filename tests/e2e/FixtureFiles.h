@@ -6,9 +6,9 @@
 #include <windows.h>
 
 #include <cstdint>
-#include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace fixture {
 
@@ -82,10 +82,17 @@ public:
                 break;
         }
     }
+    // Folders first, with their streams (under Wine a folder's stream is a sibling file, which a
+    // plain sweep of the directory does not name in a form that can be deleted), then one sweep.
     ~TempDir()
     {
-        std::error_code ignored;
-        std::filesystem::remove_all(std::filesystem::path(path), ignored);
+        for (const std::wstring& folder : folders) {
+            DeleteFileW(streamPath(folder).c_str());
+            sweep(folder);
+        }
+        for (const std::wstring& file : files)
+            DeleteFileW(streamPath(file).c_str());
+        sweep(path);
     }
     TempDir(const TempDir&) = delete;
     TempDir& operator=(const TempDir&) = delete;
@@ -93,25 +100,45 @@ public:
     std::wstring operator/(const std::wstring& name) const { return path + L"\\" + name; }
 
     // A file with the given content, tag text and last-write time.
-    std::wstring addFile(const std::wstring& name, const std::string& tags, std::uint64_t ticks) const
+    std::wstring addFile(const std::wstring& name, const std::string& tags, std::uint64_t ticks)
     {
         const std::wstring file = *this / name;
         writeBytes(file, "content of " + std::string(name.begin(), name.end()));
         writeStream(file, tags);
         setLastWriteTicks(file, ticks);
+        files.push_back(file);
         return file;
     }
 
-    std::wstring addFolder(const std::wstring& name, const std::string& tags, std::uint64_t ticks) const
+    std::wstring addFolder(const std::wstring& name, const std::string& tags, std::uint64_t ticks)
     {
         const std::wstring folder = *this / name;
         CreateDirectoryW(folder.c_str(), nullptr);
         writeStream(folder, tags);
         setLastWriteTicks(folder, ticks);
+        folders.push_back(folder);
         return folder;
     }
 
     std::wstring path;
+
+private:
+    static void sweep(const std::wstring& directory)
+    {
+        WIN32_FIND_DATAW found{};
+        HANDLE search = FindFirstFileW((directory + L"\\*").c_str(), &found);
+        if (search != INVALID_HANDLE_VALUE) {
+            do {
+                if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+                    DeleteFileW((directory + L"\\" + found.cFileName).c_str());
+            } while (FindNextFileW(search, &found));
+            FindClose(search);
+        }
+        RemoveDirectoryW(directory.c_str());
+    }
+
+    std::vector<std::wstring> files;
+    std::vector<std::wstring> folders;
 };
 
 }  // namespace fixture

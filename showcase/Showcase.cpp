@@ -135,6 +135,14 @@ void addShowcaseRows(ShowcaseList& list, int32_t rows, HFONT boldFont, HFONT ita
   }
 }
 
+void addShowcaseRowsInBulk(ShowcaseList& list, int32_t rows, HFONT boldFont, HFONT italicFont) {
+  ListHost* host = list.host;
+  list.host = nullptr;  // a list without a host skips every window step
+  addShowcaseRows(list, rows, boldFont, italicFont);
+  list.host = host;
+  list.onMetricsChanged();
+}
+
 HWND CShowcaseWindow::createShowcase(const ShowcaseOptions& options) {
   setThemeLibraryHidden(options.classic);
   const RECT frame{0, 0, 1000, 700};
@@ -155,7 +163,7 @@ HWND CShowcaseWindow::createShowcase(const ShowcaseOptions& options) {
     italicFont.reset(CreateFontIndirectW(&description));
   }
   addShowcaseColumns(list);
-  addShowcaseRows(list, options.rows, boldFont.get(), italicFont.get());
+  addShowcaseRowsInBulk(list, options.rows, boldFont.get(), italicFont.get());
   // The rows are made in name order, so the name column is the sort column.
   list.sortIndex = SHOW_NAME;
   list.sortAscending = true;

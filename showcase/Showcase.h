@@ -55,6 +55,9 @@ const wchar_t* showcaseTitle(int32_t column);
 // cells of the font column; null leaves those cells in the list font.
 void addShowcaseColumns(ShowcaseList& list);
 void addShowcaseRows(ShowcaseList& list, int32_t rows, HFONT boldFont, HFONT italicFont);
+// The same rows added with the window set aside, then one scroll-bar update and one repaint: each
+// row added through the window redraws the scroll bar (milliseconds under Wine).
+void addShowcaseRowsInBulk(ShowcaseList& list, int32_t rows, HFONT boldFont, HFONT italicFont);
 
 class CShowcaseWindow : public CWindowImpl<CShowcaseWindow> {
 public:

@@ -16,7 +16,6 @@
 //   arrows are popups, so their rectangles are converted to screen coordinates here.
 #include <windows.h>
 #include <commctrl.h>
-#include <windowsx.h>
 
 #include <cstdint>
 #include <cstring>
@@ -203,7 +202,10 @@ public:
     info.nMax = max;
     info.nPage = page > 0 ? static_cast<UINT>(page) : 0;
     info.nPos = pos;
-    SetScrollInfo(this->hwnd(), bar, &info, TRUE);
+    // Drawing the bar at once costs milliseconds per call (once per added row); the frame's next
+    // paint draws it instead, coalesced with the repaint the core asks for anyway.
+    SetScrollInfo(this->hwnd(), bar, &info, FALSE);
+    RedrawWindow(this->hwnd(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_NOCHILDREN);
     return true;
   }
   int32_t scrollTrackPos(int32_t bar) override {
@@ -242,13 +244,13 @@ public:
   bool isCtrlDown() override { return GetKeyState(VK_CONTROL) < 0; }
   ListPoint messagePos() override {
     const DWORD position = GetMessagePos();
-    POINT point{GET_X_LPARAM(position), GET_Y_LPARAM(position)};
+    POINT point{xOf(position), yOf(position)};
     ScreenToClient(this->hwnd(), &point);
     return ListPoint{point.x, point.y};
   }
   int32_t mouseScreenX() override {
     const DWORD position = GetMessagePos();
-    return GET_X_LPARAM(position);
+    return xOf(position);
   }
 
   void setCursor(ListCursor cursor) override {
@@ -366,7 +368,11 @@ private:
     return SYSTEMTIME{time.wYear, time.wMonth, time.wDayOfWeek, time.wDay,
                       time.wHour, time.wMinute, time.wSecond, time.wMilliseconds};
   }
-  static ListPoint pointOf(LPARAM lParam) noexcept { return ListPoint{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}; }
+  // Signed coordinates of a mouse message or a message position: left of or above the window
+  // they are negative.
+  static int32_t xOf(LPARAM value) noexcept { return static_cast<int16_t>(LOWORD(value)); }
+  static int32_t yOf(LPARAM value) noexcept { return static_cast<int16_t>(HIWORD(value)); }
+  static ListPoint pointOf(LPARAM lParam) noexcept { return ListPoint{xOf(lParam), yOf(lParam)}; }
 
   // Unshared copies (no LR_SHARED), so the list owns and destroys them.
   static Cursor loadCursor(int id) noexcept {

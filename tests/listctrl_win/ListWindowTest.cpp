@@ -662,6 +662,30 @@ TEST_F(ListWindowTest, ScrollBarsFollowTheCoreAndTheScrollMessagesMoveTheView) {
   EXPECT_EQ(list.vpos, std::max(0, info.nPos - list.wheelLines * list.rowHeight));
 }
 
+// The bar is set without drawing (each call would cost milliseconds) and drawn by the next paint:
+// after the messages have run, the thumb shows where the position is.
+TEST_F(ListWindowTest, ScrollBarThumbIsDrawnWhereThePositionIs) {
+  list.addColumn(L"Name", 80, -1, false, CELL_TEXT, 0);
+  for (int i = 0; i < 60; ++i) list.addItem(L"row", -1, 0, 0);
+  auto thumbMiddle = [this] {
+    SCROLLBARINFO info{};
+    info.cbSize = sizeof(info);
+    EXPECT_TRUE(GetScrollBarInfo(window, OBJID_VSCROLL, &info));
+    return POINT{(info.rcScrollBar.left + info.rcScrollBar.right) / 2,
+                 info.rcScrollBar.top + (info.xyThumbTop + info.xyThumbBottom) / 2};
+  };
+  pumpMessages();
+  const POINT top = thumbMiddle();
+  const COLORREF thumb = screenPixel(top.x, top.y);
+
+  SendMessageW(window, WM_VSCROLL, SB_BOTTOM, 0);
+  pumpMessages();
+  const POINT bottom = thumbMiddle();
+  ASSERT_GT(bottom.y, top.y + 20);
+  EXPECT_EQ(screenPixel(bottom.x, bottom.y), thumb);
+  EXPECT_NE(screenPixel(top.x, top.y), thumb);  // the track where the thumb was
+}
+
 // ---- Input reaching the core through the table ------------------------------------------------------
 
 // Three columns as the tag editor has them: a three-state box, a name and a value; five rows.

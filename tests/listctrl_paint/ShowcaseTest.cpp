@@ -157,6 +157,26 @@ TEST_P(ShowcaseTest, SelectedRowSpansTheTotalWidth) {
   }
 }
 
+// The smooth-scroll picture holds the rows exactly as the normal paint shows them, with the first
+// row at the picture's top.
+TEST_P(ShowcaseTest, SmoothScrollPictureMatchesThePaintedRows) {
+  ShowcaseList& l = window.list;
+  Canvas painted = clientCanvas();
+  capture(painted, "before_scroll");
+  ASSERT_TRUE(l.startSmoothScroll(0, 6));
+  const ScrollImage& image = static_cast<ShowcaseList::Window&>(l).scrollImage;
+  ASSERT_TRUE(image.ready());
+  const int rows = 10;
+  const int width = painted.width();
+  Canvas picture(width, rows * l.rowHeight);
+  BitBlt(picture.dc(), 0, 0, width, rows * l.rowHeight, image.dc(), 0, 0, SRCCOPY);
+  l.stopSmoothScroll();
+  picture.keep(std::string("showcase_scroll_picture") + (themed() ? "_themed" : "_classic"));
+  for (int y = 0; y < rows * l.rowHeight; ++y)
+    for (int x = 0; x < width; ++x)
+      ASSERT_EQ(picture.at(x, y), painted.at(x, h() + y)) << "x " << x << " y " << y;
+}
+
 // The middle columns (link, progress bars, picture columns, own colours and fonts), scrolled into
 // view: only the hot link cell is drawn in linkColour.
 TEST_P(ShowcaseTest, MiddleColumns) {

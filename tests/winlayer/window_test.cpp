@@ -226,6 +226,42 @@ TEST_F(WindowTest, DestroyInsideHandlerEndsAfterTheOutermostMessage)
     EXPECT_NE(nullptr, wnd.create(nullptr, RECT{0, 0, 10, 10}));
 }
 
+// A window of a class registered elsewhere, with a procedure of its own.
+class CForeignWnd : public CWindowImpl<CForeignWnd> {
+public:
+    static WindowTraits windowTraits() { return {.className = L"WinlayerTestPlain", .style = WS_POPUP}; }
+    bool ProcessWindowMessage(HWND, UINT message, WPARAM, LPARAM, LRESULT& result) override
+    {
+        if (message == WM_CREATE)
+            log.push_back(L"create");
+        result = 7;
+        return message == WM_USER + 1;
+    }
+    std::vector<std::wstring> log;
+};
+
+TEST(Create, ForeignClassStillDeliversCreationMessagesAndKeepsItsProcedure)
+{
+    DestroyWindow(createPlainWindow());  // registers the class with originalProc
+    CForeignWnd wnd;
+    ASSERT_NE(nullptr, wnd.createEx(nullptr, RECT{0, 0, 20, 20}, nullptr, WS_POPUP, 0));
+    ASSERT_FALSE(wnd.log.empty());
+    EXPECT_EQ(L"create", wnd.log.front());
+    EXPECT_EQ(7, SendMessageW(wnd.hwnd(), WM_USER + 1, 0, 0));
+    EXPECT_EQ(1010, SendMessageW(wnd.hwnd(), WM_USER + 10, 0, 0));
+    DestroyWindow(wnd.hwnd());
+    EXPECT_EQ(nullptr, wnd.hwnd());
+}
+
+TEST(Create, FailingCreationLeavesTheObjectFree)
+{
+    CTestWnd wnd;
+    EXPECT_EQ(nullptr, wnd.createEx(nullptr, RECT{0, 0, 20, 20}, nullptr, WS_CHILD, 0));  // a child needs a parent
+    EXPECT_EQ(nullptr, wnd.hwnd());
+    EXPECT_NE(nullptr, wnd.create(nullptr, RECT{0, 0, 20, 20}));
+    DestroyWindow(wnd.hwnd());
+}
+
 TEST(Subclass, UnhandledGoesToPreviousProcedureUntilGivenBack)
 {
     HWND window = createPlainWindow();

@@ -8,11 +8,11 @@ namespace {
 // which belongs to the window's own class (controls and dialogs use it).
 const wchar_t* const objectProperty = L"winlayer.object";
 
-// The object whose window or dialog is being created on this thread, with the procedure that
-// the window's class would run without it.
+// The object whose window or dialog is being created on this thread.
 struct Creation {
     CWindowBase* object;
-    WNDPROC classProc;
+    bool dialog;
+    const wchar_t* className = nullptr;  // windows only: the class of the window being created
 };
 thread_local Creation* creating = nullptr;
 
@@ -21,7 +21,7 @@ thread_local Creation* creating = nullptr;
 // dialog template that is being created).
 Creation* claimCreation(bool dialog) noexcept
 {
-    if (creating == nullptr || (creating->classProc == nullptr) != dialog)
+    if (creating == nullptr || creating->dialog != dialog)
         return nullptr;
     return std::exchange(creating, nullptr);
 }
@@ -58,6 +58,17 @@ bool returnsResultDirectly(UINT message) noexcept
     }
 }
 
+// Whether the window being created is the one a creation record is for, and not a window that
+// the system makes on the side (Wine, for one, creates the thread's IME window in between).
+bool isRecordedClass(HWND target, const Creation& record) noexcept
+{
+    if (IS_INTRESOURCE(record.className))
+        return true;
+    wchar_t name[256] = {};
+    GetClassNameW(target, name, 256);
+    return lstrcmpiW(name, record.className) == 0;
+}
+
 WNDPROC currentProc(HWND window) noexcept
 {
     return reinterpret_cast<WNDPROC>(GetWindowLongPtrW(window, GWLP_WNDPROC));
@@ -65,7 +76,7 @@ WNDPROC currentProc(HWND window) noexcept
 
 } // namespace
 
-bool registerWindowClass(const WindowTraits& traits, WNDPROC proc, WNDPROC* baseProc) noexcept
+bool registerWindowClass(const WindowTraits& traits, WNDPROC proc) noexcept
 {
     if (traits.className == nullptr)
         return false;
@@ -78,8 +89,6 @@ bool registerWindowClass(const WindowTraits& traits, WNDPROC proc, WNDPROC* base
         if (GetClassInfoExW(instance, traits.baseClass, &wc) == FALSE &&
             GetClassInfoExW(nullptr, traits.baseClass, &wc) == FALSE)
             return false;
-        if (baseProc != nullptr)
-            *baseProc = wc.lpfnWndProc;
         wc.style |= traits.classStyle;
         wc.lpszMenuName = nullptr;
     } else {
@@ -88,11 +97,11 @@ bool registerWindowClass(const WindowTraits& traits, WNDPROC proc, WNDPROC* base
         wc.hbrBackground = traits.background >= 0
                                ? reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(traits.background) + 1)
                                : nullptr;
-        if (baseProc != nullptr)
-            *baseProc = DefWindowProcW;
+        wc.lpfnWndProc = DefWindowProcW;
     }
     wc.cbSize = sizeof wc;
-    wc.lpfnWndProc = proc;
+    if (proc != nullptr)
+        wc.lpfnWndProc = proc;
     wc.hInstance = instance;
     wc.lpszClassName = traits.className;
     return RegisterClassExW(&wc) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
@@ -211,25 +220,49 @@ HWND CWindowBase::unsubclass() noexcept
     return target;
 }
 
-HWND CWindowBase::createWindow(const wchar_t* className, WNDPROC classProc, HWND parent,
-                               const RECT& rect, const wchar_t* title, DWORD style, DWORD exStyle,
-                               UINT_PTR idOrMenu, void* createParam) noexcept
+// The window is taken over from a creation hook, before its first message, whatever procedure
+// its class has; without the hook it can only be subclassed after its creation messages.
+HWND CWindowBase::createWindow(const wchar_t* className, HWND parent, const RECT& rect,
+                               const wchar_t* title, DWORD style, DWORD exStyle, UINT_PTR idOrMenu,
+                               void* createParam) noexcept
 {
     if (window != nullptr)
         return nullptr;
-    Creation record{this, classProc};
+    Creation record{this, false, className};
     HWND created = nullptr;
     {
         CreationScope scope(record);
+        HHOOK hook = SetWindowsHookExW(WH_CBT, creationHook, nullptr, GetCurrentThreadId());
         created = CreateWindowExW(exStyle, className, title, style, rect.left, rect.top,
                                   rect.right - rect.left, rect.bottom - rect.top, parent,
                                   reinterpret_cast<HMENU>(idOrMenu), moduleInstance(), createParam);
+        if (hook != nullptr)
+            UnhookWindowsHookEx(hook);
     }
-    // A class registered by someone else, with a procedure of its own: the window could only be
-    // taken over after its creation messages.
-    if (created != nullptr && window != created && !subclass(created))
+    if (created == nullptr) {
+        // Bound in the hook, but the creation was called off before any message arrived.
+        if (window != nullptr)
+            release();
+        return nullptr;
+    }
+    if (window != created && !subclass(created))
         return nullptr;
     return created;
+}
+
+LRESULT CALLBACK CWindowBase::creationHook(int code, WPARAM wParam, LPARAM lParam) noexcept
+{
+    if (code == HCBT_CREATEWND) {
+        auto* target = reinterpret_cast<HWND>(wParam);
+        Creation* record = creating != nullptr && isRecordedClass(target, *creating)
+                               ? claimCreation(false)
+                               : nullptr;
+        if (record != nullptr && record->object->window == nullptr) {
+            record->object->bind(target, currentProc(target), Binding::created);
+            SetWindowLongPtrW(target, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(windowProc));
+        }
+    }
+    return CallNextHookEx(nullptr, code, wParam, lParam);
 }
 
 INT_PTR CWindowBase::runModal(HINSTANCE instance, const wchar_t* templateName,
@@ -237,7 +270,7 @@ INT_PTR CWindowBase::runModal(HINSTANCE instance, const wchar_t* templateName,
 {
     if (window != nullptr)
         return -1;
-    Creation record{this, nullptr};
+    Creation record{this, true};
     CreationScope scope(record);
     return tmpl != nullptr
                ? DialogBoxIndirectParamW(instance, tmpl, owner, dialogProc, initParam)
@@ -249,22 +282,11 @@ HWND CWindowBase::createModeless(HINSTANCE instance, const wchar_t* templateName
 {
     if (window != nullptr)
         return nullptr;
-    Creation record{this, nullptr};
+    Creation record{this, true};
     CreationScope scope(record);
     return tmpl != nullptr
                ? CreateDialogIndirectParamW(instance, tmpl, owner, dialogProc, initParam)
                : CreateDialogParamW(instance, templateName, owner, dialogProc, initParam);
-}
-
-LRESULT CWindowBase::startWindow(HWND target, UINT message, WPARAM wParam, LPARAM lParam,
-                                 WNDPROC classProc) noexcept
-{
-    Creation* record = claimCreation(false);
-    if (record == nullptr || record->object->window != nullptr)
-        return CallWindowProcW(classProc, target, message, wParam, lParam);
-    record->object->bind(target, record->classProc, Binding::created);
-    SetWindowLongPtrW(target, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(windowProc));
-    return windowProc(target, message, wParam, lParam);
 }
 
 bool CWindowBase::handle(HWND target, UINT message, WPARAM wParam, LPARAM lParam,

@@ -44,10 +44,10 @@ struct WindowTraits {
     const wchar_t* baseClass = nullptr;
 };
 
-// Registers a window class from the traits with the given procedure in the module of
-// moduleInstance(). True also when the class exists already. `baseProc`, when given, receives the
-// base class's window procedure of a superclass (DefWindowProcW otherwise).
-bool registerWindowClass(const WindowTraits& traits, WNDPROC proc, WNDPROC* baseProc = nullptr) noexcept;
+// Registers a window class from the traits in the module of moduleInstance(), with `proc` as
+// its window procedure; null means the base class's procedure for a superclass, DefWindowProcW
+// otherwise. True also when the class exists already.
+bool registerWindowClass(const WindowTraits& traits, WNDPROC proc = nullptr) noexcept;
 
 // Centres `window` over `over` when that is visible and not minimised (null: the owner), else in
 // the work area of the window's monitor. Never moves it off that work area.
@@ -87,7 +87,7 @@ protected:
 
     bool subclass(HWND target) noexcept;
     HWND unsubclass() noexcept;
-    HWND createWindow(const wchar_t* className, WNDPROC classProc, HWND parent, const RECT& rect,
+    HWND createWindow(const wchar_t* className, HWND parent, const RECT& rect,
                       const wchar_t* title, DWORD style, DWORD exStyle, UINT_PTR idOrMenu,
                       void* createParam) noexcept;
     INT_PTR runModal(HINSTANCE instance, const wchar_t* templateName, const DLGTEMPLATE* tmpl,
@@ -95,16 +95,13 @@ protected:
     HWND createModeless(HINSTANCE instance, const wchar_t* templateName, const DLGTEMPLATE* tmpl,
                         HWND owner, LPARAM initParam) noexcept;
 
-    // The first message of a window of an implementation's class: binds the window to the
-    // object that is creating it, or passes the message to `classProc` when none is.
-    static LRESULT startWindow(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
-                               WNDPROC classProc) noexcept;
 
 private:
     static LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam,
                                        LPARAM lParam) noexcept;
     static INT_PTR CALLBACK dialogProc(HWND window, UINT message, WPARAM wParam,
                                        LPARAM lParam) noexcept;
+    static LRESULT CALLBACK creationHook(int code, WPARAM wParam, LPARAM lParam) noexcept;
     void bind(HWND target, WNDPROC previous, Binding how) noexcept;
     void release() noexcept;
     bool handle(HWND target, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) noexcept;
@@ -129,11 +126,13 @@ public:
         WindowTraits traits = T::windowTraits();
         if (traits.className == nullptr)
             traits.className = privateClassName();
-        return registerWindowClass(traits, startWindowProc, &classProc);
+        return registerWindowClass(traits);
     }
 
     // Creates the window with T's traits; null on failure. The object receives every message
-    // of the window from the first one on (WM_GETMINMAXINFO, WM_NCCREATE, WM_CREATE, ...).
+    // of the window from the first one on (WM_GETMINMAXINFO, WM_NCCREATE, WM_CREATE, ...), and
+    // what it leaves goes to the class's procedure, also when the class was registered by
+    // someone else with a procedure of its own.
     HWND create(HWND parent, const RECT& rect, const wchar_t* title = nullptr, UINT_PTR idOrMenu = 0,
                 void* createParam = nullptr) noexcept
     {
@@ -147,7 +146,7 @@ public:
             return nullptr;
         const WindowTraits traits = T::windowTraits();
         const wchar_t* name = traits.className != nullptr ? traits.className : privateClassName();
-        return createWindow(name, classProc, parent, rect, title, style, exStyle, idOrMenu,
+        return createWindow(name, parent, rect, title, style, exStyle, idOrMenu,
                             createParam);
     }
 
@@ -160,18 +159,11 @@ public:
     HWND unsubclassWindow() noexcept { return unsubclass(); }
 
 private:
-    static LRESULT CALLBACK startWindowProc(HWND window, UINT message, WPARAM wParam,
-                                            LPARAM lParam) noexcept
-    {
-        return startWindow(window, message, wParam, lParam, classProc);
-    }
     static const wchar_t* privateClassName() noexcept
     {
         static wchar_t name[40] = {};
         if (name[0] == L'\0')
-            std::swprintf(name, 40, L"winlayer:%p", static_cast<const void*>(&classProc));
+            std::swprintf(name, 40, L"winlayer:%p", static_cast<const void*>(&name));
         return name;
     }
-
-    static inline WNDPROC classProc = DefWindowProcW;
 };

@@ -175,6 +175,9 @@ TEST_F(TagEditorDialog, AddTagsAppendsNewNamesTickedToTheFreeList)
     EXPECT_EQ(dialog->freeList.getItemCount(), 4) << "the same text again adds nothing";
     EXPECT_EQ(rowsOf(dialog->usedList), (std::vector<Row>{{L"1", L"x", L"", entry("x")}}));
     EXPECT_EQ(GetWindowTextLengthW(dialog->editBox), 29) << "the edit box is not cleared";
+
+    click(IDOK);
+    EXPECT_EQ(fixture::readStream(a), "x urgent later:friday a") << "the unticked known name stays off";
 }
 
 // A value typed for a name the used list shows appears in its "Values" cell at once.

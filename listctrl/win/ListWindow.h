@@ -18,7 +18,6 @@
 #include <commctrl.h>
 
 #include <cstdint>
-#include <cstring>
 #include <string>
 
 #include "listctrl/ListHost.h"
@@ -73,7 +72,7 @@ public:
     if (!registerClass()) return nullptr;
     HWND window = CWindowImpl<T>::create(parent, rect, nullptr, id);
     if (window == nullptr) return nullptr;
-    // A class with the default procedure binds the object only after WM_CREATE has passed.
+    // Bound only after WM_CREATE (the class runs a procedure of its own): initialise now.
     if (!initialised && !initialise()) {
       DestroyWindow(window);
       return nullptr;
@@ -119,7 +118,8 @@ public:
     if (!fonts) return false;
     const int rowHeight = measureRowHeight(window, resources.listFont.get());
     if (rowHeight <= 0) return false;
-    if (rowHeight != l.rowHeight) {
+    // Arrows that could not be made last time are tried again as well.
+    if (rowHeight != l.rowHeight || !dropArrows.exists()) {
       l.rowHeight = rowHeight;
       l.headerHeight = rowHeight;
       if (!dropArrows.create(window, l.headerHeight)) return false;
@@ -372,6 +372,9 @@ private:
   // they are negative.
   static int32_t xOf(LPARAM value) noexcept { return static_cast<int16_t>(LOWORD(value)); }
   static int32_t yOf(LPARAM value) noexcept { return static_cast<int16_t>(HIWORD(value)); }
+  static ListDateTime toListDateTime(const SYSTEMTIME& t) noexcept {
+    return ListDateTime{t.wYear, t.wMonth, t.wDayOfWeek, t.wDay, t.wHour, t.wMinute, t.wSecond, t.wMilliseconds};
+  }
   static ListPoint pointOf(LPARAM lParam) noexcept { return ListPoint{xOf(lParam), yOf(lParam)}; }
 
   // Unshared copies (no LR_SHARED), so the list owns and destroys them.
@@ -482,15 +485,19 @@ private:
     return 0;
   }
 
-  // Editors report their end here; the list never passes it on.
+  // Editors report their end here; the list never passes it on. The editing rules take the key
+  // that closed the editor, its text and, from the date editor, the date.
   LRESULT wmEndEdit(int, NMHDR* header, bool&) {
     T& l = list();
     const auto* cell = reinterpret_cast<const NMLISTCELL*>(header);
-    if constexpr (requires { l.onEndEdit(cell->exitKey, std::wstring(), false, ListDateTime{}); }) {
-      ListDateTime date{};
-      if (cell->dateTime != nullptr) std::memcpy(&date, cell->dateTime, sizeof(date));
-      return l.onEndEdit(cell->exitKey, cell->text != nullptr ? std::wstring(cell->text) : std::wstring(),
-                         cell->dateTime != nullptr, date);
+    const uint16_t key = cell->exitKey;
+    const std::wstring text = cell->text != nullptr ? std::wstring(cell->text) : std::wstring();
+    const bool hasDate = cell->dateTime != nullptr;
+    const ListDateTime date = hasDate ? toListDateTime(*cell->dateTime) : ListDateTime{};
+    if constexpr (requires { l.onEndEdit(key, text, hasDate, date); }) {
+      l.onEndEdit(key, text, hasDate, date);
+    } else {
+      static_assert(!requires { &T::onEndEdit; }, "onEndEdit has another form: adapt wmEndEdit to it");
     }
     return 0;
   }

@@ -324,6 +324,64 @@ TEST_F(TagEditorDialog, FrameIconsAndSystemMenu)
     EXPECT_NEAR((frame.top + frame.bottom) / 2, (monitor.rcWork.top + monitor.rcWork.bottom) / 2, 1);
 }
 
+// What the screen shows inside a control: the share of its pixels, in thousandths, that are much
+// darker than the dialog's face colour (text, borders, glyphs), read from the display as the user
+// sees it. An undrawn control shows the black root window: 1000.
+int darkPixelsOf(HWND control)
+{
+    RECT rect{};
+    GetWindowRect(control, &rect);
+    const int width = rect.right - rect.left, height = rect.bottom - rect.top;
+    if (width <= 0 || height <= 0)
+        return 1000;
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    HBITMAP picture = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ previous = SelectObject(memory, picture);
+    BitBlt(memory, 0, 0, width, height, screen, rect.left, rect.top, SRCCOPY);
+    GdiFlush();
+
+    const COLORREF face = GetSysColor(COLOR_BTNFACE);
+    const int faceLevel = GetRValue(face) + GetGValue(face) + GetBValue(face);
+    const auto* pixels = static_cast<const std::uint32_t*>(bits);
+    int dark = 0;
+    for (int i = 0; i < width * height; ++i) {
+        const std::uint32_t p = pixels[i];
+        if (int((p >> 16) & 0xFF) + int((p >> 8) & 0xFF) + int(p & 0xFF) < faceLevel - 200)
+            ++dark;
+    }
+    SelectObject(memory, previous);
+    DeleteObject(picture);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+    return dark * 1000 / (width * height);
+}
+
+TEST_F(TagEditorDialog, ButtonsEditBoxAndListsAreDrawn)
+{
+    const std::wstring a = dir.addFile(L"a.txt", "x y", timeA);
+    open({a});
+    SetWindowPos(dialog->hwnd(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
+    RedrawWindow(dialog->hwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    pumpMessages();
+
+    for (HWND control : {dialog->getDlgItem(IDOK), dialog->getDlgItem(IDCANCEL), dialog->getDlgItem(IDC_ADDTAGS),
+                         dialog->editBox, dialog->usedList.hwnd(), dialog->freeList.hwnd()}) {
+        const int dark = darkPixelsOf(control);
+        EXPECT_GT(dark, 10) << "nothing drawn in control " << GetDlgCtrlID(control);
+        EXPECT_LT(dark, 400) << "control " << GetDlgCtrlID(control) << " not painted over the background";
+    }
+    EXPECT_GT(darkPixelsOf(dialog->usedList.hwnd()), darkPixelsOf(dialog->freeList.hwnd()))
+        << "the used list shows two named rows, the free list none";
+}
+
 struct AboutSeen {
     HWND about = nullptr;
     HWND owner = nullptr;

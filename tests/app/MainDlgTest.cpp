@@ -296,8 +296,22 @@ TEST_F(TagEditorDialog, FrameIconsAndSystemMenu)
 {
     open({});
     HWND window = dialog->hwnd();
-    EXPECT_NE(SendMessageW(window, WM_GETICON, ICON_BIG, 0), 0);
-    EXPECT_NE(SendMessageW(window, WM_GETICON, ICON_SMALL, 0), 0);
+    const struct {
+        WPARAM which;
+        int width, height;
+    } icons[] = {{ICON_BIG, GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON)},
+                 {ICON_SMALL, GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON)}};
+    for (const auto& icon : icons) {
+        HICON handle = reinterpret_cast<HICON>(SendMessageW(window, WM_GETICON, icon.which, 0));
+        ICONINFO info{};
+        ASSERT_TRUE(handle != nullptr && GetIconInfo(handle, &info)) << icon.which;
+        BITMAP colour{};
+        GetObjectW(info.hbmColor, sizeof colour, &colour);
+        EXPECT_EQ(colour.bmWidth, icon.width) << icon.which;
+        EXPECT_EQ(colour.bmHeight, icon.height) << icon.which;
+        DeleteObject(info.hbmColor);
+        DeleteObject(info.hbmMask);
+    }
     EXPECT_TRUE(GetWindowLongW(window, GWL_STYLE) & WS_CLIPCHILDREN);
 
     HMENU menu = GetSystemMenu(window, FALSE);

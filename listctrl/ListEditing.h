@@ -1,5 +1,5 @@
 #pragma once
-// Opening an in-place editor (included by ListImpl.h through ListSelection.h's includer).
+// Opening an in-place editor (included by ListImpl.h).
 //
 // The list decides whether and where an editor opens; the host creates the editor window over the
 // rectangle. A cell that needs no editor, or a read-only one, counts as handled.

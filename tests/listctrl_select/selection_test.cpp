@@ -291,6 +291,26 @@ TEST_F(Selection, BandSelectionTable) {
   }
 }
 
+TEST_F(Selection, BandBelowTheWindowScrollsAndGrowsOnTimer1003) {
+  list.onLButtonDown(LMK_LBUTTON, ListPoint{50, 65});  // row 2
+  host.now = 1000;
+  list.onMouseMove(LMK_LBUTTON, ListPoint{60, 310});  // below the 300-pixel client area
+  EXPECT_EQ(list.vpos, 20);                             // one auto-scroll step at once
+  EXPECT_EQ(selected(list).front(), 2);
+  EXPECT_EQ(selected(list).back(), 14);  // selected before that step scrolled
+  host.mouse = ListPoint{60, 310};
+  host.now = 1005;
+  EXPECT_TRUE(list.onTimer(TIMER_RUBBER_BAND));
+  EXPECT_EQ(list.vpos, 40);
+  EXPECT_EQ(selected(list).front(), 2);
+  EXPECT_EQ(selected(list).back(), 16);
+  EXPECT_EQ(list.anchorItem, 2);
+  list.onLButtonUp(0, ListPoint{60, 310});
+  list.onTimer(TIMER_RUBBER_BAND);
+  EXPECT_EQ(host.timersKilled.back(), TIMER_RUBBER_BAND);
+  EXPECT_EQ(selected(list).size(), 15u);
+}
+
 TEST_F(Selection, BandRowsFollowTheScrollPosition) {
   list.vpos = 200;  // row 10 at the top
   list.updateBandSelection(ListRect{10, 200 + 25, 60, 200 + 65});

@@ -68,6 +68,16 @@ protected:
   POINT box(int row) const { return cell(row, 10); }
   POINT name(int row) const { return cell(row, 21 + 30); }
   std::vector<int> selected() const { return std::vector<int>(list.selection.begin(), list.selection.end()); }
+  // The inside of a row's 16 x 16 check-box glyph (x 3 .. 19 of the first column) as painted.
+  std::vector<COLORREF> boxPixels(int row) const {
+    HDC dc = GetDC(listWindow());
+    std::vector<COLORREF> pixels;
+    const int glyphTop = rowHeight * (row + 1) + rowHeight / 2 - 8;
+    for (int y = glyphTop + 3; y < glyphTop + 13; ++y)
+      for (int x = 6; x < 16; ++x) pixels.push_back(GetPixel(dc, x, y));
+    ReleaseDC(listWindow(), dc);
+    return pixels;
+  }
 
   HWND parent = nullptr;
   CListCtrl<int> list;
@@ -75,14 +85,20 @@ protected:
 };
 
 TEST_F(ListUnderInput, MixedBoxCyclesAndReportsSelectionBeforeChangeBeforeClick) {
+  // Rows 1, 2 and 3 show "1", "-1" and "0"; the clicked box must look like the row of its state.
   realinput::click(box(0));
   EXPECT_EQ(list.getItemText(0, 0), L"0");
+  EXPECT_EQ(boxPixels(0), boxPixels(3));
+  EXPECT_NE(boxPixels(0), boxPixels(1));
   EXPECT_EQ(seen, (std::vector<Seen>{{LN_SELCHANGED, 0, 0}, {LN_MODIFIED, 0, 0}, {LN_CLICK, 0, 0}}));
   seen.clear();
   realinput::click(box(0));
   EXPECT_EQ(list.getItemText(0, 0), L"1");
+  EXPECT_EQ(boxPixels(0), boxPixels(1));
   realinput::click(box(0));
   EXPECT_EQ(list.getItemText(0, 0), L"-1");
+  EXPECT_EQ(boxPixels(0), boxPixels(2));
+  EXPECT_NE(boxPixels(0), boxPixels(3));
   // The row was selected already: only the change and the click.
   EXPECT_EQ(seen, (std::vector<Seen>{{LN_MODIFIED, 0, 0}, {LN_CLICK, 0, 0}, {LN_MODIFIED, 0, 0}, {LN_CLICK, 0, 0}}));
 }

@@ -26,7 +26,7 @@ session_start_display() {
 session_start_wine() {
   session_wineprefix=$1
   mkdir -p "$session_wineprefix"
-  export WINEPREFIX=$session_wineprefix WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml=
+  export WINEPREFIX=$session_wineprefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winedbg.exe=d"
   wineserver -p </dev/null >/dev/null 2>&1 || true
   # The first Wine process starts the prefix's services (winedevice and friends), which inherit its
   # standard output and outlive it. Starting them here, pointed at /dev/null, keeps them from holding

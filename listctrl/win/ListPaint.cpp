@@ -87,7 +87,7 @@ UINT listTextFlags(CellFlags flags) {
 }
 
 void drawListText(HDC dc, const RECT& box, const std::wstring& text, HFONT font, COLORREF colour, CellFlags flags) {
-  SelectObjectGuard selectFont(dc, font);
+  if (font && GetCurrentObject(dc, OBJ_FONT) != font) SelectObject(dc, font);
   const COLORREF previousColour = SetTextColor(dc, colour);
   const int previousMode = SetBkMode(dc, TRANSPARENT);
   RECT r = box;

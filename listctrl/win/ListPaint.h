@@ -31,6 +31,21 @@ inline COLORREF toColorRef(ListColour c) { return static_cast<COLORREF>(c); }
 inline RECT shrunk(const RECT& r, int by) { return RECT{r.left + by, r.top + by, r.right - by, r.bottom - by}; }
 inline bool isEmptyRect(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
 
+// Puts back the font a DC had when the scope began.
+class FontRestorer {
+public:
+  explicit FontRestorer(HDC dc) : dc_(dc), font_(GetCurrentObject(dc, OBJ_FONT)) {}
+  FontRestorer(const FontRestorer&) = delete;
+  FontRestorer& operator=(const FontRestorer&) = delete;
+  ~FontRestorer() {
+    if (font_ && GetCurrentObject(dc_, OBJ_FONT) != font_) SelectObject(dc_, font_);
+  }
+
+private:
+  HDC dc_;
+  HGDIOBJ font_;
+};
+
 // Parts and states of the HEADER and PROGRESS theme classes that the list draws.
 inline constexpr int kHeaderItemPart = 1;
 inline constexpr int kHeaderItemNormal = 1;
@@ -59,7 +74,9 @@ void blendWithColour(HDC dc, const RECT& rect, COLORREF colour);
 // DrawText flags of every list text: single line, centred vertically, no prefix, end ellipsis, and
 // the horizontal alignment of the flags.
 UINT listTextFlags(CellFlags flags);
-// Text in the given font and colour, transparent background, with listTextFlags.
+// Text in the given font and colour, transparent background, with listTextFlags. The font stays
+// selected (selecting a font costs Wine about 8 microseconds, even the same one again); a
+// FontRestorer puts the previous one back.
 void drawListText(HDC dc, const RECT& box, const std::wstring& text, HFONT font, COLORREF colour, CellFlags flags);
 // Image of the built-in list, transparent, cut at the right and bottom of area.
 void drawListImage(HDC dc, HIMAGELIST images, int index, int x, int y, int right, int bottom);
@@ -111,7 +128,7 @@ public:
     fillSolid(dc, clip, colour(c_.windowColour));
     paintRows(dc, clip);
     if (list_.rubberBand) paintRubberBand(dc);
-    paintHeader(dc);
+    paintHeaderIn(dc);
   }
 
   // The background of the smooth-scroll picture: the first step of paint.
@@ -119,6 +136,25 @@ public:
 
   // One item row in the given row rectangle (its top may be anywhere, e.g. 0 in the scroll picture).
   void paintRow(HDC dc, int32_t item, const ListRect& row) const {
+    FontRestorer font(dc);
+    paintRowIn(dc, item, row);
+  }
+
+  // The column header strip, on top of everything else.
+  void paintHeader(HDC dc) const {
+    FontRestorer font(dc);
+    paintHeaderIn(dc);
+  }
+
+  // Title box, picture and title of one header item over an already drawn background; also used
+  // for the drag image of a header item.
+  void paintHeaderContent(HDC dc, int32_t p, const RECT& r) const {
+    FontRestorer font(dc);
+    paintHeaderContentIn(dc, p, r);
+  }
+
+private:
+  void paintRowIn(HDC dc, int32_t item, const ListRect& row) const {
     RECT clip;
     if (GetClipBox(dc, &clip) == ERROR) return;
     int32_t focusItem = -1;
@@ -136,8 +172,7 @@ public:
     }
   }
 
-  // The column header strip, on top of everything else.
-  void paintHeader(HDC dc) const {
+  void paintHeaderIn(HDC dc) const {
     RECT clip;
     if (GetClipBox(dc, &clip) == ERROR) return;
     const int h = list_.headerHeight;
@@ -156,17 +191,14 @@ public:
     if (themed_) {
       if (walked < client_.right - client_.left) {
         const RECT rest{walked, 0, client_.right + 2, h};
-        res_.headerParts.draw(res_.headerTheme.get(), dc, kHeaderItemPart, kHeaderItemNormal, rest,
-                              colour(c_.windowColour));
+        drawHeaderItemBackground(dc, rest, kHeaderItemNormal);
       }
     } else if (walked > 0) {
       edge3d(dc, RECT{0, 0, client_.right + 2, h}, colour(c_.lightColour), colour(c_.shadowColour));
     }
   }
 
-  // Title box, picture and title of one header item over an already drawn background; also used
-  // for the drag image of a header item.
-  void paintHeaderContent(HDC dc, int32_t p, const RECT& r) const {
+  void paintHeaderContentIn(HDC dc, int32_t p, const RECT& r) const {
     const CellColumn& column = list_.columns[p];
     const bool sortShown = showsSortIndicator(column);
     RECT t{r.left + 3 + (p == 0 ? 1 : 0), r.top + 1, sortShown ? r.right - 15 : r.right, r.bottom + 1};
@@ -189,7 +221,6 @@ public:
     }
   }
 
-private:
   static COLORREF colour(ListColour c) { return toColorRef(c); }
   static int min(int a, int b) { return a < b ? a : b; }
   HFONT listFont() const { return res_.listFont.get(); }
@@ -200,7 +231,7 @@ private:
     for (int32_t item = list_.firstVisibleRow(); item < n; ++item) {
       const ListRect row = list_.rowRect(item);
       if (row.top > clip.bottom || row.left > clip.right) break;
-      if (row.bottom >= clip.top && row.right >= clip.left) paintRow(dc, item, row);
+      if (row.bottom >= clip.top && row.right >= clip.left) paintRowIn(dc, item, row);
     }
   }
 
@@ -252,6 +283,7 @@ private:
     HFONT font = data && data->font ? static_cast<HFONT>(data->font) : listFont();
     if (!themed_ && selected && !focusCell) text = colour(c_.selectionTextColour);
     const CellFlags flags = list_.getItemFlags(item, index);
+    const Ground ground = groundOf(data, selected, focusCell);
     switch (format) {
       case CELL_DATETIME: {
         const std::wstring shown = list_.formatItemDate(item, index);
@@ -261,8 +293,7 @@ private:
       case CELL_CHECKBOX:
       case CELL_CHECKBOX3: {
         const int image = checkBoxImage(format, L::checkValue(data ? data->text : std::wstring()));
-        const ListRect glyph = list_.checkBoxGlyphRect(cellRect, p);
-        drawListImage(dc, res_.images.get(), image, glyph.left, glyph.top, glyph.right, glyph.bottom);
+        paintGlyph(dc, image, toRect(list_.checkBoxGlyphRect(cellRect, p)), ground);
         break;
       }
       case CELL_LINK:
@@ -273,7 +304,7 @@ private:
         if (data && !data->text.empty()) drawListText(dc, box, data->text, font, text, flags);
         break;
       case CELL_PROGRESS:
-        paintProgress(dc, cellRect, flags, L::progressPercent(data ? data->text : std::wstring()));
+        paintProgress(dc, cellRect, flags, L::progressPercent(data ? data->text : std::wstring()), ground);
         break;
       default:
         if (data && !data->text.empty()) drawListText(dc, box, data->text, font, text, flags);
@@ -281,23 +312,66 @@ private:
     }
   }
 
-  void paintProgress(HDC dc, const ListRect& cell, CellFlags flags, double percent) const {
-    const RECT frame = toRect(L::progressFrameRect(cell));
-    RECT bar;
-    const bool themedBar = res_.progressTheme.get() && !(flags & CELLF_PLAIN_PROGRESS);
-    if (themedBar) {
-      DrawThemeBackground(res_.progressTheme.get(), dc, kProgressBarPart, 0, &frame, nullptr);
-      bar = RECT{frame.left + 3, frame.top + 3, frame.right - 2, frame.bottom - 3};
-    } else {
-      doubleFrame(dc, frame, colour(c_.shadowColour), colour(c_.faceColour), colour(c_.windowColour));
-      bar = shrunk(frame, 3);
+  // The solid colour under a cell's content, when it is one colour: the picture cache needs it.
+  struct Ground {
+    bool solid;
+    COLORREF colour;
+  };
+  Ground groundOf(const CellData* data, bool selected, bool focusCell) const {
+    if (focusCell || (data && data->background != c_.windowColour)) return Ground{false, 0};
+    if (selected) return themed_ ? Ground{false, 0} : Ground{true, colour(c_.selectionColour)};
+    return Ground{true, colour(c_.windowColour)};
+  }
+
+  void drawHeaderItemBackground(HDC dc, const RECT& r, int state) const {
+    HTHEME theme = res_.headerTheme.get();
+    const PictureKey key{theme, kHeaderItemPart, state, r.right - r.left, r.bottom - r.top, colour(c_.windowColour)};
+    res_.pictures.draw(dc, r, key, [theme, state](HDC target, const RECT& area) {
+      DrawThemeBackground(theme, target, kHeaderItemPart, state, &area, nullptr);
+    });
+  }
+
+  void paintGlyph(HDC dc, int image, const RECT& glyph, Ground ground) const {
+    HIMAGELIST images = res_.images.get();
+    if (!images || isEmptyRect(glyph)) return;
+    if (!ground.solid) {
+      drawListImage(dc, images, image, glyph.left, glyph.top, glyph.right, glyph.bottom);
+      return;
     }
-    bar.right = bar.left + progressFillWidth(bar.right - bar.left, percent);
-    if (isEmptyRect(bar)) return;
-    if (themedBar)
-      DrawThemeBackground(res_.progressTheme.get(), dc, kProgressChunkPart, 0, &bar, nullptr);
-    else
-      verticalGradient(dc, bar, colour(c_.progressTop), colour(c_.progressBottom));
+    const PictureKey key{images, image, 0, glyph.right - glyph.left, glyph.bottom - glyph.top, ground.colour};
+    res_.pictures.draw(dc, glyph, key, [images, image](HDC target, const RECT& area) {
+      drawListImage(target, images, image, area.left, area.top, area.right, area.bottom);
+    });
+  }
+
+  // The themed bar and its chunk, filled `fill` pixels, in frame-relative coordinates.
+  static void drawThemedBar(HTHEME theme, HDC dc, const RECT& frame, int fill) {
+    DrawThemeBackground(theme, dc, kProgressBarPart, 0, &frame, nullptr);
+    RECT bar{frame.left + 3, frame.top + 3, frame.right - 2, frame.bottom - 3};
+    bar.right = bar.left + fill;
+    if (!isEmptyRect(bar)) DrawThemeBackground(theme, dc, kProgressChunkPart, 0, &bar, nullptr);
+  }
+
+  void paintProgress(HDC dc, const ListRect& cell, CellFlags flags, double percent, Ground ground) const {
+    const RECT frame = toRect(L::progressFrameRect(cell));
+    HTHEME theme = res_.progressTheme.get();
+    if (!theme || (flags & CELLF_PLAIN_PROGRESS)) {
+      doubleFrame(dc, frame, colour(c_.shadowColour), colour(c_.faceColour), colour(c_.windowColour));
+      RECT bar = shrunk(frame, 3);
+      bar.right = bar.left + progressFillWidth(bar.right - bar.left, percent);
+      if (!isEmptyRect(bar)) verticalGradient(dc, bar, colour(c_.progressTop), colour(c_.progressBottom));
+      return;
+    }
+    // The themed bar's interior is the frame less 3 on the left and 2 on the right.
+    const int fill = progressFillWidth(frame.right - frame.left - 5, percent);
+    if (!ground.solid) {
+      drawThemedBar(theme, dc, frame, fill);
+      return;
+    }
+    const PictureKey key{theme, kProgressBarPart, fill, frame.right - frame.left, frame.bottom - frame.top,
+                         ground.colour};
+    res_.pictures.draw(dc, frame, key,
+                       [theme, fill](HDC target, const RECT& area) { drawThemedBar(theme, target, area, fill); });
   }
 
   void paintRubberBand(HDC dc) const {
@@ -315,7 +389,7 @@ private:
   void paintHeaderItem(HDC dc, int32_t p, const RECT& r) const {
     if (themed_) {
       const int state = p == list_.pressedColumn ? kHeaderItemPressed : p == list_.hotHeaderColumn ? kHeaderItemHot : kHeaderItemNormal;
-      res_.headerParts.draw(res_.headerTheme.get(), dc, kHeaderItemPart, state, r, colour(c_.windowColour));
+      drawHeaderItemBackground(dc, r, state);
     } else {
       if (p == list_.pressedColumn) fillSolid(dc, r, colour(c_.pressedColour));
       const int top = r.top + 4;
@@ -325,7 +399,7 @@ private:
         fillSolid(dc, RECT{r.right, top, r.right + 1, bottom}, colour(c_.lightColour));
       }
     }
-    paintHeaderContent(dc, p, r);
+    paintHeaderContentIn(dc, p, r);
   }
 
   const L& list_;

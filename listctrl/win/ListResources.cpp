@@ -35,6 +35,7 @@ HTHEME openTheme(HWND wnd, const wchar_t* classList) {
 }
 
 bool ListResources::loadImages(HINSTANCE module) {
+  pictures.clear();
   images.reset(ImageList_LoadImageW(module, MAKEINTRESOURCEW(IDB_LISTIMAGES), LISTIMAGE_WIDTH, 0,
                                     LISTIMAGE_MASK_RGB, IMAGE_BITMAP, LR_CREATEDIBSECTION));
   return static_cast<bool>(images);
@@ -54,7 +55,7 @@ bool ListResources::refreshFonts() {
 }
 
 void ListResources::refreshThemes(HWND wnd) {
-  headerParts.clear();
+  pictures.clear();
   headerTheme.reset();
   progressTheme.reset();
   headerTheme.reset(openTheme(wnd, L"HEADER"));
@@ -70,35 +71,42 @@ int measureRowHeight(HWND wnd, HFONT font) {
   return size.cy + 6;
 }
 
-void ThemePartCache::draw(HTHEME theme, HDC dc, int part, int state, const RECT& rect, COLORREF under) {
-  const int width = rect.right - rect.left;
-  const int height = rect.bottom - rect.top;
-  if (!theme || width <= 0 || height <= 0) return;
-  MemoryDC memory(dc);
-  if (!memory) return;
-  Entry* found = nullptr;
-  for (Entry& e : entries_)
-    if (e.theme == theme && e.part == part && e.state == state && e.width == width && e.height == height &&
-        e.under == under)
-      found = &e;
-  if (!found) {
-    Bitmap picture(CreateCompatibleBitmap(dc, width, height));
-    if (!picture) {
-      DrawThemeBackground(theme, dc, part, state, &rect, nullptr);
-      return;
-    }
-    {
-      SelectObjectGuard select(memory.get(), picture.get());
-      const RECT local{0, 0, width, height};
-      const COLORREF previous = SetBkColor(memory.get(), under);
-      ExtTextOutW(memory.get(), 0, 0, ETO_OPAQUE, &local, L"", 0, nullptr);
-      SetBkColor(memory.get(), previous);
-      DrawThemeBackground(theme, memory.get(), part, state, &local, nullptr);
-    }
-    if (entries_.size() >= kMaxEntries) entries_.erase(entries_.begin());
-    entries_.push_back(Entry{theme, part, state, width, height, under, std::move(picture)});
-    found = &entries_.back();
+
+PictureCache::~PictureCache() {
+  if (memory_ && original_) SelectObject(memory_.get(), original_);
+}
+
+void PictureCache::clear() {
+  slots_.clear();
+  shelves_.clear();
+}
+
+bool PictureCache::place(HDC compatible, int width, int height, POINT& slot) {
+  if (width > kAtlasWidth || height > kAtlasHeight) return false;
+  if (!atlas_) {
+    MemoryDC memory(compatible);
+    Bitmap atlas(memory ? CreateCompatibleBitmap(compatible, kAtlasWidth, kAtlasHeight) : nullptr);
+    if (!atlas) return false;
+    HGDIOBJ original = SelectObject(memory.get(), atlas.get());
+    if (!original || original == HGDI_ERROR) return false;
+    memory_ = std::move(memory);
+    atlas_ = std::move(atlas);
+    original_ = original;
   }
-  SelectObjectGuard select(memory.get(), found->picture.get());
-  BitBlt(dc, rect.left, rect.top, width, height, memory.get(), 0, 0, SRCCOPY);
+  for (Shelf& shelf : shelves_) {
+    if (shelf.height == height && shelf.used + width <= kAtlasWidth) {
+      slot = POINT{shelf.used, shelf.top};
+      shelf.used += width;
+      return true;
+    }
+  }
+  const int top = shelves_.empty() ? 0 : shelves_.back().top + shelves_.back().height;
+  if (top + height > kAtlasHeight) {
+    // Full: start again; what is still needed is drawn again on demand.
+    clear();
+    return place(compatible, width, height, slot);
+  }
+  shelves_.push_back(Shelf{top, height, width});
+  slot = POINT{0, top};
+  return true;
 }

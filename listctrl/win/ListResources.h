@@ -18,6 +18,9 @@
 #include "resources/resource.h"
 #include "winlayer/Handles.h"
 
+#include <compare>
+#include <map>
+#include <utility>
 #include <vector>
 // The fixed colours of the list, and the system colours read on each refresh.
 template <class Colours>
@@ -55,27 +58,70 @@ void setThemeLibraryHidden(bool hidden);
 // The theme data of a window class, null when the library is absent or the class has no theme.
 HTHEME openTheme(HWND wnd, const wchar_t* classList);
 
-// Pictures of theme parts drawn once and copied afterwards. Wine draws a theme part at about half a
-// microsecond a pixel, and the header draws the same few items on every paint. A picture is made
-// over the colour that lies under the part when the list paints it (the list's windowColour), so
-// the copy has exactly the pixels a direct drawing would have.
-class ThemePartCache {
+// Pictures drawn once and copied afterwards. Wine draws a theme part at about half a microsecond a
+// pixel and an image-list image in about 0.1 ms, and a list draws the same few header items, bars
+// and check boxes on every paint. A picture is made over the solid colour that lies under it where
+// it is used, so a copy has exactly the pixels a direct drawing over that colour would have; where
+// the ground is not one colour (a gradient), the caller draws directly.
+struct PictureKey {
+  const void* source;  // the theme or image list that draws it
+  int part;            // theme part, or image index
+  int state;           // theme state, or a variant such as a bar's filled width
+  int width;
+  int height;
+  COLORREF under;
+  auto operator<=>(const PictureKey&) const = default;
+};
+
+class PictureCache {
 public:
-  void draw(HTHEME theme, HDC dc, int part, int state, const RECT& rect, COLORREF under);
-  void clear() { entries_.clear(); }
+  PictureCache() = default;
+  PictureCache(const PictureCache&) = delete;
+  PictureCache& operator=(const PictureCache&) = delete;
+  ~PictureCache();
+
+  // Copies the picture of key into rect (whose size is the key's); the first time it is made by
+  // draw(memoryDC, area) over the key's colour, area being its place in the atlas. When it does not
+  // fit, draw runs straight into dc with rect.
+  template <class Draw>
+  void draw(HDC dc, const RECT& rect, const PictureKey& key, Draw&& draw) {
+    if (key.width <= 0 || key.height <= 0) return;
+    auto found = slots_.find(key);
+    if (found == slots_.end()) {
+      POINT slot{};
+      if (!place(dc, key.width, key.height, slot)) {
+        draw(dc, rect);
+        return;
+      }
+      const RECT area{slot.x, slot.y, slot.x + key.width, slot.y + key.height};
+      const COLORREF previous = SetBkColor(memory_.get(), key.under);
+      ExtTextOutW(memory_.get(), 0, 0, ETO_OPAQUE, &area, L"", 0, nullptr);
+      SetBkColor(memory_.get(), previous);
+      draw(memory_.get(), area);
+      found = slots_.emplace(key, slot).first;
+    }
+    BitBlt(dc, rect.left, rect.top, key.width, key.height, memory_.get(), found->second.x, found->second.y, SRCCOPY);
+  }
+  // Forgets every picture (the atlas stays for the next ones).
+  void clear();
 
 private:
-  struct Entry {
-    HTHEME theme;
-    int part;
-    int state;
-    int width;
+  // All pictures share one bitmap that stays selected in one memory DC: Wine takes about 75
+  // microseconds to select another bitmap into a DC, and a copy takes under one.
+  static constexpr int kAtlasWidth = 2048;
+  static constexpr int kAtlasHeight = 384;
+  struct Shelf {
+    int top;
     int height;
-    COLORREF under;
-    Bitmap picture;
+    int used;
   };
-  static constexpr size_t kMaxEntries = 64;
-  std::vector<Entry> entries_;
+  bool place(HDC compatible, int width, int height, POINT& slot);
+
+  std::map<PictureKey, POINT> slots_;
+  std::vector<Shelf> shelves_;
+  MemoryDC memory_;
+  Bitmap atlas_;
+  HGDIOBJ original_ = nullptr;  // the memory DC's own bitmap, selected back before the atlas goes
 };
 
 struct ListResources {
@@ -84,7 +130,7 @@ struct ListResources {
   ImageList images;
   Theme headerTheme;
   Theme progressTheme;
-  mutable ThemePartCache headerParts;  // items of headerTheme; emptied whenever the themes change
+  mutable PictureCache pictures;  // of the themes and images above; emptied whenever they change
 
   // The themed look applies exactly when the HEADER theme is open.
   bool themed() const { return headerTheme.get() != nullptr; }

@@ -364,6 +364,31 @@ TEST_P(PaintTest, ProgressBarsFillByTheirValue) {
   }
 }
 
+// Themed bars come from pictures as well; each looks exactly as the theme draws the bar and a chunk
+// of the filled width over the row's background, on the first paint and the later ones.
+TEST_P(PaintTest, ThemedProgressBarsLookAsTheThemeDrawsThem) {
+  if (!themed()) GTEST_SKIP() << "themed rule";
+  list.addColumn(L"Name", 40, -1, false, CELL_TEXT, 0);
+  list.addColumn(L"Done", 120, -1, false, CELL_PROGRESS, 0);
+  const wchar_t* values[] = {L"0", L"50", L"150", L"33.3"};
+  for (const wchar_t* value : values) list.setItemText(list.addItem(L"", -1, CELL_TEXT, 0), 1, value);
+  Canvas expected(host.size.x, host.size.y);
+  fillSolid(expected.dc(), RECT{0, 0, host.size.x, host.size.y}, window());
+  const int fills[] = {0, 54, 108, 35};  // of the 108-pixel interior 46 .. 154
+  for (int item = 0; item < 4; ++item) {
+    const RECT frame{43, rowTop(item) + 2, 156, rowTop(item) + list.rowHeight - 2};
+    DrawThemeBackground(resources.progressTheme.get(), expected.dc(), kProgressBarPart, 0, &frame, nullptr);
+    const RECT chunk{46, frame.top + 3, 46 + fills[item], frame.bottom - 3};
+    if (fills[item] > 0)
+      DrawThemeBackground(resources.progressTheme.get(), expected.dc(), kProgressChunkPart, 0, &chunk, nullptr);
+  }
+  for (int round = 0; round < 2; ++round) {
+    Canvas canvas(host.size.x, host.size.y);
+    paint(canvas);
+    EXPECT_TRUE(canvas.sameAs(expected, RECT{40, rowTop(0), 159, rowTop(4)})) << "paint " << round + 1;
+  }
+}
+
 // A column exactly 1 pixel wide paints nothing, not even its cell's own background; a wider one
 // does.
 TEST_P(PaintTest, OnePixelColumnPaintsNothing) {

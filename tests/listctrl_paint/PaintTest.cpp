@@ -117,6 +117,29 @@ protected:
 INSTANTIATE_TEST_SUITE_P(Looks, PaintTest, testing::Values(true, false),
                          [](const testing::TestParamInfo<bool>& info) { return info.param ? "Themed" : "Classic"; });
 
+// The picture atlas hands every key its own picture, also after it filled up and started again:
+// 300 pictures of 100 x 100, each a different colour, drawn twice.
+TEST(PictureCacheTest, EveryKeyKeepsItsOwnPicture) {
+  PictureCache cache;
+  Canvas canvas(100, 100);
+  int made = 0;
+  for (int round = 0; round < 2; ++round) {
+    for (int i = 0; i < 300; ++i) {
+      const COLORREF c = RGB(i % 256, (i * 7) % 256, 100 + round);
+      const PictureKey key{&cache, i, round, 100, 100, RGB(0, 0, 0)};
+      cache.draw(canvas.dc(), RECT{0, 0, 100, 100}, key, [&](HDC dc, const RECT& area) {
+        ++made;
+        fillSolid(dc, RECT{area.left + 10, area.top, area.right, area.bottom}, c);
+      });
+      ASSERT_EQ(canvas.at(50, 50), c) << "picture " << i;
+      ASSERT_EQ(canvas.at(5, 50), RGB(0, 0, 0)) << "picture " << i << " keeps its own ground";
+      cache.draw(canvas.dc(), RECT{0, 0, 100, 100}, key, [&](HDC, const RECT&) { ++made; });
+      ASSERT_EQ(canvas.at(99, 99), c) << "picture " << i << " copied";
+    }
+  }
+  EXPECT_EQ(made, 600) << "each picture is drawn once while it stays in the atlas";
+}
+
 struct CheckBoxCase {
   CellFormat format;
   const wchar_t* text;

@@ -11,7 +11,7 @@ namespace {
 
 constexpr UINT_PTR kListId = 100;
 
-struct ColumnSpec {
+struct ColumnSetup {
   const wchar_t* title;
   int32_t width;
   int32_t image;
@@ -21,7 +21,7 @@ struct ColumnSpec {
 };
 
 // Every format, every alignment and the header pictures, then plain columns for width.
-const ColumnSpec kColumns[SHOW_FIRST_PLAIN] = {
+const ColumnSetup kColumns[SHOW_FIRST_PLAIN] = {
     {L"", 0, LISTIMAGE_FRAME_TICK, true, CELL_CHECKBOX3, 0},
     {L"", 0, LISTIMAGE_FRAME_CROSS, true, CELL_CHECKBOX, 0},
     {L"Name", 220, -1, false, CELL_EDIT, CELLF_LEFT},
@@ -111,7 +111,7 @@ std::wstring showcaseText(int32_t row, int32_t column) {
 void addShowcaseColumns(ShowcaseList& list) {
   for (int32_t c = 0; c < SHOW_COLUMN_COUNT; ++c) {
     if (c < SHOW_FIRST_PLAIN) {
-      const ColumnSpec& s = kColumns[c];
+      const ColumnSetup& s = kColumns[c];
       list.addColumn(s.title, s.width, s.image, s.fixed, s.format, s.flags);
     } else {
       list.addColumn(showcaseTitle(c), 80, -1, false, CELL_TEXT, c % 3 == 1 ? CELLF_RIGHT : 0);

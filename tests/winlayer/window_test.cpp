@@ -169,7 +169,7 @@ TEST_F(WindowTest, CreatedWindowGetsItsCreationMessagesAndClassFromTraits)
     GetClassNameW(wnd.hwnd(), name, 64);
     EXPECT_STREQ(L"WinlayerTestWnd", name);
     EXPECT_EQ(static_cast<ULONG_PTR>(CS_DBLCLKS), GetClassLongPtrW(wnd.hwnd(), GCL_STYLE));
-    EXPECT_EQ(GetWindowLongW(wnd.hwnd(), GWL_STYLE) & WS_POPUP, static_cast<LONG>(WS_POPUP));
+    EXPECT_NE(0, GetWindowLongW(wnd.hwnd(), GWL_STYLE) & WS_POPUP);
     // Unhandled messages reach the class's default, DefWindowProcW.
     SetWindowTextW(wnd.hwnd(), L"kept by the default procedure");
     wchar_t text[64] = {};

@@ -18,8 +18,8 @@ RECT resizedRect(const RECT& initial, UINT flags, int dx, int dy) noexcept
     return rect;
 }
 
-void DialogResizer::init(HWND target, const ResizeRow* rows, size_t count, bool sizeGrip,
-                         bool minTrackSize, DWORD forceStyle) noexcept
+void DialogResizer::init(HWND target, const ResizeRow* rows, size_t count, bool withGrip,
+                         bool withMinTrackSize, DWORD forceStyle) noexcept
 {
     if (gripWindow != nullptr && IsWindow(gripWindow))
         DestroyWindow(gripWindow);
@@ -48,7 +48,7 @@ void DialogResizer::init(HWND target, const ResizeRow* rows, size_t count, bool 
         controls.push_back({control, rows[i].flags, rect});
     }
 
-    if (sizeGrip) {
+    if (withGrip) {
         const int width = GetSystemMetrics(SM_CXVSCROLL);
         const int height = GetSystemMetrics(SM_CYHSCROLL);
         const RECT rect{client.right - width, client.bottom - height, client.right, client.bottom};
@@ -63,7 +63,7 @@ void DialogResizer::init(HWND target, const ResizeRow* rows, size_t count, bool 
     }
 
     minSize = {};
-    if (minTrackSize) {
+    if (withMinTrackSize) {
         RECT frame{};
         GetWindowRect(dialog, &frame);
         minSize = {frame.right - frame.left, frame.bottom - frame.top};

@@ -151,8 +151,8 @@ bool centerWindow(HWND window, HWND over) noexcept
 
 CWindowBase::~CWindowBase()
 {
-    if (window != nullptr)
-        release();
+    if (boundWindow != nullptr)
+        unbind();
 }
 
 bool CWindowBase::ProcessWindowMessage(HWND, UINT, WPARAM, LPARAM, LRESULT&)
@@ -164,69 +164,68 @@ void CWindowBase::OnFinalMessage(HWND) {}
 
 LRESULT CWindowBase::defWindowProc(UINT message, WPARAM wParam, LPARAM lParam) noexcept
 {
-    if (window == nullptr || binding == Binding::dialog)
+    if (boundWindow == nullptr || bindingKind == Binding::dialog)
         return 0;
-    return CallWindowProcW(previousProc, window, message, wParam, lParam);
+    return CallWindowProcW(previousProc, boundWindow, message, wParam, lParam);
 }
 
-void CWindowBase::bind(HWND target, WNDPROC previous, Binding how) noexcept
+void CWindowBase::bindTo(HWND target, WNDPROC previous, Binding how) noexcept
 {
-    window = target;
+    boundWindow = target;
     previousProc = previous != nullptr ? previous : DefWindowProcW;
-    binding = how;
-    depth = 0;
-    destroyed = false;
+    bindingKind = how;
+    messageDepth = 0;
+    ncDestroyed = false;
     SetPropW(target, objectProperty, this);
 }
 
 // Takes this layer's procedure and property off the window, leaving previousProc for messages
 // that are still being processed.
-void CWindowBase::release() noexcept
+void CWindowBase::unbind() noexcept
 {
-    if (binding != Binding::dialog && currentProc(window) == windowProc)
-        SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previousProc));
-    if (GetPropW(window, objectProperty) == this)
-        RemovePropW(window, objectProperty);
-    window = nullptr;
-    binding = Binding::none;
+    if (bindingKind != Binding::dialog && currentProc(boundWindow) == windowProc)
+        SetWindowLongPtrW(boundWindow, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previousProc));
+    if (GetPropW(boundWindow, objectProperty) == this)
+        RemovePropW(boundWindow, objectProperty);
+    boundWindow = nullptr;
+    bindingKind = Binding::none;
 }
 
-bool CWindowBase::subclass(HWND target) noexcept
+bool CWindowBase::installProc(HWND target) noexcept
 {
-    if (window != nullptr || !IsWindow(target) || GetPropW(target, objectProperty) != nullptr)
+    if (boundWindow != nullptr || !IsWindow(target) || GetPropW(target, objectProperty) != nullptr)
         return false;
-    DWORD process = 0;
-    GetWindowThreadProcessId(target, &process);
-    if (process != GetCurrentProcessId())
+    // Messages of a window run on its own thread; an object serves windows of its thread only.
+    if (GetWindowThreadProcessId(target, nullptr) != GetCurrentThreadId())
         return false;
-    bind(target, nullptr, Binding::subclassed);
+    bindTo(target, nullptr, Binding::subclassed);
     SetLastError(0);
     const LONG_PTR previous =
         SetWindowLongPtrW(target, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(windowProc));
     if (previous == 0 && GetLastError() != 0) {
-        release();
+        unbind();
         return false;
     }
     previousProc = reinterpret_cast<WNDPROC>(previous);
     return true;
 }
 
-HWND CWindowBase::unsubclass() noexcept
+HWND CWindowBase::removeProc() noexcept
 {
-    if (binding != Binding::subclassed || currentProc(window) != windowProc)
+    if (bindingKind != Binding::subclassed || currentProc(boundWindow) != windowProc)
         return nullptr;
-    HWND target = window;
-    release();
+    HWND target = boundWindow;
+    unbind();
     return target;
 }
 
 // The window is taken over from a creation hook, before its first message, whatever procedure
 // its class has; without the hook it can only be subclassed after its creation messages.
-HWND CWindowBase::createWindow(const wchar_t* className, HWND parent, const RECT& rect,
-                               const wchar_t* title, DWORD style, DWORD exStyle, UINT_PTR idOrMenu,
-                               void* createParam) noexcept
+HWND CWindowBase::createBound(const wchar_t* className, HWND parent, const RECT& rect,
+                              const wchar_t* title, DWORD style, DWORD exStyle, UINT_PTR idOrMenu,
+                              void* createParam) noexcept
 {
-    if (window != nullptr)
+    if (boundWindow != nullptr)
         return nullptr;
     Creation record{this, false, className};
     HWND created = nullptr;
@@ -241,11 +240,11 @@ HWND CWindowBase::createWindow(const wchar_t* className, HWND parent, const RECT
     }
     if (created == nullptr) {
         // Bound in the hook, but the creation was called off before any message arrived.
-        if (window != nullptr)
-            release();
+        if (boundWindow != nullptr)
+            unbind();
         return nullptr;
     }
-    if (window != created && !subclass(created))
+    if (boundWindow != created && !installProc(created))
         return nullptr;
     return created;
 }
@@ -257,18 +256,18 @@ LRESULT CALLBACK CWindowBase::creationHook(int code, WPARAM wParam, LPARAM lPara
         Creation* record = creating != nullptr && isRecordedClass(target, *creating)
                                ? claimCreation(false)
                                : nullptr;
-        if (record != nullptr && record->object->window == nullptr) {
-            record->object->bind(target, currentProc(target), Binding::created);
+        if (record != nullptr && record->object->boundWindow == nullptr) {
+            record->object->bindTo(target, currentProc(target), Binding::created);
             SetWindowLongPtrW(target, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(windowProc));
         }
     }
     return CallNextHookEx(nullptr, code, wParam, lParam);
 }
 
-INT_PTR CWindowBase::runModal(HINSTANCE instance, const wchar_t* templateName,
-                              const DLGTEMPLATE* tmpl, HWND owner, LPARAM initParam) noexcept
+INT_PTR CWindowBase::runModalBound(HINSTANCE instance, const wchar_t* templateName,
+                                   const DLGTEMPLATE* tmpl, HWND owner, LPARAM initParam) noexcept
 {
-    if (window != nullptr)
+    if (boundWindow != nullptr)
         return -1;
     Creation record{this, true};
     CreationScope scope(record);
@@ -277,10 +276,11 @@ INT_PTR CWindowBase::runModal(HINSTANCE instance, const wchar_t* templateName,
                : DialogBoxParamW(instance, templateName, owner, dialogProc, initParam);
 }
 
-HWND CWindowBase::createModeless(HINSTANCE instance, const wchar_t* templateName,
-                                 const DLGTEMPLATE* tmpl, HWND owner, LPARAM initParam) noexcept
+HWND CWindowBase::createModelessBound(HINSTANCE instance, const wchar_t* templateName,
+                                      const DLGTEMPLATE* tmpl, HWND owner,
+                                      LPARAM initParam) noexcept
 {
-    if (window != nullptr)
+    if (boundWindow != nullptr)
         return nullptr;
     Creation record{this, true};
     CreationScope scope(record);
@@ -289,8 +289,8 @@ HWND CWindowBase::createModeless(HINSTANCE instance, const wchar_t* templateName
                : CreateDialogParamW(instance, templateName, owner, dialogProc, initParam);
 }
 
-bool CWindowBase::handle(HWND target, UINT message, WPARAM wParam, LPARAM lParam,
-                         LRESULT& result) noexcept
+bool CWindowBase::processSafely(HWND target, UINT message, WPARAM wParam, LPARAM lParam,
+                                LRESULT& result) noexcept
 {
     try {
         return ProcessWindowMessage(target, message, wParam, lParam, result);
@@ -302,14 +302,14 @@ bool CWindowBase::handle(HWND target, UINT message, WPARAM wParam, LPARAM lParam
 
 // The end of a message: after the window's WM_NCDESTROY, once no message of it is running any
 // more, the object lets go of the window.
-void CWindowBase::leave(HWND target) noexcept
+void CWindowBase::endMessage(HWND target) noexcept
 {
-    --depth;
-    if (!destroyed || depth > 0)
+    --messageDepth;
+    if (!ncDestroyed || messageDepth > 0)
         return;
-    destroyed = false;
-    if (window == target)
-        release();
+    ncDestroyed = false;
+    if (boundWindow == target)
+        unbind();
     OnFinalMessage(target);
 }
 
@@ -319,13 +319,13 @@ LRESULT CALLBACK CWindowBase::windowProc(HWND target, UINT message, WPARAM wPara
     auto* self = static_cast<CWindowBase*>(GetPropW(target, objectProperty));
     if (self == nullptr)
         return DefWindowProcW(target, message, wParam, lParam);
-    ++self->depth;
+    ++self->messageDepth;
     LRESULT result = 0;
-    if (!self->handle(target, message, wParam, lParam, result))
+    if (!self->processSafely(target, message, wParam, lParam, result))
         result = CallWindowProcW(self->previousProc, target, message, wParam, lParam);
     if (message == WM_NCDESTROY)
-        self->destroyed = true;
-    self->leave(target);
+        self->ncDestroyed = true;
+    self->endMessage(target);
     return result;
 }
 
@@ -335,17 +335,17 @@ INT_PTR CALLBACK CWindowBase::dialogProc(HWND target, UINT message, WPARAM wPara
     auto* self = static_cast<CWindowBase*>(GetPropW(target, objectProperty));
     if (self == nullptr) {
         Creation* record = claimCreation(true);
-        if (record == nullptr || record->object->window != nullptr)
+        if (record == nullptr || record->object->boundWindow != nullptr)
             return FALSE;
         self = record->object;
-        self->bind(target, nullptr, Binding::dialog);
+        self->bindTo(target, nullptr, Binding::dialog);
     }
-    ++self->depth;
+    ++self->messageDepth;
     LRESULT result = 0;
-    const bool handled = self->handle(target, message, wParam, lParam, result);
+    const bool handled = self->processSafely(target, message, wParam, lParam, result);
     if (message == WM_NCDESTROY)
-        self->destroyed = true;
-    self->leave(target);
+        self->ncDestroyed = true;
+    self->endMessage(target);
     if (!handled)
         return FALSE;
     if (returnsResultDirectly(message))

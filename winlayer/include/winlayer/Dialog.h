@@ -32,21 +32,21 @@ public:
     // Runs T::IDD modally; the owner defaults to the thread's active window at the call.
     INT_PTR doModal(HWND owner = GetActiveWindow(), LPARAM initParam = 0) noexcept
     {
-        return runModal(moduleInstance(), MAKEINTRESOURCEW(T::IDD), nullptr, owner, initParam);
+        return runModalBound(moduleInstance(), MAKEINTRESOURCEW(T::IDD), nullptr, owner, initParam);
     }
     INT_PTR doModalIndirect(const DLGTEMPLATE* tmpl, HWND owner = GetActiveWindow(),
                             LPARAM initParam = 0) noexcept
     {
-        return runModal(moduleInstance(), nullptr, tmpl, owner, initParam);
+        return runModalBound(moduleInstance(), nullptr, tmpl, owner, initParam);
     }
     // Creates T::IDD as a modeless dialog; null on failure. End it with destroyWindow().
     HWND create(HWND owner, LPARAM initParam = 0) noexcept
     {
-        return createModeless(moduleInstance(), MAKEINTRESOURCEW(T::IDD), nullptr, owner, initParam);
+        return createModelessBound(moduleInstance(), MAKEINTRESOURCEW(T::IDD), nullptr, owner, initParam);
     }
     HWND createIndirect(const DLGTEMPLATE* tmpl, HWND owner, LPARAM initParam = 0) noexcept
     {
-        return createModeless(moduleInstance(), nullptr, tmpl, owner, initParam);
+        return createModelessBound(moduleInstance(), nullptr, tmpl, owner, initParam);
     }
     // Ends a modal run with `result` once the current message returns.
     bool endDialog(INT_PTR result) noexcept { return EndDialog(hwnd(), result) != FALSE; }

@@ -49,8 +49,8 @@ public:
     DialogResizer(const DialogResizer&) = delete;
     DialogResizer& operator=(const DialogResizer&) = delete;
 
-    void init(HWND dialog, const ResizeRow* rows, size_t count, bool sizeGrip, bool minTrackSize,
-              DWORD forceStyle) noexcept;
+    void init(HWND target, const ResizeRow* rows, size_t count, bool withGrip,
+              bool withMinTrackSize, DWORD forceStyle) noexcept;
     bool processMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
                         LRESULT& result) noexcept;
     void layout(int clientWidth, int clientHeight) noexcept;
@@ -74,11 +74,11 @@ template <class T>
 class CDialogResize {
 public:
     // Call from WM_INITDIALOG, once the controls exist.
-    void initDialogResize(bool sizeGrip = true, bool minTrackSize = true,
+    void initDialogResize(bool withGrip = true, bool withMinTrackSize = true,
                           DWORD forceStyle = WS_CLIPCHILDREN) noexcept
     {
-        resizer.init(static_cast<T*>(this)->hwnd(), T::resizeMap, std::size(T::resizeMap), sizeGrip,
-                     minTrackSize, forceStyle);
+        resizer.init(static_cast<T*>(this)->hwnd(), T::resizeMap, std::size(T::resizeMap), withGrip,
+                     withMinTrackSize, forceStyle);
     }
     // Lays the controls out for the dialog's current client size.
     void updateLayout() noexcept

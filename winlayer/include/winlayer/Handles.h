@@ -145,71 +145,71 @@ public:
 // The client-area device context of a window (GetDC), released with ReleaseDC.
 class WindowDC {
 public:
-    explicit WindowDC(HWND window) noexcept : window(window), dc(GetDC(window)) {}
+    explicit WindowDC(HWND window) noexcept : owner(window), context(GetDC(window)) {}
     ~WindowDC()
     {
-        if (dc != nullptr)
-            ReleaseDC(window, dc);
+        if (context != nullptr)
+            ReleaseDC(owner, context);
     }
     WindowDC(const WindowDC&) = delete;
     WindowDC& operator=(const WindowDC&) = delete;
-    HDC get() const noexcept { return dc; }
+    HDC get() const noexcept { return context; }
 
 private:
-    HWND window;
-    HDC dc;
+    HWND owner;
+    HDC context;
 };
 
 // BeginPaint at construction, EndPaint at destruction.
 class PaintDC {
 public:
-    explicit PaintDC(HWND window) noexcept : window(window), dc(BeginPaint(window, &paint)) {}
-    ~PaintDC() { EndPaint(window, &paint); }
+    explicit PaintDC(HWND window) noexcept : owner(window), context(BeginPaint(window, &paint)) {}
+    ~PaintDC() { EndPaint(owner, &paint); }
     PaintDC(const PaintDC&) = delete;
     PaintDC& operator=(const PaintDC&) = delete;
-    HDC get() const noexcept { return dc; }
+    HDC get() const noexcept { return context; }
     const PAINTSTRUCT& paintStruct() const noexcept { return paint; }
 
 private:
-    HWND window;
+    HWND owner;
     PAINTSTRUCT paint{};
-    HDC dc;
+    HDC context;
 };
 
 // Selects an object into a DC and selects the previous one back at the end of the scope.
 class SelectObjectGuard {
 public:
     SelectObjectGuard(HDC dc, HGDIOBJ object) noexcept
-        : dc(dc), previous(dc != nullptr && object != nullptr ? SelectObject(dc, object) : nullptr)
+        : context(dc), previous(dc != nullptr && object != nullptr ? SelectObject(dc, object) : nullptr)
     {
     }
     ~SelectObjectGuard()
     {
         if (previous != nullptr && previous != HGDI_ERROR)
-            SelectObject(dc, previous);
+            SelectObject(context, previous);
     }
     SelectObjectGuard(const SelectObjectGuard&) = delete;
     SelectObjectGuard& operator=(const SelectObjectGuard&) = delete;
 
 private:
-    HDC dc;
+    HDC context;
     HGDIOBJ previous;
 };
 
 // Saves the whole state of a DC (objects, clipping, origins, modes) and restores it at the end.
 class SavedDC {
 public:
-    explicit SavedDC(HDC dc) noexcept : dc(dc), saved(dc != nullptr ? SaveDC(dc) : 0) {}
+    explicit SavedDC(HDC dc) noexcept : context(dc), saved(dc != nullptr ? SaveDC(dc) : 0) {}
     ~SavedDC()
     {
         if (saved != 0)
-            RestoreDC(dc, saved);
+            RestoreDC(context, saved);
     }
     SavedDC(const SavedDC&) = delete;
     SavedDC& operator=(const SavedDC&) = delete;
 
 private:
-    HDC dc;
+    HDC context;
     int saved;
 };
 
@@ -218,20 +218,20 @@ template <class T = void>
 class GlobalLockGuard {
 public:
     explicit GlobalLockGuard(HGLOBAL memory) noexcept
-        : memory(memory), data(memory != nullptr ? static_cast<T*>(GlobalLock(memory)) : nullptr)
+        : block(memory), data(memory != nullptr ? static_cast<T*>(GlobalLock(memory)) : nullptr)
     {
     }
     ~GlobalLockGuard()
     {
         if (data != nullptr)
-            GlobalUnlock(memory);
+            GlobalUnlock(block);
     }
     GlobalLockGuard(const GlobalLockGuard&) = delete;
     GlobalLockGuard& operator=(const GlobalLockGuard&) = delete;
     T* get() const noexcept { return data; }
 
 private:
-    HGLOBAL memory;
+    HGLOBAL block;
     T* data;
 };
 

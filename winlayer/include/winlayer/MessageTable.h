@@ -67,10 +67,10 @@ bool reflectNotification(HWND parent, UINT message, WPARAM wParam, LPARAM lParam
 
 template <class C>
 struct MessageRow {
-    using Handler = LRESULT (C::*)(UINT message, WPARAM wParam, LPARAM lParam, bool& handled);
+    using Handler = LRESULT (C::*)(UINT number, WPARAM wParam, LPARAM lParam, bool& handled);
     using CommandHandler = LRESULT (C::*)(WORD code, WORD id, HWND control, bool& handled);
     using NotifyHandler = LRESULT (C::*)(int id, NMHDR* header, bool& handled);
-    using Chain = bool (*)(C& self, HWND window, UINT message, WPARAM wParam, LPARAM lParam,
+    using Chain = bool (*)(C& self, HWND window, UINT number, WPARAM wParam, LPARAM lParam,
                            LRESULT& result);
 
     enum class Kind : unsigned char { messages, commands, notify, chain, reflect };
@@ -85,15 +85,15 @@ struct MessageRow {
     NotifyHandler notifyHandler = nullptr;
     Chain chainTo = nullptr;
 
-    static constexpr MessageRow message(UINT message, Handler h) noexcept
+    static constexpr MessageRow message(UINT number, Handler h) noexcept
     {
-        return messages(message, message, h);
+        return messages(number, number, h);
     }
-    static constexpr MessageRow messages(UINT first, UINT last, Handler h) noexcept
+    static constexpr MessageRow messages(UINT low, UINT high, Handler h) noexcept
     {
         MessageRow row;
-        row.first = first;
-        row.last = last;
+        row.first = low;
+        row.last = high;
         row.handler = h;
         return row;
     }
@@ -101,12 +101,12 @@ struct MessageRow {
     {
         return commands(id, id, h);
     }
-    static constexpr MessageRow commands(UINT first, UINT last, CommandHandler h) noexcept
+    static constexpr MessageRow commands(UINT low, UINT high, CommandHandler h) noexcept
     {
         MessageRow row;
         row.kind = Kind::commands;
-        row.first = first;
-        row.last = last;
+        row.first = low;
+        row.last = high;
         row.commandHandler = h;
         return row;
     }
@@ -130,9 +130,9 @@ struct MessageRow {
         static_assert(std::is_base_of_v<Base, C>, "chain<Base>: Base must be a base of the class");
         MessageRow row;
         row.kind = Kind::chain;
-        row.chainTo = [](C& self, HWND window, UINT message, WPARAM wParam, LPARAM lParam,
+        row.chainTo = [](C& self, HWND window, UINT number, WPARAM wParam, LPARAM lParam,
                          LRESULT& result) {
-            return static_cast<Base&>(self).processMessage(window, message, wParam, lParam, result);
+            return static_cast<Base&>(self).processMessage(window, number, wParam, lParam, result);
         };
         return row;
     }
@@ -141,9 +141,9 @@ struct MessageRow {
     {
         MessageRow row;
         row.kind = Kind::chain;
-        row.chainTo = [](C& self, HWND window, UINT message, WPARAM wParam, LPARAM lParam,
+        row.chainTo = [](C& self, HWND window, UINT number, WPARAM wParam, LPARAM lParam,
                          LRESULT& result) {
-            return (self.*member).processMessage(window, message, wParam, lParam, result);
+            return (self.*member).processMessage(window, number, wParam, lParam, result);
         };
         return row;
     }
@@ -155,25 +155,25 @@ struct MessageRow {
     }
 
     // Runs this row for the message; false when it does not match or its handler declined.
-    bool run(C& self, HWND window, UINT message, WPARAM wParam, LPARAM lParam,
+    bool run(C& self, HWND window, UINT number, WPARAM wParam, LPARAM lParam,
              LRESULT& result) const
     {
         bool handled = true;
         switch (kind) {
         case Kind::messages:
-            if (message < first || message > last)
+            if (number < first || number > last)
                 return false;
-            result = (self.*handler)(message, wParam, lParam, handled);
+            result = (self.*handler)(number, wParam, lParam, handled);
             return handled;
         case Kind::commands:
-            if (message != WM_COMMAND || LOWORD(wParam) < first || LOWORD(wParam) > last)
+            if (number != WM_COMMAND || LOWORD(wParam) < first || LOWORD(wParam) > last)
                 return false;
             result = (self.*commandHandler)(HIWORD(wParam), LOWORD(wParam),
                                             reinterpret_cast<HWND>(lParam), handled);
             return handled;
         case Kind::notify: {
             const auto* header = reinterpret_cast<NMHDR*>(lParam);
-            if (message != WM_NOTIFY || header == nullptr || header->code != first ||
+            if (number != WM_NOTIFY || header == nullptr || header->code != first ||
                 (from != anyId && header->idFrom != from))
                 return false;
             result = (self.*notifyHandler)(static_cast<int>(wParam),
@@ -181,9 +181,9 @@ struct MessageRow {
             return handled;
         }
         case Kind::chain:
-            return chainTo(self, window, message, wParam, lParam, result);
+            return chainTo(self, window, number, wParam, lParam, result);
         case Kind::reflect:
-            return reflectNotification(window, message, wParam, lParam, result);
+            return reflectNotification(window, number, wParam, lParam, result);
         }
         return false;
     }

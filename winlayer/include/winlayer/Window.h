@@ -61,7 +61,7 @@ public:
     CWindowBase& operator=(const CWindowBase&) = delete;
     virtual ~CWindowBase();
 
-    HWND hwnd() const noexcept { return window; }
+    HWND hwnd() const noexcept { return boundWindow; }
 
     // The message table. True when handled, with `result` the message's result.
     virtual bool ProcessWindowMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
@@ -75,26 +75,24 @@ public:
 
     LRESULT sendMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const noexcept
     {
-        return SendMessageW(window, message, wParam, lParam);
+        return SendMessageW(boundWindow, message, wParam, lParam);
     }
-    HWND getDlgItem(int id) const noexcept { return GetDlgItem(window, id); }
-    bool centerWindow(HWND over = nullptr) const noexcept { return ::centerWindow(window, over); }
-    bool destroyWindow() noexcept { return window != nullptr && DestroyWindow(window) != FALSE; }
+    HWND getDlgItem(int id) const noexcept { return GetDlgItem(boundWindow, id); }
+    bool centerWindow(HWND over = nullptr) const noexcept { return ::centerWindow(boundWindow, over); }
+    bool destroyWindow() noexcept { return boundWindow != nullptr && DestroyWindow(boundWindow) != FALSE; }
 
 protected:
     // Binding of objects to windows, shared by windows and dialogs.
     enum class Binding : unsigned char { none, created, subclassed, dialog };
 
-    bool subclass(HWND target) noexcept;
-    HWND unsubclass() noexcept;
-    HWND createWindow(const wchar_t* className, HWND parent, const RECT& rect,
-                      const wchar_t* title, DWORD style, DWORD exStyle, UINT_PTR idOrMenu,
-                      void* createParam) noexcept;
-    INT_PTR runModal(HINSTANCE instance, const wchar_t* templateName, const DLGTEMPLATE* tmpl,
-                     HWND owner, LPARAM initParam) noexcept;
-    HWND createModeless(HINSTANCE instance, const wchar_t* templateName, const DLGTEMPLATE* tmpl,
-                        HWND owner, LPARAM initParam) noexcept;
-
+    bool installProc(HWND target) noexcept;
+    HWND removeProc() noexcept;
+    HWND createBound(const wchar_t* className, HWND parent, const RECT& rect, const wchar_t* title,
+                     DWORD style, DWORD exStyle, UINT_PTR idOrMenu, void* createParam) noexcept;
+    INT_PTR runModalBound(HINSTANCE instance, const wchar_t* templateName,
+                          const DLGTEMPLATE* tmpl, HWND owner, LPARAM initParam) noexcept;
+    HWND createModelessBound(HINSTANCE instance, const wchar_t* templateName,
+                             const DLGTEMPLATE* tmpl, HWND owner, LPARAM initParam) noexcept;
 
 private:
     static LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam,
@@ -102,16 +100,17 @@ private:
     static INT_PTR CALLBACK dialogProc(HWND window, UINT message, WPARAM wParam,
                                        LPARAM lParam) noexcept;
     static LRESULT CALLBACK creationHook(int code, WPARAM wParam, LPARAM lParam) noexcept;
-    void bind(HWND target, WNDPROC previous, Binding how) noexcept;
-    void release() noexcept;
-    bool handle(HWND target, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) noexcept;
-    void leave(HWND target) noexcept;
+    void bindTo(HWND target, WNDPROC previous, Binding how) noexcept;
+    void unbind() noexcept;
+    bool processSafely(HWND target, UINT message, WPARAM wParam, LPARAM lParam,
+                       LRESULT& result) noexcept;
+    void endMessage(HWND target) noexcept;
 
-    HWND window = nullptr;
+    HWND boundWindow = nullptr;
     WNDPROC previousProc = DefWindowProcW;
-    Binding binding = Binding::none;
-    int depth = 0;              // messages of the window being processed, nested
-    bool destroyed = false;     // WM_NCDESTROY seen, final steps wait for the outermost message
+    Binding bindingKind = Binding::none;
+    int messageDepth = 0;      // messages of the window being processed, nested
+    bool ncDestroyed = false;  // WM_NCDESTROY seen; the final steps wait for the outermost message
 };
 
 template <class T>
@@ -146,17 +145,16 @@ public:
             return nullptr;
         const WindowTraits traits = T::windowTraits();
         const wchar_t* name = traits.className != nullptr ? traits.className : privateClassName();
-        return createWindow(name, parent, rect, title, style, exStyle, idOrMenu,
-                            createParam);
+        return createBound(name, parent, rect, title, style, exStyle, idOrMenu, createParam);
     }
 
     // Takes over an existing window: installs this layer's procedure and keeps the window's
     // previous one for what the table leaves unhandled. False when the window is invalid, already
     // served by an object of this layer, or the procedure cannot be installed.
-    bool subclassWindow(HWND target) noexcept { return subclass(target); }
+    bool subclassWindow(HWND target) noexcept { return installProc(target); }
     // Gives a subclassed window its previous procedure back; the window, or null when this object
     // served none or another procedure has been installed over this layer's since.
-    HWND unsubclassWindow() noexcept { return unsubclass(); }
+    HWND unsubclassWindow() noexcept { return removeProc(); }
 
 private:
     static const wchar_t* privateClassName() noexcept

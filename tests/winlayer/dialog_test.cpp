@@ -1,6 +1,7 @@
 // Dialogs of the window layer on real dialogs from in-memory templates: modal runs and their
 // results, the dialog procedure's result conventions, the simple dialog, and the resize mix-in.
 #include "DialogTemplate.h"
+#include "winlayer/AppModule.h"
 #include "winlayer/Dialog.h"
 #include "winlayer/DialogResize.h"
 
@@ -165,6 +166,20 @@ TEST(SimpleDialog, AnyCommandFromOneToSevenEndsIt)
         CSimpleDialog<0> about;
         EXPECT_EQ(static_cast<INT_PTR>(id), about.doModalIndirect(tmpl.get(), nullptr));
     }
+}
+
+// Templates by id come from the module of the module object, or the executable without one.
+TEST(SimpleDialog, RunsItsTemplateFromTheModule)
+{
+    CAppModule module;
+    ASSERT_TRUE(module.init(GetModuleHandleW(L"kernel32.dll")));
+    EXPECT_EQ(GetModuleHandleW(L"kernel32.dll"), moduleInstance());
+    EXPECT_EQ(-1, CSimpleDialog<101>().doModal(nullptr));  // no such template there
+    module.term();
+    EXPECT_EQ(GetModuleHandleW(nullptr), moduleInstance());
+
+    postLater({{L"from resource", WM_COMMAND, IDCANCEL}});
+    EXPECT_EQ(IDCANCEL, CSimpleDialog<101>().doModal(nullptr));
 }
 
 // The resize mix-in, on a modeless dialog with one static control per rule.

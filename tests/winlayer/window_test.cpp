@@ -48,6 +48,18 @@ public:
     }
 };
 
+// A member object with its own handling, chained by chainMember.
+class CMemberHandler {
+public:
+    bool processMessage(HWND, UINT message, WPARAM, LPARAM, LRESULT& result)
+    {
+        if (message != WM_USER + 22)
+            return false;
+        result = 22;
+        return true;
+    }
+};
+
 class CTestWnd : public CWindowImpl<CTestWnd>, public CMixin {
 public:
     static WindowTraits windowTraits()
@@ -71,6 +83,7 @@ public:
             Row::notify(-1505, &CTestWnd::onNotify),
             Row::notify(7, -1506, &CTestWnd::onNotify),
             Row::chain<CMixin>(),
+            Row::chainMember<&CTestWnd::member>(),
             Row::reflect(),
         };
         return dispatchMessageTable(*this, table, window, message, wParam, lParam, result);
@@ -121,6 +134,7 @@ public:
         return 55;
     }
 
+    CMemberHandler member;
     std::vector<std::wstring> log;
     HWND finalWindow = nullptr;
     HWND stillBound = reinterpret_cast<HWND>(1);
@@ -186,6 +200,7 @@ TEST_F(WindowTest, RowsRunInOrderAndDecliningPassesOn)
     EXPECT_EQ(7, send(WM_USER + 5));
     EXPECT_EQ((std::vector<std::wstring>{L"range 5"}), wnd.log);
     EXPECT_EQ(20, send(WM_USER + 20));   // the chained mix-in
+    EXPECT_EQ(22, send(WM_USER + 22));   // the chained member
     EXPECT_EQ(0, send(WM_USER + 21));    // no row: DefWindowProcW
 }
 
@@ -306,6 +321,35 @@ TEST(Subclass, RefusesWhatItCannotServe)
     DestroyWindow(window);
     EXPECT_EQ(nullptr, wnd.hwnd());
     EXPECT_EQ(window, wnd.finalWindow);
+}
+
+TEST(CenterWindow, CentresInTheParentOrTheWorkArea)
+{
+    RECT work{};
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    HWND hiddenOwner = createPlainWindow();
+    HWND popup = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 200, 100, hiddenOwner, nullptr,
+                                 GetModuleHandleW(nullptr), nullptr);
+    // An owner that is not visible does not count: the work area.
+    ASSERT_TRUE(centerWindow(popup));
+    RECT rect{};
+    GetWindowRect(popup, &rect);
+    EXPECT_EQ(work.left + (work.right - work.left - 200) / 2, rect.left);
+    EXPECT_EQ(work.top + (work.bottom - work.top - 100) / 2, rect.top);
+
+    // A child, in its parent's client area.
+    SetWindowPos(hiddenOwner, nullptr, 0, 0, 300, 200, SWP_NOZORDER);
+    HWND child = CreateWindowExW(0, L"STATIC", L"", WS_CHILD, 0, 0, 100, 40, hiddenOwner, nullptr,
+                                 GetModuleHandleW(nullptr), nullptr);
+    RECT client{};
+    GetClientRect(hiddenOwner, &client);
+    ASSERT_TRUE(centerWindow(child));
+    GetWindowRect(child, &rect);
+    MapWindowPoints(nullptr, hiddenOwner, reinterpret_cast<POINT*>(&rect), 2);
+    EXPECT_EQ((client.right - 100) / 2, rect.left);
+    EXPECT_EQ((client.bottom - 40) / 2, rect.top);
+    DestroyWindow(popup);
+    DestroyWindow(hiddenOwner);
 }
 
 // A superclass takes over an existing class's procedure as its default.

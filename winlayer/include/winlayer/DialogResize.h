@@ -19,7 +19,9 @@
 // DLSZ_SIZE_X widens by dx, and moving wins over sizing on the same axis (likewise for Y).
 // processMessage handles WM_SIZE (no layout while minimised; the grip hides while maximised and
 // shows again when restored) and WM_GETMINMAXINFO (the minimum tracking size), and nothing before
-// initDialogResize has run. Rows whose control does not exist are skipped.
+// initDialogResize has run; a row of T's own for WM_SIZE goes before the chain row and leaves
+// `handled` false. Rows whose control does not exist are skipped. The grip is a SCROLLBAR with
+// SBS_SIZEGRIP and control id DLSZ_GRIP_ID, moved along with the bottom-right corner.
 #include <windows.h>
 
 #include <iterator>

@@ -27,8 +27,10 @@
 // `bool B::processMessage(HWND, UINT, WPARAM, LPARAM, LRESULT&)`, and a chainMember row to a member
 // object with the same function; true there ends the walk. A reflect row sends the notifications
 // that a child sends to its parent back to that child, with the message number raised by WMR_BASE
-// (0x2000); see reflectNotification. Commands match by control id alone, whatever the
-// notification code; WM_COMMAND from a menu or accelerator carries its command id the same way.
+// (0x2000), and answers with the child's result; a message that names no child goes on down the
+// table. Commands match by control id alone, whatever the notification code; WM_COMMAND from a
+// menu or accelerator carries its command id the same way. Inside a class template the chain
+// rows are spelt Row::template chain<B>().
 #include <windows.h>
 
 #include <cstddef>

@@ -2,8 +2,10 @@
 // Window objects. A CWindowImpl<T> object owns the message handling of one window: either a window
 // it creates itself, of the class that T's traits describe, or an existing window that it
 // subclasses. Messages go to the virtual ProcessWindowMessage (normally a message table, see
-// MessageTable.h); what it leaves unhandled goes to the previous window procedure (for a created
-// window, the class's default: DefWindowProcW, or the base class's procedure of a superclass).
+// MessageTable.h); what it leaves unhandled goes to the previous window procedure: for a created
+// window the class's own (DefWindowProcW for a class registered from traits, the base class's for
+// a superclass, whatever it is for a class registered elsewhere), for a subclassed window the one
+// it had before.
 //
 //     class CMyWnd : public CWindowImpl<CMyWnd> {
 //     public:
@@ -18,12 +20,13 @@
 //     CMyWnd wnd; wnd.create(parent, RECT{0, 0, 100, 100});  // or wnd.subclassWindow(existing)
 //
 // Conventions: one object serves at most one window at a time, and a window is served by at most
-// one object of this layer (subclassWindow refuses a window that has one). Objects are neither
-// copied nor moved: the window refers to them. The window procedures are noexcept; a handler that
-// throws makes its message count as unhandled. After WM_NCDESTROY (once the outermost message of
-// the window has returned) the object lets go of the window, and OnFinalMessage(window) is the last
-// call it gets for it; it may delete the object. An object destroyed while it still serves a window
-// puts the window's previous procedure back first.
+// one object of this layer (subclassWindow refuses a window that has one, or one of another
+// thread). Objects are neither copied nor moved: the window refers to them. The window procedures
+// are noexcept; a handler that throws makes its message count as unhandled. After WM_NCDESTROY
+// (once the outermost message of the window has returned) the object lets go of the window, and
+// OnFinalMessage(window) is the last call it gets for it; it may delete the object, which nothing
+// else of a handler may. An object destroyed while it still serves a window puts the window's
+// previous procedure back first.
 #include "winlayer/AppModule.h"
 #include "winlayer/MessageTable.h"
 
@@ -49,8 +52,9 @@ struct WindowTraits {
 // otherwise. True also when the class exists already.
 bool registerWindowClass(const WindowTraits& traits, WNDPROC proc = nullptr) noexcept;
 
-// Centres `window` over `over` when that is visible and not minimised (null: the owner), else in
-// the work area of the window's monitor. Never moves it off that work area.
+// Centres a top-level `window` over `over` when that is visible and not minimised (null: its
+// owner), else in the work area of its monitor, never off that work area. A child window is
+// centred in its parent's client area.
 bool centerWindow(HWND window, HWND over = nullptr) noexcept;
 
 // What every window and dialog object of this layer shares: the handle and the two virtuals.

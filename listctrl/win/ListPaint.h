@@ -11,7 +11,9 @@
 //   itself (frames, bars, header title box) are applied here.
 // - Every pen, brush, memory DC, bitmap and object selection made here is owned by one of the
 //   window layer's owners (Handles.h) and released before the painting call returns; the DC's state
-//   is saved and restored around paint().
+//   is saved and restored around paint(). The one thing that outlives a paint is the resources'
+//   picture atlas (ListResources.h), which holds header items, check boxes and themed bars that
+//   Wine would otherwise draw slowly on every frame.
 #include <windows.h>
 #include <commctrl.h>
 

@@ -1,16 +1,18 @@
 #pragma once
 // Painting resources of one list window: the colour slots, listFont and linkFont, the built-in image
-// list (bitmap 204) and the HEADER and PROGRESS theme handles.
+// list (bitmap 204), the HEADER and PROGRESS theme handles and the picture atlas.
 //
 // Conventions:
 // - Every handle is owned by the ListResources object and released when it is destroyed or replaced;
-//   the objects are movable, never copyable.
+//   the object is neither copied nor moved (the window side holds it as a member).
 // - The colours live in the list model (it copies windowColour and textColour into each new cell),
 //   so readColours fills the model's colour slots, whatever the struct is called: it only needs the
 //   slot names.
-// - The theme library (uxtheme.dll) is loaded at run time. Whether it loads is probed once per
-//   process under a lock; when it is missing, or hidden with setThemeLibraryHidden, no theme opens
-//   and the list paints its classic look. The list's own switch for the themed look is always on.
+// - Whether the theme library (uxtheme.dll) loads is probed once per process under a lock; when it
+//   is missing, or hidden with setThemeLibraryHidden, no theme opens and the list paints its classic
+//   look. The list's own switch for the themed look is always on.
+// - The picture atlas keeps drawn pictures between paints; it is emptied whenever the themes or the
+//   images are made again, and its pictures are keyed by everything that decides their pixels.
 #include <windows.h>
 #include <commctrl.h>
 #include <uxtheme.h>

@@ -4,8 +4,8 @@
 #include <windows.h>
 
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 
 #include "listctrl/win/ListPaint.h"
@@ -57,8 +57,9 @@ public:
 
   // With PAINT_TEST_SHOTS set to a directory, keeps the picture there as <name>.bmp to be looked at.
   void keep(const std::string& name) const {
-    const char* dir = std::getenv("PAINT_TEST_SHOTS");
-    if (!dir) return;
+    char dir[MAX_PATH];
+    const DWORD length = GetEnvironmentVariableA("PAINT_TEST_SHOTS", dir, MAX_PATH);
+    if (length == 0 || length >= MAX_PATH) return;
     GdiFlush();
     BITMAPFILEHEADER file{};
     BITMAPINFOHEADER info{};
@@ -71,13 +72,10 @@ public:
     file.bfType = 0x4D42;
     file.bfOffBits = sizeof(file) + sizeof(info);
     file.bfSize = file.bfOffBits + size;
-    const std::string path = std::string(dir) + "/" + name + ".bmp";
-    if (FILE* out = std::fopen(path.c_str(), "wb")) {
-      std::fwrite(&file, sizeof(file), 1, out);
-      std::fwrite(&info, sizeof(info), 1, out);
-      std::fwrite(bits_, size, 1, out);
-      std::fclose(out);
-    }
+    std::ofstream out(std::string(dir) + "/" + name + ".bmp", std::ios::binary);
+    out.write(reinterpret_cast<const char*>(&file), sizeof(file));
+    out.write(reinterpret_cast<const char*>(&info), sizeof(info));
+    out.write(reinterpret_cast<const char*>(bits_), size);
   }
 
 private:

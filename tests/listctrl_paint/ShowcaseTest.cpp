@@ -177,6 +177,32 @@ TEST_P(ShowcaseTest, SmoothScrollPictureMatchesThePaintedRows) {
       ASSERT_EQ(picture.at(x, y), painted.at(x, h() + y)) << "x " << x << " y " << y;
 }
 
+// A rubber band dragged with the mouse spans the press point and the mouse, and its frame is drawn
+// in its look's colour along all four edges.
+TEST_P(ShowcaseTest, RubberBandDraggedWithTheMouse) {
+  ShowcaseList& l = window.list;
+  const int x0 = 300;
+  const int y0 = rowTop(8) + 3;
+  const int x1 = 520;
+  const int y1 = rowTop(16) + 5;
+  SendMessageW(l.hwnd(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x0, y0));
+  SendMessageW(l.hwnd(), WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(x0 + 40, y0 + 30));
+  SendMessageW(l.hwnd(), WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(x1, y1));
+  ASSERT_TRUE(l.rubberBand);
+  Canvas canvas = clientCanvas();
+  capture(canvas, "rubber_band");
+  const ListRect band{l.bandRect.left - l.hpos, l.bandRect.top - l.vpos, l.bandRect.right - l.hpos,
+                      l.bandRect.bottom - l.vpos};
+  SendMessageW(l.hwnd(), WM_LBUTTONUP, 0, MAKELPARAM(x1, y1));
+  EXPECT_EQ(band, (ListRect{x0, y0, x1, y1}));
+  const COLORREF frame = colour(themed() ? l.colours.selectionColour : l.colours.textColour);
+  const int middle = (band.top + band.bottom) / 2;
+  EXPECT_EQ(canvas.at(band.left, middle), frame);
+  EXPECT_EQ(canvas.at(band.right - 1, middle), frame);
+  EXPECT_EQ(canvas.at((band.left + band.right) / 2, band.top), frame);
+  EXPECT_EQ(canvas.at((band.left + band.right) / 2, band.bottom - 1), frame);
+}
+
 // The middle columns (link, progress bars, picture columns, own colours and fonts), scrolled into
 // view: only the hot link cell is drawn in linkColour.
 TEST_P(ShowcaseTest, MiddleColumns) {

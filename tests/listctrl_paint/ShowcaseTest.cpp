@@ -122,6 +122,45 @@ TEST_P(ShowcaseTest, CheckBoxesShowTheirImages) {
   }
 }
 
+// Date cells show the user's short date and time formats, the date-only and time-only columns one
+// part each, with their column's alignment; compared with the same texts drawn in the text boxes.
+TEST_P(ShowcaseTest, DateCellsUseTheLocaleFormats) {
+  ASSERT_EQ(list().getItemText(0, SHOW_MODIFIED), L"20200101000000");
+  SYSTEMTIME time{};
+  time.wYear = 2020;
+  time.wMonth = 1;
+  time.wDay = 1;
+  wchar_t date[32];
+  wchar_t clock[32];
+  ASSERT_GT(GetDateFormatW(LOCALE_USER_DEFAULT, DATE_SHORTDATE, &time, nullptr, date, 32), 0);
+  ASSERT_GT(GetTimeFormatW(LOCALE_USER_DEFAULT, 0, &time, nullptr, clock, 32), 0);
+  struct Shown {
+    int32_t position;
+    std::wstring text;
+    UINT align;
+  };
+  const Shown cells[] = {{SHOW_MODIFIED, std::wstring(date) + L" " + clock, DT_LEFT},
+                         {SHOW_DATE, date, DT_RIGHT},
+                         {SHOW_TIME, clock, DT_CENTER}};
+  Canvas canvas = clientCanvas();
+  capture(canvas, "dates");
+  for (const Shown& cell : cells) {
+    ListRect header;
+    ASSERT_TRUE(list().getHeaderItemRect(cell.position, header));
+    const int top = rowTop(0);
+    const RECT area{header.left, top, header.right - 1, top + list().rowHeight};
+    RECT box{header.left + 7, top, header.right - 1 - 4, top + list().rowHeight};
+    Canvas expected = clientCanvas();
+    fillSolid(expected.dc(), area, colour(list().colours.windowColour));
+    SelectObjectGuard font(expected.dc(), list().resources.listFont.get());
+    SetBkMode(expected.dc(), TRANSPARENT);
+    SetTextColor(expected.dc(), colour(list().colours.textColour));
+    DrawTextW(expected.dc(), cell.text.c_str(), -1, &box,
+              DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS | cell.align);
+    EXPECT_TRUE(canvas.sameAs(expected, area)) << "position " << cell.position;
+  }
+}
+
 // A selected row is filled across totalWidth. Its rectangle's right edge (totalWidth - 1) is not
 // moved by hpos, so even at the right end of the scroll range the fill reaches the client's right
 // edge; in the classic look every column's last pixel shows it.

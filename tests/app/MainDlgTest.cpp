@@ -2,6 +2,7 @@
 // store whose command line and executable path point into a private fixture directory.
 
 #include "FixtureFiles.h"
+#include "canvas.h"
 #include "MainDlg.h"
 #include "TagEditor.h"
 
@@ -348,33 +349,22 @@ int darkPixelsOf(HWND control)
     const int width = rect.right - rect.left, height = rect.bottom - rect.top;
     if (width <= 0 || height <= 0)
         return 1000;
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    void* bits = nullptr;
+    Canvas canvas(width, height, RGB(0, 0, 0));
     HDC screen = GetDC(nullptr);
-    HDC memory = CreateCompatibleDC(screen);
-    HBITMAP picture = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HGDIOBJ previous = SelectObject(memory, picture);
-    BitBlt(memory, 0, 0, width, height, screen, rect.left, rect.top, SRCCOPY);
-    GdiFlush();
+    const bool copied = canvas.ok() && BitBlt(canvas.dc(), 0, 0, width, height, screen, rect.left, rect.top, SRCCOPY);
+    ReleaseDC(nullptr, screen);
+    if (!copied)
+        return 1000;
 
     const COLORREF face = GetSysColor(COLOR_BTNFACE);
     const int faceLevel = GetRValue(face) + GetGValue(face) + GetBValue(face);
-    const auto* pixels = static_cast<const std::uint32_t*>(bits);
     int dark = 0;
-    for (int i = 0; i < width * height; ++i) {
-        const std::uint32_t p = pixels[i];
-        if (int((p >> 16) & 0xFF) + int((p >> 8) & 0xFF) + int(p & 0xFF) < faceLevel - 200)
-            ++dark;
-    }
-    SelectObject(memory, previous);
-    DeleteObject(picture);
-    DeleteDC(memory);
-    ReleaseDC(nullptr, screen);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const std::uint32_t p = canvas.pixel(x, y);
+            if (int((p >> 16) & 0xFF) + int((p >> 8) & 0xFF) + int(p & 0xFF) < faceLevel - 200)
+                ++dark;
+        }
     return dark * 1000 / (width * height);
 }
 

@@ -18,7 +18,7 @@ HINSTANCE instance() { return GetModuleHandleW(nullptr); }
 
 INT_PTR CALLBACK plainDialogProc(HWND, UINT message, WPARAM, LPARAM) { return message == WM_INITDIALOG; }
 
-struct ControlSpec {
+struct ExpectedControl {
   int id;
   const wchar_t* className;
   const wchar_t* text;      // null: not compared
@@ -31,7 +31,7 @@ struct ControlSpec {
 
 const DWORD kChild = WS_CHILD | WS_VISIBLE;
 
-const ControlSpec kTagEditorControls[] = {
+const ExpectedControl kTagEditorControls[] = {
     {IDOK, L"Button", L"OK", 120, 137, 50, 14, kChild | WS_TABSTOP, BS_TYPEMASK, BS_DEFPUSHBUTTON, 0},
     {IDCANCEL, L"Button", L"Cancel", 174, 137, 50, 14, kChild | WS_TABSTOP, BS_TYPEMASK, BS_PUSHBUTTON, 0},
     {IDC_USEDLIST, L"ListCtrl", L"ListCtrl", 7, 7, 104, 124, kChild | WS_TABSTOP, 0, 0, WS_BORDER},
@@ -43,7 +43,7 @@ const ControlSpec kTagEditorControls[] = {
 
 // The icon control's text is its icon's id, and it takes the size of its icon; both are checked
 // by the test that looks at the icon on screen.
-const ControlSpec kAboutControls[] = {
+const ExpectedControl kAboutControls[] = {
     {IDOK, L"Button", L"OK", 130, 81, 50, 14, kChild, BS_TYPEMASK, BS_DEFPUSHBUTTON, 0},
     {-1, L"Static", nullptr, 55, 26, 20, 20, kChild, SS_TYPEMASK, SS_ICON, WS_TABSTOP},
     {-1, L"Button", L"", 7, 7, 115, 88, kChild, BS_TYPEMASK, BS_GROUPBOX, WS_TABSTOP},
@@ -114,28 +114,28 @@ class Dialogs : public ::testing::Test {
 
   // Checks the controls in child order, which is the tab order.
   template <size_t N>
-  void expectControls(const ControlSpec (&specs)[N]) {
+  void expectControls(const ExpectedControl (&controls)[N]) {
     std::vector<HWND> children = childrenInOrder();
     ASSERT_EQ(children.size(), N);
     for (size_t i = 0; i < N; ++i) {
-      const ControlSpec& spec = specs[i];
+      const ExpectedControl& expected = controls[i];
       HWND control = children[i];
-      SCOPED_TRACE(testing::Message() << "control " << i << " (id " << spec.id << ")");
-      EXPECT_EQ(static_cast<int>(GetWindowLongPtrW(control, GWLP_ID)), spec.id);
-      EXPECT_EQ(CompareStringOrdinal(className(control).c_str(), -1, spec.className, -1, TRUE), CSTR_EQUAL)
+      SCOPED_TRACE(testing::Message() << "control " << i << " (id " << expected.id << ")");
+      EXPECT_EQ(static_cast<int>(GetWindowLongPtrW(control, GWLP_ID)), expected.id);
+      EXPECT_EQ(CompareStringOrdinal(className(control).c_str(), -1, expected.className, -1, TRUE), CSTR_EQUAL)
           << "class " << testing::PrintToString(className(control));
-      if (spec.text) {
-        EXPECT_EQ(text(control), spec.text);
+      if (expected.text) {
+        EXPECT_EQ(text(control), expected.text);
       }
       auto style = static_cast<DWORD>(GetWindowLongW(control, GWL_STYLE));
-      EXPECT_EQ(style & spec.required, spec.required) << std::hex << style;
-      EXPECT_EQ(style & spec.typeMask, spec.type) << std::hex << style;
-      EXPECT_EQ(style & spec.forbidden, 0u) << std::hex << style;
-      RECT want = dialogUnits(spec.x, spec.y, spec.width, spec.height);
+      EXPECT_EQ(style & expected.required, expected.required) << std::hex << style;
+      EXPECT_EQ(style & expected.typeMask, expected.type) << std::hex << style;
+      EXPECT_EQ(style & expected.forbidden, 0u) << std::hex << style;
+      RECT want = dialogUnits(expected.x, expected.y, expected.width, expected.height);
       RECT got = placeInDialog(control);
       EXPECT_EQ(got.left, want.left);
       EXPECT_EQ(got.top, want.top);
-      bool sizesItself = spec.typeMask == SS_TYPEMASK && spec.type == SS_ICON;
+      bool sizesItself = expected.typeMask == SS_TYPEMASK && expected.type == SS_ICON;
       if (!sizesItself) {
         EXPECT_EQ(got.right, want.right);
         EXPECT_EQ(got.bottom, want.bottom);

@@ -34,8 +34,7 @@ std::wstring windowText(HWND window)
 
 CMainDlg::CMainDlg(TagStore& store) : store(store)
 {
-    // Once per list object, as each list asks for its class; the second finds it registered.
-    TagListCtrl::registerClass();
+    // Before the dialog manager creates the template's two lists; both share the one class.
     TagListCtrl::registerClass();
 }
 

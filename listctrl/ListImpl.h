@@ -103,7 +103,7 @@ public:
   void onSmoothScrollTimer();        // 1004
   void onBandTimer();                // 1003
 
-  // ---- Defined by the later parts' headers (fallbacks in ListScroll.h until they exist) ---------
+  // ---- Defined by the headers named (the first with a stand-in in ListScroll.h until it exists) --
   void onColumnResizeTimer();  // 1001, ListHeader.h
   void onEditTimer();          // 1002, ListEditing.h
   bool editItem(int32_t item, int32_t position);  // ListEditing.h
@@ -225,15 +225,9 @@ protected:
 #include "listctrl/ListGeometry.h"
 #include "listctrl/ListScroll.h"
 
-#if __has_include("listctrl/ListSelection.h")
 #include "listctrl/ListSelection.h"
-#endif
-#if __has_include("listctrl/ListSort.h")
 #include "listctrl/ListSort.h"
-#endif
 #if __has_include("listctrl/ListHeader.h")
 #include "listctrl/ListHeader.h"
 #endif
-#if __has_include("listctrl/ListEditing.h")
 #include "listctrl/ListEditing.h"
-#endif

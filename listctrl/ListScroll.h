@@ -322,27 +322,10 @@ void CListImpl<T>::onBandTimer() {
   updateBandSelection(bandRect);
 }
 
-// Stand-ins until the headers of the later parts exist; each of those headers defines its own.
+// Stand-in until the header's own rules (ListHeader.h) exist, which define it there.
 #if !__has_include("listctrl/ListHeader.h")
 template <class T>
 void CListImpl<T>::onColumnResizeTimer() {
   if (host) host->killTimer(TIMER_COLUMN_RESIZE);
 }
-#endif
-
-#if !__has_include("listctrl/ListEditing.h")
-template <class T>
-void CListImpl<T>::onEditTimer() {
-  if (host) host->killTimer(TIMER_EDIT_DELAY);
-}
-
-template <class T>
-bool CListImpl<T>::editItem(int32_t, int32_t) {
-  return false;
-}
-#endif
-
-#if !__has_include("listctrl/ListSelection.h")
-template <class T>
-void CListImpl<T>::updateBandSelection(const ListRect&) {}
 #endif

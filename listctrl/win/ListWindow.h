@@ -503,14 +503,7 @@ private:
   }
 
   LRESULT wmKeyDown(UINT, WPARAM wParam, LPARAM, bool&) {
-    T& l = list();
-    const uint32_t key = static_cast<uint32_t>(wParam);
-#if __has_include("listctrl/ListKeys.h")
-    l.onKeyDown(key);
-#else
-    (void)l;
-    (void)key;
-#endif
+    list().onKeyDown(static_cast<uint32_t>(wParam));
     return 0;
   }
 
@@ -540,19 +533,11 @@ private:
       track.hwndTrack = this->hwnd();
       if (TrackMouseEvent(&track)) l.mouseLeaveTracked = 1;
     }
-    const int32_t keys = static_cast<int32_t>(wParam);
-    const ListPoint point = pointOf(lParam);
-#if __has_include("listctrl/ListSelection.h")
-    l.onMouseMove(keys, point);
-#else
-    (void)keys;
-    (void)point;
-#endif
+    l.onMouseMove(static_cast<int32_t>(wParam), pointOf(lParam));
     return 0;
   }
 
   LRESULT wmButton(UINT message, WPARAM wParam, LPARAM lParam, bool&) {
-#if __has_include("listctrl/ListSelection.h")
     T& l = list();
     const int32_t keys = static_cast<int32_t>(wParam);
     const ListPoint point = pointOf(lParam);
@@ -563,11 +548,6 @@ private:
       case WM_RBUTTONDOWN: l.onRButtonDown(keys, point); break;
       case WM_RBUTTONUP: l.onRButtonUp(point); break;
     }
-#else
-    (void)message;
-    (void)wParam;
-    (void)lParam;
-#endif
     return 0;
   }
 

@@ -4,6 +4,7 @@
 #include "FixtureFiles.h"
 #include "canvas.h"
 #include "MainDlg.h"
+#include "Driver.h"
 #include "TagEditor.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +17,7 @@
 
 namespace {
 
+using driver::pumpMessages;
 using fixture::TempDir;
 
 // The system's platform, but with the arguments and the executable that the test chooses.
@@ -32,15 +34,6 @@ public:
     std::vector<std::wstring> arguments;
     std::wstring exePath;
 };
-
-void pumpMessages()
-{
-    MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&msg);
-        DispatchMessageW(&msg);
-    }
-}
 
 struct Row {
     std::wstring check;

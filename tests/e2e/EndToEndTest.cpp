@@ -3,6 +3,7 @@
 // checks what the program wrote, its exit code and what it told the stand-in file manager.
 
 #include "FixtureFiles.h"
+#include "Driver.h"
 
 #include <gtest/gtest.h>
 
@@ -16,20 +17,9 @@ namespace {
 using fixture::TempDir;
 
 constexpr UINT refreshMessage = 1075;
-constexpr DWORD patienceMs = 30000;
 
-// The build tree's program; a Unix path when the driver runs under Wine.
-std::wstring builtProgram()
-{
-    const std::string built = PELLORAN_EXE;
-    std::wstring path(built.begin(), built.end());
-    if (!path.empty() && path[0] == L'/')
-        path = L"Z:" + path;
-    for (wchar_t& c : path)
-        if (c == L'/')
-            c = L'\\';
-    return path;
-}
+// The build tree's program.
+std::wstring builtProgram() { return driver::windowsPath(PELLORAN_EXE); }
 
 // A top-level window of Total Commander's class that records what is posted to it.
 class StandInFileManager {
@@ -72,107 +62,7 @@ private:
     }
 };
 
-void pumpMessages()
-{
-    MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&msg);
-        DispatchMessageW(&msg);
-    }
-}
-
-void pumpFor(DWORD ms)
-{
-    const DWORD start = GetTickCount();
-    while (GetTickCount() - start < ms) {
-        pumpMessages();
-        Sleep(10);
-    }
-}
-
-// One run of the program: started in the constructor, ended by one of the finishing moves.
-class ProgramRun {
-public:
-    ProgramRun(const std::wstring& program, const std::vector<std::wstring>& paths)
-    {
-        std::wstring commandLine = L"\"" + program + L"\"";
-        for (const std::wstring& p : paths)
-            commandLine += L" \"" + p + L"\"";
-        STARTUPINFOW si{};
-        si.cb = sizeof si;
-        started = CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                                 &si, &process) != FALSE;
-    }
-    ~ProgramRun()
-    {
-        if (!started)
-            return;
-        if (WaitForSingleObject(process.hProcess, 0) == WAIT_TIMEOUT)
-            TerminateProcess(process.hProcess, 99);
-        CloseHandle(process.hThread);
-        CloseHandle(process.hProcess);
-    }
-    ProgramRun(const ProgramRun&) = delete;
-    ProgramRun& operator=(const ProgramRun&) = delete;
-
-    // The tag editor's dialog of this process, once it is up.
-    HWND waitForDialog()
-    {
-        const DWORD start = GetTickCount();
-        while (started && GetTickCount() - start < patienceMs) {
-            HWND found = nullptr;
-            while ((found = FindWindowExW(nullptr, found, L"#32770", L"Pelloran")) != nullptr) {
-                DWORD owner = 0;
-                GetWindowThreadProcessId(found, &owner);
-                if (owner == process.dwProcessId && IsWindowVisible(found))
-                    return dialog = found;
-            }
-            pumpFor(50);
-        }
-        return nullptr;
-    }
-
-    HWND control(int id) const { return GetDlgItem(dialog, id); }
-
-    void type(const std::wstring& text) const
-    {
-        DWORD_PTR ignored = 0;
-        SendMessageTimeoutW(control(1004), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()), SMTO_NORMAL,
-                            patienceMs, &ignored);
-    }
-
-    void click(int id) const
-    {
-        DWORD_PTR ignored = 0;
-        SendMessageTimeoutW(control(id), BM_CLICK, 0, 0, SMTO_NORMAL, patienceMs, &ignored);
-    }
-
-    void pressKeyInEditBox(WORD key) const
-    {
-        PostMessageW(control(1004), WM_KEYDOWN, key, 1);
-        PostMessageW(control(1004), WM_KEYUP, key, 0xC0000001);
-    }
-
-    // The exit code, or 99 when the program did not end in time.
-    DWORD waitForExit()
-    {
-        const DWORD start = GetTickCount();
-        while (GetTickCount() - start < patienceMs) {
-            if (MsgWaitForMultipleObjects(1, &process.hProcess, FALSE, 100, QS_ALLINPUT) == WAIT_OBJECT_0)
-                break;
-            pumpMessages();
-        }
-        DWORD code = 99;
-        if (WaitForSingleObject(process.hProcess, 0) == WAIT_OBJECT_0)
-            GetExitCodeProcess(process.hProcess, &code);
-        pumpFor(300);
-        return code;
-    }
-
-    bool started = false;
-    PROCESS_INFORMATION process{};
-    HWND dialog = nullptr;
-};
+using driver::ProgramRun;
 
 // Each test has its own copy of the program, so recent_tags.ini beside it belongs to that test.
 class EndToEnd : public ::testing::Test {

@@ -1,14 +1,10 @@
 #include "listctrl/win/ListResources.h"
 
 #include <atomic>
-#include <mutex>
 #include <utility>
 
 namespace {
 
-std::mutex themeProbeLock;
-bool themeProbed = false;
-bool themeLoaded = false;
 std::atomic<bool> themeHidden{false};
 
 // Size of NONCLIENTMETRICSW without iPaddedBorderWidth: every Windows version accepts it.
@@ -16,16 +12,37 @@ constexpr UINT kNonClientMetricsSize = 500;
 
 }  // namespace
 
+void readColours(ListColours& c) {
+  c.windowColour = GetSysColor(COLOR_WINDOW);
+  c.faceColour = GetSysColor(COLOR_BTNFACE);
+  c.lightColour = GetSysColor(COLOR_BTNHIGHLIGHT);
+  c.shadowColour = GetSysColor(COLOR_BTNSHADOW);
+  c.headerTextColour = GetSysColor(COLOR_WINDOWTEXT);
+  c.pressedColour = RGB(130, 140, 180);
+  c.selectionColour = GetSysColor(COLOR_HIGHLIGHT);
+  c.selectionTextColour = GetSysColor(COLOR_HIGHLIGHTTEXT);
+  c.textColour = GetSysColor(COLOR_WINDOWTEXT);
+  c.focusFrameOuter = RGB(170, 200, 245);
+  c.focusFrameInner = RGB(230, 250, 250);
+  c.focusFillTop = RGB(210, 240, 250);
+  c.focusFillBottom = RGB(185, 215, 250);
+  c.blurFillTop = RGB(250, 250, 250);
+  c.blurFillBottom = RGB(235, 235, 235);
+  c.blurFrameOuter = RGB(220, 220, 220);
+  c.blurFrameInner = RGB(245, 245, 245);
+  c.cellFillTop = RGB(235, 245, 245);
+  c.cellFillBottom = RGB(225, 235, 245);
+  c.progressTop = RGB(170, 240, 170);
+  c.progressBottom = RGB(45, 210, 50);
+  c.cellFocusColour = RGB(180, 190, 210);
+  c.linkColour = RGB(0, 0, 200);
+}
+
 // The library stays loaded for the rest of the process: theme handles may outlive any one list.
+// A function-local static is initialised once, under the compiler's own lock.
 bool themeLibraryAvailable() {
-  {
-    std::lock_guard<std::mutex> guard(themeProbeLock);
-    if (!themeProbed) {
-      themeProbed = true;
-      themeLoaded = LoadLibraryW(L"uxtheme.dll") != nullptr;
-    }
-  }
-  return themeLoaded && !themeHidden;
+  static const bool loaded = LoadLibraryW(L"uxtheme.dll") != nullptr;
+  return loaded && !themeHidden;
 }
 
 void setThemeLibraryHidden(bool hidden) { themeHidden = hidden; }

@@ -6,8 +6,7 @@
 // - Every handle is owned by the ListResources object and released when it is destroyed or replaced;
 //   the object is neither copied nor moved (the window side holds it as a member).
 // - The colours live in the list model (it copies windowColour and textColour into each new cell),
-//   so readColours fills the model's colour slots, whatever the struct is called: it only needs the
-//   slot names.
+//   so readColours fills the model's colour slots.
 // - Whether the theme library (uxtheme.dll) loads is probed once per process under a lock; when it
 //   is missing, or hidden with setThemeLibraryHidden, no theme opens and the list paints its classic
 //   look. The list's own switch for the themed look is always on.
@@ -17,6 +16,7 @@
 #include <commctrl.h>
 #include <uxtheme.h>
 
+#include "listctrl/ListTypes.h"
 #include "resources/resource.h"
 #include "winlayer/Handles.h"
 
@@ -25,32 +25,7 @@
 #include <utility>
 #include <vector>
 // The fixed colours of the list, and the system colours read on each refresh.
-template <class Colours>
-void readColours(Colours& c) {
-  c.windowColour = GetSysColor(COLOR_WINDOW);
-  c.faceColour = GetSysColor(COLOR_BTNFACE);
-  c.lightColour = GetSysColor(COLOR_BTNHIGHLIGHT);
-  c.shadowColour = GetSysColor(COLOR_BTNSHADOW);
-  c.headerTextColour = GetSysColor(COLOR_WINDOWTEXT);
-  c.pressedColour = RGB(130, 140, 180);
-  c.selectionColour = GetSysColor(COLOR_HIGHLIGHT);
-  c.selectionTextColour = GetSysColor(COLOR_HIGHLIGHTTEXT);
-  c.textColour = GetSysColor(COLOR_WINDOWTEXT);
-  c.focusFrameOuter = RGB(170, 200, 245);
-  c.focusFrameInner = RGB(230, 250, 250);
-  c.focusFillTop = RGB(210, 240, 250);
-  c.focusFillBottom = RGB(185, 215, 250);
-  c.blurFillTop = RGB(250, 250, 250);
-  c.blurFillBottom = RGB(235, 235, 235);
-  c.blurFrameOuter = RGB(220, 220, 220);
-  c.blurFrameInner = RGB(245, 245, 245);
-  c.cellFillTop = RGB(235, 245, 245);
-  c.cellFillBottom = RGB(225, 235, 245);
-  c.progressTop = RGB(170, 240, 170);
-  c.progressBottom = RGB(45, 210, 50);
-  c.cellFocusColour = RGB(180, 190, 210);
-  c.linkColour = RGB(0, 0, 200);
-}
+void readColours(ListColours& c);
 
 // Whether the theme library loads, probed once per process.
 bool themeLibraryAvailable();
@@ -143,14 +118,6 @@ struct ListResources {
   bool refreshFonts();
   // Closes and reopens both theme handles; each stays absent when it cannot be opened.
   void refreshThemes(HWND wnd);
-  // Colours, fonts and themes in one call (the painting share of refreshMetrics).
-  template <class Colours>
-  bool refresh(HWND wnd, Colours& colours) {
-    readColours(colours);
-    const bool fonts = refreshFonts();
-    refreshThemes(wnd);
-    return fonts;
-  }
 };
 
 // Height of one row (and of the header): the height of "Height" in the font, plus 6. 0 on failure.

@@ -84,7 +84,9 @@ protected:
   // The themed look where the theme opens, the classic look with the theme library hidden.
   void useLook(bool themedLook) {
     setThemeLibraryHidden(!themedLook);
-    ASSERT_TRUE(resources.refresh(window_, list.colours));
+    readColours(list.colours);
+    ASSERT_TRUE(resources.refreshFonts());
+    resources.refreshThemes(window_);
     ASSERT_EQ(resources.themed(), themedLook) << "the HEADER theme should open under Wine";
     list.listFont = resources.listFont.get();
     list.linkFont = resources.linkFont.get();

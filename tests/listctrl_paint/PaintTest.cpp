@@ -12,55 +12,15 @@
 #include "listctrl/ListCtrlData.h"
 #include "listctrl/win/ListPaint.h"
 #include "listctrl/win/ListResources.h"
+#include "tests/listctrl_core/FakeHost.h"
 #include "tests/listctrl_paint/Canvas.h"
 
 namespace {
 
-// Everything a painted list asks of its window: its size and whether it has the focus.
-class PaintHost : public ListHost {
+// A painted list asks its window only for its size and whether it has the focus.
+class PaintHost : public FakeHost {
 public:
-  ListPoint size{400, 240};
-  bool focus = false;
-
-  ListPoint clientSize() override { return size; }
-  bool hasFocus() override { return focus; }
-  void invalidate(bool) override {}
-  void invalidateRect(const ListRect&, bool) override {}
-  void updateNow() override {}
-  bool setScrollBar(int32_t, int32_t, int32_t, int32_t) override { return true; }
-  int32_t scrollTrackPos(int32_t) override { return 0; }
-  void setTimer(uint32_t, uint32_t) override {}
-  void killTimer(uint32_t) override {}
-  void setCapture() override {}
-  void releaseCapture() override {}
-  bool hasCapture() override { return false; }
-  void setFocus() override {}
-  void notifyParent(int32_t, int32_t, int32_t) override {}
-  uint32_t tickCount() override { return 0; }
-  bool isShiftDown() override { return false; }
-  bool isCtrlDown() override { return false; }
-  ListPoint messagePos() override { return {}; }
-  int32_t mouseScreenX() override { return 0; }
-  void setCursor(ListCursor) override {}
-  void beginWaitCursor() override {}
-  void endWaitCursor() override {}
-  int32_t measureText(ListFont, const std::wstring&) override { return -1; }
-  bool formatLocaleDate(const ListDateTime&, std::wstring&) override { return false; }
-  bool formatLocaleTime(const ListDateTime&, std::wstring&) override { return false; }
-  bool showTitleTip(const ListRect&, const std::wstring&, const std::wstring&) override { return false; }
-  void hideTitleTip() override {}
-  void showRowToolTip(const ListRect&, const std::wstring&) override {}
-  void hideRowToolTip() override {}
-  void showDropArrows(ListPoint) override {}
-  void hideDropArrows() override {}
-  bool prepareScrollImage(int32_t, int32_t) override { return false; }
-  void paintScrollImageBackground() override {}
-  void paintScrollImageRow(int32_t, const ListRect&) override {}
-  void blitScrollImage(const ListRect&, int32_t, int32_t) override {}
-  void releaseScrollImage() override {}
-  void postKeyDown(uint32_t) override {}
-  bool openEditor(const ListEditorRequest&) override { return false; }
-  bool startColumnDrag(int32_t) override { return false; }
+  PaintHost() { size = ListPoint{400, 240}; }
 };
 
 using List = CListCtrlData<int>;
@@ -189,7 +149,7 @@ TEST_P(PaintTest, SelectedRowLookDependsOnLookAndFocus) {
   ASSERT_EQ(list.totalWidth, 250);
   const ListColours& c = list.colours;
   for (bool focus : {true, false}) {
-    host.focus = focus;
+    host.focused = focus;
     Canvas canvas(host.size.x, host.size.y);
     paint(canvas);
     const int y = rowMiddle(0);
@@ -224,7 +184,7 @@ TEST_P(PaintTest, FocusedCellInASelectedRow) {
   list.selection.insert(0);
   list.focusItem = 0;
   list.focusSubItem = 1;
-  host.focus = true;
+  host.focused = true;
   Canvas canvas(host.size.x, host.size.y);
   paint(canvas);
   const ListColours& c = list.colours;
@@ -245,7 +205,7 @@ TEST_P(PaintTest, FocusedCellInASelectedRow) {
 
   // While an editor is open the focused cell is plain windowColour inside its frame.
   list.editing = true;
-  host.focus = false;
+  host.focused = false;
   Canvas editing(host.size.x, host.size.y);
   paint(editing);
   EXPECT_EQ(editing.at(160, rowTop(0) + 3), window());

@@ -220,13 +220,7 @@ TEST_F(TagEditorDialog, OkCommitsTheCheckBoxesAndRefreshesTheFileManager)
     fixture::writeBytes(iniPath(), "w\r\n");
     open({a, b});
 
-    WNDCLASSW wc{};
-    wc.lpfnWndProc = DefWindowProcW;
-    wc.hInstance = GetModuleHandleW(nullptr);
-    wc.lpszClassName = L"TTOTAL_CMD";
-    RegisterClassW(&wc);
-    HWND fileManager = CreateWindowExW(0, L"TTOTAL_CMD", L"", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr,
-                                       wc.hInstance, nullptr);
+    driver::StandInFileManager fileManager;
 
     // y off everywhere, the remembered w on everywhere, z on everywhere.
     dialog->usedList.setItemText(1, 0, L"0");
@@ -241,12 +235,12 @@ TEST_F(TagEditorDialog, OkCommitsTheCheckBoxesAndRefreshesTheFileManager)
     EXPECT_EQ(fixture::lastWriteTicks(b), timeB);
     EXPECT_EQ(fixture::readBytes(iniPath()), "x\r\ny\r\nz\r\nw\r\nnew\r\n");
 
-    MSG msg;
-    ASSERT_TRUE(PeekMessageW(&msg, fileManager, 0, 0, PM_REMOVE));
-    EXPECT_EQ(msg.message, 1075u);
-    EXPECT_EQ(msg.wParam, 540u);
-    EXPECT_EQ(msg.lParam, 0);
-    DestroyWindow(fileManager);
+    pumpMessages();
+    const auto& posted = driver::StandInFileManager::received();
+    ASSERT_EQ(posted.size(), 1u);
+    EXPECT_EQ(posted[0].message, 1075u);
+    EXPECT_EQ(posted[0].wParam, 540u);
+    EXPECT_EQ(posted[0].lParam, 0);
 }
 
 TEST_F(TagEditorDialog, CancelAfterAddTagsWritesNothing)

@@ -1,6 +1,6 @@
 #pragma once
-// What a test driver of the tag editor needs: pumping its own thread's messages (so that its own
-// windows, such as a stand-in file manager, receive what is posted to them) and driving the real
+// What a test driver of the tag editor needs: pumping its own thread's messages, a stand-in for
+// Total Commander's window that records what the program posts to it, and driving the real
 // pelloran.exe from another process, as Total Commander and a user would: start it on paths, find
 // its dialog, type and press buttons through window messages, wait for its exit. Header only.
 
@@ -30,6 +30,47 @@ inline void pumpFor(DWORD ms)
         Sleep(10);
     }
 }
+
+// A top-level window of Total Commander's class that records what is posted to it.
+class StandInFileManager {
+public:
+    struct Message {
+        UINT message;
+        WPARAM wParam;
+        LPARAM lParam;
+    };
+
+    StandInFileManager()
+    {
+        WNDCLASSW wc{};
+        wc.lpfnWndProc = windowProc;
+        wc.hInstance = GetModuleHandleW(nullptr);
+        wc.lpszClassName = L"TTOTAL_CMD";
+        RegisterClassW(&wc);
+        window = CreateWindowExW(0, L"TTOTAL_CMD", L"stand-in", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr,
+                                 GetModuleHandleW(nullptr), nullptr);
+        received().clear();
+    }
+    ~StandInFileManager() { DestroyWindow(window); }
+    StandInFileManager(const StandInFileManager&) = delete;
+    StandInFileManager& operator=(const StandInFileManager&) = delete;
+
+    static std::vector<Message>& received()
+    {
+        static std::vector<Message> messages;
+        return messages;
+    }
+
+    HWND window = nullptr;
+
+private:
+    static LRESULT CALLBACK windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) noexcept
+    {
+        if (message >= WM_USER && message < 0x8000)
+            received().push_back({message, wParam, lParam});
+        return DefWindowProcW(hwnd, message, wParam, lParam);
+    }
+};
 
 // One run of the program: started in the constructor, ended by one of the finishing moves.
 class ProgramRun {

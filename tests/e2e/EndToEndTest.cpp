@@ -21,48 +21,8 @@ constexpr UINT refreshMessage = 1075;
 // The build tree's program.
 std::wstring builtProgram() { return driver::windowsPath(PELLORAN_EXE); }
 
-// A top-level window of Total Commander's class that records what is posted to it.
-class StandInFileManager {
-public:
-    struct Message {
-        UINT message;
-        WPARAM wParam;
-        LPARAM lParam;
-    };
-
-    StandInFileManager()
-    {
-        WNDCLASSW wc{};
-        wc.lpfnWndProc = windowProc;
-        wc.hInstance = GetModuleHandleW(nullptr);
-        wc.lpszClassName = L"TTOTAL_CMD";
-        RegisterClassW(&wc);
-        window = CreateWindowExW(0, L"TTOTAL_CMD", L"stand-in", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr,
-                                 GetModuleHandleW(nullptr), nullptr);
-        received().clear();
-    }
-    ~StandInFileManager() { DestroyWindow(window); }
-    StandInFileManager(const StandInFileManager&) = delete;
-    StandInFileManager& operator=(const StandInFileManager&) = delete;
-
-    static std::vector<Message>& received()
-    {
-        static std::vector<Message> messages;
-        return messages;
-    }
-
-    HWND window = nullptr;
-
-private:
-    static LRESULT CALLBACK windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) noexcept
-    {
-        if (message >= WM_USER && message < 0x8000)
-            received().push_back({message, wParam, lParam});
-        return DefWindowProcW(hwnd, message, wParam, lParam);
-    }
-};
-
 using driver::ProgramRun;
+using driver::StandInFileManager;
 
 // Each test has its own copy of the program, so recent_tags.ini beside it belongs to that test.
 class EndToEnd : public ::testing::Test {

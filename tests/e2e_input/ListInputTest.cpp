@@ -64,18 +64,15 @@ protected:
     UnregisterClassW(L"InputTestParent", GetModuleHandleW(nullptr));
   }
   HWND listWindow() const { return GetDlgItem(parent, kListId); }
-  POINT cell(int row, int x) const { return realinput::onScreen(listWindow(), x, rowHeight * (row + 1) + rowHeight / 2); }
-  POINT box(int row) const { return cell(row, 10); }
-  POINT name(int row) const { return cell(row, 21 + 30); }
+  realinput::ListOnScreen screen() const { return {listWindow(), rowHeight}; }
   std::vector<int> selected() const { return std::vector<int>(list.selection.begin(), list.selection.end()); }
   // The inside of a row's 16 x 16 check-box glyph (x 3 .. 19 of the first column) as painted.
   std::vector<COLORREF> boxPixels(int row) const {
-    HDC dc = GetDC(listWindow());
+    WindowDC dc(listWindow());
     std::vector<COLORREF> pixels;
     const int glyphTop = rowHeight * (row + 1) + rowHeight / 2 - 8;
     for (int y = glyphTop + 3; y < glyphTop + 13; ++y)
-      for (int x = 6; x < 16; ++x) pixels.push_back(GetPixel(dc, x, y));
-    ReleaseDC(listWindow(), dc);
+      for (int x = 6; x < 16; ++x) pixels.push_back(GetPixel(dc.get(), x, y));
     return pixels;
   }
 
@@ -86,16 +83,16 @@ protected:
 
 TEST_F(ListUnderInput, MixedBoxCyclesAndReportsSelectionBeforeChangeBeforeClick) {
   // Rows 1, 2 and 3 show "1", "-1" and "0"; the clicked box must look like the row of its state.
-  realinput::click(box(0));
+  realinput::click(screen().box(0));
   EXPECT_EQ(list.getItemText(0, 0), L"0");
   EXPECT_EQ(boxPixels(0), boxPixels(3));
   EXPECT_NE(boxPixels(0), boxPixels(1));
   EXPECT_EQ(seen, (std::vector<Seen>{{LN_SELCHANGED, 0, 0}, {LN_MODIFIED, 0, 0}, {LN_CLICK, 0, 0}}));
   seen.clear();
-  realinput::click(box(0));
+  realinput::click(screen().box(0));
   EXPECT_EQ(list.getItemText(0, 0), L"1");
   EXPECT_EQ(boxPixels(0), boxPixels(1));
-  realinput::click(box(0));
+  realinput::click(screen().box(0));
   EXPECT_EQ(list.getItemText(0, 0), L"-1");
   EXPECT_EQ(boxPixels(0), boxPixels(2));
   EXPECT_NE(boxPixels(0), boxPixels(3));
@@ -105,7 +102,7 @@ TEST_F(ListUnderInput, MixedBoxCyclesAndReportsSelectionBeforeChangeBeforeClick)
 
 TEST_F(ListUnderInput, SpaceTogglesTheFocusedRowsBox) {
   list.cellFocus = false;
-  realinput::click(name(3));
+  realinput::click(screen().name(3));
   EXPECT_EQ(selected(), std::vector<int>{3});
   seen.clear();
   realinput::key(VK_SPACE);
@@ -131,18 +128,18 @@ void clickWith(WORD modifier, POINT screen) {
 }
 
 TEST_F(ListUnderInput, ShiftAndCtrlClicks) {
-  realinput::click(name(1));
-  clickWith(VK_SHIFT, name(3));
+  realinput::click(screen().name(1));
+  clickWith(VK_SHIFT, screen().name(3));
   EXPECT_EQ(selected(), (std::vector<int>{1, 2, 3}));
   EXPECT_EQ(list.anchorItem, 1);
-  clickWith(VK_CONTROL, name(2));  // removes it without a notification
-  clickWith(VK_CONTROL, name(4));  // adds it
+  clickWith(VK_CONTROL, screen().name(2));  // removes it without a notification
+  clickWith(VK_CONTROL, screen().name(4));  // adds it
   EXPECT_EQ(selected(), (std::vector<int>{1, 3, 4}));
 }
 
 TEST_F(ListUnderInput, RubberBandSelectsWithoutAClick) {
-  POINT start = cell(0, 200);
-  POINT end = cell(2, 230);
+  POINT start = screen().cell(0, 200);
+  POINT end = screen().cell(2, 230);
   realinput::moveTo(start);
   realinput::sendMouse(MOUSEEVENTF_LEFTDOWN);
   realinput::settle(60);
@@ -156,7 +153,7 @@ TEST_F(ListUnderInput, RubberBandSelectsWithoutAClick) {
 
 TEST_F(ListUnderInput, HeaderClickSortsAndClicksWithNoItem) {
   list.selection = {0};
-  realinput::click(realinput::onScreen(listWindow(), 21 + 40, rowHeight / 2));
+  realinput::click(screen().header(21 + 40));
   EXPECT_EQ(list.sortIndex, 1);
   EXPECT_EQ(list.getItemText(0, 1), L"b");
   EXPECT_TRUE(list.selection.empty());

@@ -68,16 +68,6 @@ public:
   PROCESS_INFORMATION process{};
 };
 
-// A list of the dialog, addressed by row and by the client x of a column.
-struct ListOnScreen {
-  HWND window;
-  int rowHeight;
-  POINT cell(int row, int x) const { return realinput::onScreen(window, x, rowHeight * (row + 1) + rowHeight / 2); }
-  POINT box(int row) const { return cell(row, 10); }        // the 21-pixel check-box column
-  POINT name(int row) const { return cell(row, 21 + 30); }  // the name column right of it
-  POINT header(int x) const { return realinput::onScreen(window, x, rowHeight / 2); }
-};
-
 POINT centreOf(HWND window) {
   RECT rect{};
   GetWindowRect(window, &rect);
@@ -99,8 +89,8 @@ TEST(ProgramInput, ClickedStatesReachTheStreams) {
   realinput::settle(500);
   const int rowHeight = realinput::listRowHeight();
   ASSERT_GT(rowHeight, 6);
-  ListOnScreen used{GetDlgItem(dialog, usedListId), rowHeight};
-  ListOnScreen free{GetDlgItem(dialog, freeListId), rowHeight};
+  realinput::ListOnScreen used{GetDlgItem(dialog, usedListId), rowHeight};
+  realinput::ListOnScreen free{GetDlgItem(dialog, freeListId), rowHeight};
   ASSERT_NE(used.window, nullptr);
   ASSERT_NE(free.window, nullptr);
 

@@ -4,6 +4,8 @@
 // hardware would produce, with their key states and double-click timing.
 #include <windows.h>
 
+#include "winlayer/Handles.h"
+
 namespace realinput {
 
 inline void pump() {
@@ -66,14 +68,11 @@ inline int listRowHeight() {
   NONCLIENTMETRICSW metrics{};
   metrics.cbSize = sizeof metrics;
   if (!SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0)) return 0;
-  HFONT font = CreateFontIndirectW(&metrics.lfMessageFont);
-  HDC dc = GetDC(nullptr);
-  HGDIOBJ old = SelectObject(dc, font);
+  Font font(CreateFontIndirectW(&metrics.lfMessageFont));
+  WindowDC screen(nullptr);
+  SelectObjectGuard select(screen.get(), font.get());
   SIZE size{};
-  GetTextExtentPoint32W(dc, L"Height", 6, &size);
-  SelectObject(dc, old);
-  ReleaseDC(nullptr, dc);
-  DeleteObject(font);
+  if (!GetTextExtentPoint32W(screen.get(), L"Height", 6, &size)) return 0;
   return size.cy + 6;
 }
 
@@ -83,5 +82,16 @@ inline POINT onScreen(HWND window, int x, int y) {
   ClientToScreen(window, &point);
   return point;
 }
+
+// A list on the screen, laid out as the tag editor's: a 21-pixel check-box column, then the names.
+// Its points are addressed by row and by the client x of a column.
+struct ListOnScreen {
+  HWND window;
+  int rowHeight;
+  POINT cell(int row, int x) const { return onScreen(window, x, rowHeight * (row + 1) + rowHeight / 2); }
+  POINT box(int row) const { return cell(row, 10); }
+  POINT name(int row) const { return cell(row, 21 + 30); }
+  POINT header(int x) const { return onScreen(window, x, rowHeight / 2); }
+};
 
 }  // namespace realinput

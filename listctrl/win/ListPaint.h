@@ -4,8 +4,8 @@
 // theme is open) and the classic look.
 //
 // Conventions:
-// - ListPainter<L> is made for one paint call and keeps no state of its own; L is the list class
-//   (a CListImpl<T>) and is only read. Its host tells whether the window has the keyboard focus.
+// - ListPainter<L> is made for one paint call and keeps only what that call reads again and again
+//   (look, focus, focus cell); L is the list class (a CListImpl<T>) and is only read. Its host tells whether the window has the keyboard focus.
 // - Every rectangle comes from the list's geometry (rowRect, paintCellRect, getHeaderItemRect,
 //   cellTextBox, checkBoxGlyphRect, progressFrameRect); only the insets that belong to the drawing
 //   itself (frames, bars, header title box) are applied here.
@@ -120,6 +120,7 @@ public:
         focused_(list.editing || (list.host && list.host->hasFocus())) {
     const ListPoint size = list.clientSize();
     client_ = RECT{0, 0, size.x, size.y};
+    list.getFocusItem(focusItem_, focusPosition_);
   }
 
   // Everything that intersects the DC's clip box.
@@ -138,8 +139,10 @@ public:
 
   // One item row in the given row rectangle (its top may be anywhere, e.g. 0 in the scroll picture).
   void paintRow(HDC dc, int32_t item, const ListRect& row) const {
+    RECT clip;
+    if (GetClipBox(dc, &clip) == ERROR) return;
     FontRestorer font(dc);
-    paintRowIn(dc, item, row);
+    paintRowIn(dc, item, row, clip);
   }
 
   // The column header strip, on top of everything else.
@@ -156,12 +159,7 @@ public:
   }
 
 private:
-  void paintRowIn(HDC dc, int32_t item, const ListRect& row) const {
-    RECT clip;
-    if (GetClipBox(dc, &clip) == ERROR) return;
-    int32_t focusItem = -1;
-    int32_t focusPosition = -1;
-    list_.getFocusItem(focusItem, focusPosition);
+  void paintRowIn(HDC dc, int32_t item, const ListRect& row, const RECT& clip) const {
     const bool selected = list_.isSelected(item);
     if (selected) paintSelection(dc, toRect(row));
     const int32_t m = list_.getColumnCount();
@@ -169,7 +167,7 @@ private:
       const ListRect cell = list_.paintCellRect(row, p);
       if (cell.left > clip.right) break;
       if (cell.right < clip.left || list_.columns[p].width == 1) continue;
-      const bool focusCell = list_.cellFocus && item == focusItem && p == focusPosition;
+      const bool focusCell = list_.cellFocus && item == focusItem_ && p == focusPosition_;
       paintCell(dc, item, p, cell, selected, focusCell);
     }
   }
@@ -233,7 +231,7 @@ private:
     for (int32_t item = list_.firstVisibleRow(); item < n; ++item) {
       const ListRect row = list_.rowRect(item);
       if (row.top > clip.bottom || row.left > clip.right) break;
-      if (row.bottom >= clip.top && row.right >= clip.left) paintRowIn(dc, item, row);
+      if (row.bottom >= clip.top && row.right >= clip.left) paintRowIn(dc, item, row, clip);
     }
   }
 
@@ -410,6 +408,9 @@ private:
   bool themed_;
   bool focused_;
   RECT client_{};
+  // The focus cell, the same for every row of one paint.
+  int32_t focusItem_ = -1;
+  int32_t focusPosition_ = -1;
 };
 
 // ---- The smooth-scroll picture ------------------------------------------------------------------

@@ -154,6 +154,7 @@ public:
   // Title box, picture and title of one header item over an already drawn background; also used
   // for the drag image of a header item.
   void paintHeaderContent(HDC dc, int32_t p, const RECT& r) const {
+    if (p < 0 || p >= list_.getColumnCount()) return;
     FontRestorer font(dc);
     paintHeaderContentIn(dc, p, r);
   }
@@ -292,7 +293,7 @@ private:
       }
       case CELL_CHECKBOX:
       case CELL_CHECKBOX3: {
-        const int image = checkBoxImage(format, L::checkValue(data ? data->text : std::wstring()));
+        const int image = checkBoxImage(format, data ? L::checkValue(data->text) : 0);
         paintGlyph(dc, image, toRect(list_.checkBoxGlyphRect(cellRect, p)), ground);
         break;
       }
@@ -304,7 +305,7 @@ private:
         if (data && !data->text.empty()) drawListText(dc, box, data->text, font, text, flags);
         break;
       case CELL_PROGRESS:
-        paintProgress(dc, cellRect, flags, L::progressPercent(data ? data->text : std::wstring()), ground);
+        paintProgress(dc, cellRect, flags, data ? L::progressPercent(data->text) : 0.0, ground);
         break;
       default:
         if (data && !data->text.empty()) drawListText(dc, box, data->text, font, text, flags);

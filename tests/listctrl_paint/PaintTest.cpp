@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "listctrl/ListCtrlData.h"
@@ -416,6 +417,28 @@ TEST_P(PaintTest, OwnCellColoursAndCustomCells) {
   EXPECT_GT(canvas.count(own, RGB(200, 0, 0)), 0);
   const RECT custom{0, rowTop(1), 79, rowTop(1) + list.rowHeight};
   EXPECT_EQ(canvas.count(custom, window()), 79 * list.rowHeight);
+}
+
+// After a column move a cell keeps its own colours: they follow its column index to the column's
+// new position.
+TEST_P(PaintTest, OwnColoursFollowAMovedColumn) {
+  list.addColumn(L"A", 80, -1, false, CELL_TEXT, 0);
+  list.addColumn(L"B", 120, -1, false, CELL_TEXT, 0);
+  list.addItem(L"WWW", -1, CELL_TEXT, 0);
+  list.setItemText(0, 1, L"WWW");
+  CellData* cell = list.findCell(0, 0);
+  cell->background = listRgb(250, 230, 120);
+  cell->textColour = listRgb(200, 0, 0);
+  std::swap(list.columns[0], list.columns[1]);  // B at x 0 .. 119, A at 120 .. 199
+  Canvas canvas(host.size.x, host.size.y);
+  paint(canvas);
+  const RECT moved{120, rowTop(0), 199, rowTop(0) + list.rowHeight};
+  const RECT other{0, rowTop(0), 119, rowTop(0) + list.rowHeight};
+  EXPECT_EQ(canvas.at(160, rowTop(0) + 1), RGB(250, 230, 120));
+  EXPECT_GT(canvas.count(moved, RGB(200, 0, 0)), 0);
+  EXPECT_EQ(canvas.count(other, RGB(250, 230, 120)), 0);
+  EXPECT_EQ(canvas.count(other, RGB(200, 0, 0)), 0);
+  EXPECT_GT(canvas.count(other, toColorRef(list.colours.textColour)), 0);
 }
 
 // The hot link cell is drawn in linkColour; when the cell is read-only, or not hot, it is not.

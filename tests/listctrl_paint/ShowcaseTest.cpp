@@ -242,6 +242,21 @@ TEST_P(ShowcaseTest, RubberBandDraggedWithTheMouse) {
   EXPECT_EQ(canvas.at((band.left + band.right) / 2, band.bottom - 1), frame);
 }
 
+// A disabled list paints exactly as an enabled one: there is no disabled look. Disabling takes
+// the keyboard focus away, so both pictures are taken without it.
+TEST_P(ShowcaseTest, DisabledListLooksLikeAnEnabledOne) {
+  SetFocus(nullptr);
+  window.list.invalidateWindow();
+  Canvas enabled = clientCanvas();
+  capture(enabled, "enabled");
+  EnableWindow(window.list.hwnd(), FALSE);
+  window.list.invalidateWindow();
+  Canvas disabled = clientCanvas();
+  capture(disabled, "disabled");
+  EnableWindow(window.list.hwnd(), TRUE);
+  EXPECT_TRUE(disabled.sameAs(enabled, RECT{0, 0, enabled.width(), enabled.height()}));
+}
+
 // The middle columns (link, progress bars, picture columns, own colours and fonts), scrolled into
 // view: only the hot link cell is drawn in linkColour.
 TEST_P(ShowcaseTest, MiddleColumns) {

@@ -3,6 +3,8 @@
 //   - the time to add 100,000 rows in bulk: the list's model filled with its window set aside and
 //     one scroll-bar update after, the ListView with WM_SETREDRAW FALSE while filling;
 //   - the time per row of adding rows one by one to the visible controls;
+//   - the time to add the same 100,000 rows one by one through addItem to the visible list, beside
+//     the ListView's bulk time (one by one it would take minutes: about 8 ms a row);
 //   - the time to paint one full frame with 100 rows and with 1,000,000 rows.
 // Usage: listpaint_bench [--add N] [--single N] [--big N] [--frames N]
 #include <windows.h>
@@ -167,6 +169,7 @@ struct ListViewSide {
 
 struct Figures {
   double addSeconds = 0;
+  double addOneByOneSeconds = 0;  // the list only
   double singleRowMs = 0;
   double frame100 = 0;
   double frameBig = 0;
@@ -203,6 +206,16 @@ bool measure(Figures& f, int32_t addRows, int32_t singleRows, int32_t bigRows, i
   return true;
 }
 
+// A fresh, visible window filled one row at a time; seconds, or a negative value when it cannot open.
+template <class Side>
+double oneByOneSeconds(int32_t rows) {
+  Side side;
+  if (!side.open()) return -1;
+  const double seconds = side.addOneByOne(rows);
+  side.close();
+  return seconds;
+}
+
 int32_t argument(int argc, char** argv, const char* name, int32_t fallback) {
   for (int i = 1; i + 1 < argc; ++i)
     if (std::strcmp(argv[i], name) == 0) return static_cast<int32_t>(std::atol(argv[i + 1]));
@@ -225,21 +238,26 @@ int main(int argc, char** argv) {
     std::printf("the showcase list could not be opened\n");
     return 1;
   }
+  ours.addOneByOneSeconds = oneByOneSeconds<PelloranSide>(addRows);
   std::fflush(stdout);
   if (!measure<ListViewSide>(theirs, addRows, singleRows, bigRows, frames)) {
     std::printf("the ListView could not be opened\n");
     return 1;
   }
   std::printf("%d columns, windows 1000 x 700, frames averaged over %d repaints\n", SHOW_COLUMN_COUNT, frames);
-  std::printf("%-34s %14s %14s %18s\n", "", "Pelloran list", "ListView", "ListView / list");
-  std::printf("%-34s %12.2f s %12.2f s %18.2f\n", (std::string("add ") + std::to_string(addRows) + " rows in bulk").c_str(),
+  std::printf("%-52s %14s %14s %18s\n", "", "Pelloran list", "ListView", "ListView / list");
+  std::printf("%-52s %12.2f s %12.2f s %18.2f\n", (std::string("add ") + std::to_string(addRows) + " rows in bulk").c_str(),
               ours.addSeconds, theirs.addSeconds, theirs.addSeconds / ours.addSeconds);
-  std::printf("%-34s %11.2f ms %11.2f ms %18.2f\n",
+  std::printf("%-52s %12.2f s %12.2f s %18.2f\n",
+              (std::string("add ") + std::to_string(addRows) + " rows one by one (addItem, live window)").c_str(),
+              ours.addOneByOneSeconds, theirs.addSeconds, theirs.addSeconds / ours.addOneByOneSeconds);
+  std::printf("%-52s %14s %14s\n", "", "", "(in bulk, WM_SETREDRAW FALSE)");
+  std::printf("%-52s %11.2f ms %11.2f ms %18.2f\n",
               (std::string("add one row (of ") + std::to_string(singleRows) + ", visible)").c_str(), ours.singleRowMs,
               theirs.singleRowMs, theirs.singleRowMs / ours.singleRowMs);
-  std::printf("%-34s %11.2f ms %11.2f ms %18.2f\n", "paint one frame, 100 rows", ours.frame100, theirs.frame100,
+  std::printf("%-52s %11.2f ms %11.2f ms %18.2f\n", "paint one frame, 100 rows", ours.frame100, theirs.frame100,
               theirs.frame100 / ours.frame100);
-  std::printf("%-34s %11.2f ms %11.2f ms %18.2f\n",
+  std::printf("%-52s %11.2f ms %11.2f ms %18.2f\n",
               (std::string("paint one frame, ") + std::to_string(bigRows) + " rows").c_str(), ours.frameBig,
               theirs.frameBig, theirs.frameBig / ours.frameBig);
   return 0;

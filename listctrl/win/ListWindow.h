@@ -14,6 +14,8 @@
 //   destroyed when the object goes before its window.
 // - ListHost coordinates are the list window's client coordinates; the title tip and the drop
 //   arrows are popups, so their rectangles are converted to screen coordinates here.
+// - Invalidation coalesces: once the whole client area (or the frame) is invalid, further requests
+//   are dropped until WM_PAINT (or WM_NCPAINT) validates it; scroll-bar values are set at once.
 #include <windows.h>
 #include <commctrl.h>
 
@@ -172,6 +174,8 @@ public:
         Row::message(WM_RBUTTONUP, &Self::wmButton),
         Row::message(WM_MOUSEWHEEL, &Self::wmMouseWheel),
         Row::message(WM_MOUSELEAVE, &Self::wmMouseLeave),
+        Row::message(WM_NCPAINT, &Self::wmNcPaint),
+        Row::message(WM_PAINT, &Self::wmPaint),
         Row::template chain<CDoubleBufferImpl<T>>(),
         Row::message(WM_ERASEBKGND, &Self::wmEraseBackground),
         Row::reflect(),
@@ -186,8 +190,14 @@ public:
     if (!GetClientRect(this->hwnd(), &client)) return ListPoint{};
     return ListPoint{client.right, client.bottom};
   }
-  void invalidate(bool erase) override { InvalidateRect(this->hwnd(), nullptr, erase); }
+  // Each invalidation is a round trip to the Wine server (about 20 us); adding rows asks for a
+  // whole repaint per row, so one request stands for all until the paint that validates it.
+  void invalidate(bool erase) override {
+    if (coversRequest(erase)) return;
+    if (InvalidateRect(this->hwnd(), nullptr, erase)) markClientInvalid(erase);
+  }
   void invalidateRect(const ListRect& rect, bool erase) override {
+    if (coversRequest(erase)) return;
     const RECT r = toRect(rect);
     InvalidateRect(this->hwnd(), &r, erase);
   }
@@ -203,9 +213,15 @@ public:
     info.nPage = page > 0 ? static_cast<UINT>(page) : 0;
     info.nPos = pos;
     // Drawing the bar at once costs milliseconds per call (once per added row); the frame's next
-    // paint draws it instead, coalesced with the repaint the core asks for anyway.
+    // paint draws it instead, coalesced with the repaint the core asks for anyway. Setting the
+    // values stays immediate (cheap, and GetScrollInfo and a thumb drag see them at once); only
+    // the frame invalidation, which also covers the client area, is made once per paint.
     SetScrollInfo(this->hwnd(), bar, &info, FALSE);
-    RedrawWindow(this->hwnd(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_NOCHILDREN);
+    if (!frameInvalid &&
+        RedrawWindow(this->hwnd(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_NOCHILDREN)) {
+      frameInvalid = true;
+      markClientInvalid(false);
+    }
     return true;
   }
   int32_t scrollTrackPos(int32_t bar) override {
@@ -431,6 +447,7 @@ private:
 
   LRESULT wmDestroy(UINT, WPARAM, LPARAM, bool&) {
     destroyAuxiliaryWindows();
+    forgetInvalidation();
     initialised = false;
     return 0;
   }
@@ -571,10 +588,40 @@ private:
     return 0;
   }
 
+  // The default procedure draws the frame, scroll bars included.
+  LRESULT wmNcPaint(UINT, WPARAM, LPARAM, bool& handled) {
+    frameInvalid = false;
+    handled = false;
+    return 0;
+  }
+
+  // The paint below (BeginPaint, which also sends WM_NCPAINT) validates everything invalidated so
+  // far; nothing runs in between that invalidates again. A paint into a given DC validates nothing.
+  LRESULT wmPaint(UINT, WPARAM wParam, LPARAM, bool& handled) {
+    if (wParam == 0) forgetInvalidation();
+    handled = false;
+    return 0;
+  }
+
   // Painting covers the whole client area.
   LRESULT wmEraseBackground(UINT, WPARAM, LPARAM, bool&) { return 1; }
 
   HCURSOR cursorBeforeWait = nullptr;
+  // Whether the whole client area (with an erase) and the frame are invalid and not yet painted.
+  bool coversRequest(bool erase) const noexcept { return clientInvalid && (clientErase || !erase); }
+  void markClientInvalid(bool erase) noexcept {
+    clientInvalid = true;
+    clientErase = clientErase || erase;
+  }
+  void forgetInvalidation() noexcept {
+    clientInvalid = false;
+    clientErase = false;
+    frameInvalid = false;
+  }
+  bool clientInvalid = false;
+  bool clientErase = false;
+  bool frameInvalid = false;
+
   bool rowToolShown = false;
   ListRect rowToolRect;
   std::wstring rowToolText;

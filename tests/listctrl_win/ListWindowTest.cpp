@@ -686,6 +686,58 @@ TEST_F(ListWindowTest, ScrollBarThumbIsDrawnWhereThePositionIs) {
   EXPECT_NE(screenPixel(top.x, top.y), thumb);  // the track where the thumb was
 }
 
+// Rows added one by one share one invalidation of the window and one of its frame until the next
+// paint. After that paint, the next rows must invalidate both again: the whole client area (also
+// while the rows fit and the bars do not change) and the bar, whose thumb goes from the bottom to
+// the middle when the rows double below it.
+TEST_F(ListWindowTest, RowsAddedAfterAPaintInvalidateTheWindowAndItsBarAgain) {
+  list.addColumn(L"Name", 80, -1, false, CELL_TEXT, 0);
+  auto addRows = [this](int rows) {
+    for (int i = 0; i < rows; ++i) list.addItem(L"row", -1, 0, 0);
+  };
+  auto wholeClientInvalid = [this] {
+    RECT client{};
+    RECT update{};
+    GetClientRect(window, &client);
+    return GetUpdateRect(window, &update, FALSE) && EqualRect(&update, &client);
+  };
+  auto thumbMiddle = [this] {
+    SCROLLBARINFO info{};
+    info.cbSize = sizeof(info);
+    EXPECT_TRUE(GetScrollBarInfo(window, OBJID_VSCROLL, &info));
+    return POINT{(info.rcScrollBar.left + info.rcScrollBar.right) / 2,
+                 info.rcScrollBar.top + (info.xyThumbTop + info.xyThumbBottom) / 2};
+  };
+  addRows(3);
+  pumpMessages();
+  EXPECT_FALSE(GetUpdateRect(window, nullptr, FALSE));
+  addRows(1);
+  EXPECT_TRUE(wholeClientInvalid());
+
+  addRows(996);
+  EXPECT_TRUE(wholeClientInvalid());
+  SendMessageW(window, WM_VSCROLL, SB_BOTTOM, 0);
+  pumpMessages();
+  EXPECT_FALSE(GetUpdateRect(window, nullptr, FALSE));
+  const POINT bottom = thumbMiddle();
+  const COLORREF thumb = screenPixel(bottom.x, bottom.y);
+
+  addRows(1000);
+  EXPECT_TRUE(wholeClientInvalid());
+  SCROLLINFO info{};
+  info.cbSize = sizeof(info);
+  info.fMask = SIF_ALL;
+  ASSERT_TRUE(GetScrollInfo(window, SB_VERT, &info));
+  EXPECT_EQ(info.nMax, list.headerHeight + 2000 * list.rowHeight);
+  EXPECT_EQ(info.nPos, list.vpos);
+  pumpMessages();
+  EXPECT_FALSE(GetUpdateRect(window, nullptr, FALSE));
+  const POINT middle = thumbMiddle();
+  ASSERT_LT(middle.y, bottom.y - 20);
+  EXPECT_EQ(screenPixel(middle.x, middle.y), thumb);
+  EXPECT_NE(screenPixel(bottom.x, bottom.y), thumb);  // the track where the thumb was
+}
+
 // ---- Input reaching the core through the table ------------------------------------------------------
 
 // Three columns as the tag editor has them: a three-state box, a name and a value; five rows.

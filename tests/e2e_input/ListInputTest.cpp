@@ -54,7 +54,7 @@ protected:
     }
     list.cellFocus = true;
     SetForegroundWindow(parent);
-    driver::pumpFor(300);
+    realinput::settle(300);
     rowHeight = list.rowHeight;
     ASSERT_GT(rowHeight, 0);
     seen.clear();
@@ -124,7 +124,7 @@ void clickWith(WORD modifier, POINT screen) {
   inputs[3].ki.wVk = modifier;
   inputs[3].ki.dwFlags = KEYEVENTF_KEYUP;
   SendInput(4, inputs, sizeof(INPUT));
-  driver::pumpFor(GetDoubleClickTime() + 150);
+  realinput::settle(GetDoubleClickTime() + 150);
 }
 
 TEST_F(ListUnderInput, ShiftAndCtrlClicks) {
@@ -142,11 +142,11 @@ TEST_F(ListUnderInput, RubberBandSelectsWithoutAClick) {
   POINT end = screen().cell(2, 230);
   realinput::moveTo(start);
   realinput::sendMouse(MOUSEEVENTF_LEFTDOWN);
-  driver::pumpFor(60);
+  realinput::settle(60);
   for (int step = 1; step <= 4; ++step)
     realinput::moveTo(POINT{start.x + (end.x - start.x) * step / 4, start.y + (end.y - start.y) * step / 4});
   realinput::sendMouse(MOUSEEVENTF_LEFTUP);
-  driver::pumpFor(200);
+  realinput::settle(200);
   EXPECT_EQ(selected(), (std::vector<int>{0, 1, 2}));
   for (const Seen& s : seen) EXPECT_NE(s.code, LN_CLICK);
 }

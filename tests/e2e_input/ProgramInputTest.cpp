@@ -34,7 +34,7 @@ TEST(ProgramInput, ClickedStatesReachTheStreams) {
   ASSERT_TRUE(program.started);
   HWND dialog = program.waitForDialog();
   ASSERT_NE(dialog, nullptr);
-  driver::pumpFor(500);
+  realinput::settle(500);
   const int rowHeight = realinput::listRowHeight();
   ASSERT_GT(rowHeight, 6);
   realinput::ListOnScreen used{GetDlgItem(dialog, usedListId), rowHeight};

@@ -1,14 +1,17 @@
 #pragma once
 // Real input for the GUI tests: the pointer is moved and the buttons and keys are pressed through
 // SendInput, which Wine passes through the X server, so the target sees the messages a user's
-// hardware would produce, with their key states and double-click timing. Between steps the test
-// pumps its own thread's messages (driver::pumpFor), so its windows keep answering meanwhile.
+// hardware would produce, with their key states and double-click timing.
 #include <windows.h>
 
 #include "tests/e2e/Driver.h"
 #include "winlayer/Handles.h"
 
 namespace realinput {
+
+// Keeps this thread's windows answering while another process (or this one) handles the input.
+inline void pump() { driver::pumpMessages(); }
+inline void settle(DWORD ms) { driver::pumpFor(ms); }
 
 inline void sendMouse(DWORD flags) {
   INPUT input{};
@@ -25,7 +28,7 @@ inline void moveTo(POINT screen) {
   input.mi.dy = MulDiv(screen.y, 65536, GetSystemMetrics(SM_CYSCREEN));
   input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
   SendInput(1, &input, sizeof input);
-  driver::pumpFor(60);
+  settle(60);
 }
 
 // One click at a screen point. The pause after it is longer than the double-click time, so the
@@ -33,9 +36,9 @@ inline void moveTo(POINT screen) {
 inline void click(POINT screen) {
   moveTo(screen);
   sendMouse(MOUSEEVENTF_LEFTDOWN);
-  driver::pumpFor(30);
+  settle(30);
   sendMouse(MOUSEEVENTF_LEFTUP);
-  driver::pumpFor(GetDoubleClickTime() + 150);
+  settle(GetDoubleClickTime() + 150);
 }
 
 inline void key(WORD virtualKey) {
@@ -45,7 +48,7 @@ inline void key(WORD virtualKey) {
   input[1] = input[0];
   input[1].ki.dwFlags = KEYEVENTF_KEYUP;
   SendInput(2, input, sizeof(INPUT));
-  driver::pumpFor(250);
+  settle(250);
 }
 
 // The list's row and header height: the height of "Height" in the message font, plus 6.

@@ -2,6 +2,7 @@
 // store whose command line and executable path point into a private fixture directory.
 
 #include "FixtureFiles.h"
+#include "FixturePlatform.h"
 #include "canvas.h"
 #include "MainDlg.h"
 #include "Driver.h"
@@ -19,21 +20,6 @@ namespace {
 
 using driver::pumpMessages;
 using fixture::TempDir;
-
-// The system's platform, but with the arguments and the executable that the test chooses.
-class FixturePlatform : public Win32TagPlatform {
-public:
-    std::vector<std::wstring> commandLineArguments() override
-    {
-        std::vector<std::wstring> all{exePath};
-        all.insert(all.end(), arguments.begin(), arguments.end());
-        return all;
-    }
-    std::wstring executablePath() override { return exePath; }
-
-    std::vector<std::wstring> arguments;
-    std::wstring exePath;
-};
 
 struct Row {
     std::wstring check;

@@ -5,6 +5,7 @@
 // the whole display (taken with ImageMagick's import) in the build tree.
 
 #include "MainDlg.h"
+#include "tests/app/FixturePlatform.h"
 #include "tests/e2e/FixtureFiles.h"
 #include "tests/e2e_input/RealInput.h"
 #include "tests/listctrl_paint/Canvas.h"
@@ -21,21 +22,6 @@
 namespace {
 
 using gridimage::GridImage;
-
-// The system's platform, but with the files and the executable folder that the test chooses.
-class FixturePlatform : public Win32TagPlatform {
-public:
-    std::vector<std::wstring> commandLineArguments() override
-    {
-        std::vector<std::wstring> all{exePath};
-        all.insert(all.end(), arguments.begin(), arguments.end());
-        return all;
-    }
-    std::wstring executablePath() override { return exePath; }
-
-    std::vector<std::wstring> arguments;
-    std::wstring exePath;
-};
 
 GridImage grid(const char* name) { return gridimage::readGrid(std::string(PELLORAN_IMAGE_GRIDS "/") + name); }
 

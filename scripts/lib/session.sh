@@ -32,6 +32,9 @@ session_start_wine() {
   # standard output and outlive it. Starting them here, pointed at /dev/null, keeps them from holding
   # a test runner's pipes open.
   wineboot --init </dev/null >/dev/null 2>&1 || true
+  # Xvfb has no window manager, and Wine waits 2 s for one whenever a managed top-level window is
+  # hidden or destroyed. Unmanaged windows skip that wait.
+  wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f </dev/null >/dev/null 2>&1 || true
 }
 
 session_stop() {

@@ -12,44 +12,57 @@
 template <class Data>
 class CListCtrlData : public CListImpl<CListCtrlData<Data>> {
 public:
-  Data getItemData(int32_t item) const { return validItem(item) ? rows[item].data : Data{}; }
+    Data getItemData(int32_t item) const { return validItem(item) ? rows[item].data : Data{}; }
 
-  bool setItemData(int32_t item, Data data) {
-    if (!validItem(item)) return false;
-    rows[item].data = std::move(data);
-    return true;
-  }
-
-  // Row access used by CListImpl.
-  int32_t rowCount() const { return static_cast<int32_t>(rows.size()); }
-  std::vector<CellData>* rowCells(int32_t item) { return validItem(item) ? &rows[item].cells : nullptr; }
-  const std::vector<CellData>* rowCells(int32_t item) const {
-    return validItem(item) ? &rows[item].cells : nullptr;
-  }
-  const std::wstring* rowToolTip(int32_t item) const { return validItem(item) ? &rows[item].toolTip : nullptr; }
-
-  bool appendRow(std::vector<CellData>&& cells) {
-    try {
-      ListRow<Data> row;
-      row.cells = std::move(cells);
-      rows.push_back(std::move(row));
-    } catch (const std::bad_alloc&) {
-      return false;
+    bool setItemData(int32_t item, Data data)
+    {
+        if (!validItem(item))
+            return false;
+        rows[item].data = std::move(data);
+        return true;
     }
-    return true;
-  }
 
-  void reverseRows() { std::reverse(rows.begin(), rows.end()); }
+    // Row access used by CListImpl.
+    int32_t rowCount() const { return static_cast<int32_t>(rows.size()); }
+    std::vector<CellData>* rowCells(int32_t item)
+    {
+        return validItem(item) ? &rows[item].cells : nullptr;
+    }
+    const std::vector<CellData>* rowCells(int32_t item) const
+    {
+        return validItem(item) ? &rows[item].cells : nullptr;
+    }
+    const std::wstring* rowToolTip(int32_t item) const
+    {
+        return validItem(item) ? &rows[item].toolTip : nullptr;
+    }
 
-  // less(a, b) compares two rows' cell arrays; whole rows move, with their tooltip and data.
-  template <class Less>
-  void sortRows(Less less) {
-    std::sort(rows.begin(), rows.end(),
-              [&less](const ListRow<Data>& a, const ListRow<Data>& b) { return less(a.cells, b.cells); });
-  }
+    bool appendRow(std::vector<CellData>&& cells)
+    {
+        try {
+            ListRow<Data> row;
+            row.cells = std::move(cells);
+            rows.push_back(std::move(row));
+        } catch (const std::bad_alloc&) {
+            return false;
+        }
+        return true;
+    }
 
-  std::vector<ListRow<Data>> rows;
+    void reverseRows() { std::reverse(rows.begin(), rows.end()); }
+
+    // less(a, b) compares two rows' cell arrays; whole rows move, with their tooltip and data.
+    template <class Less>
+    void sortRows(Less less)
+    {
+        std::sort(rows.begin(), rows.end(),
+                  [&less](const ListRow<Data>& a, const ListRow<Data>& b) {
+                      return less(a.cells, b.cells);
+                  });
+    }
+
+    std::vector<ListRow<Data>> rows;
 
 private:
-  bool validItem(int32_t item) const { return item >= 0 && item < rowCount(); }
+    bool validItem(int32_t item) const { return item >= 0 && item < rowCount(); }
 };

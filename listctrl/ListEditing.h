@@ -6,51 +6,60 @@
 #include "listctrl/ListImpl.h"
 
 template <class T>
-void CListImpl<T>::onEditTimer() {
-  if (host) host->killTimer(TIMER_EDIT_DELAY);
-  int32_t item = -1, position = -1;
-  if (getFocusItem(item, position)) editItem(item, position);
+void CListImpl<T>::onEditTimer()
+{
+    if (host)
+        host->killTimer(TIMER_EDIT_DELAY);
+    int32_t item = -1, position = -1;
+    if (getFocusItem(item, position))
+        editItem(item, position);
 }
 
 template <class T>
-bool CListImpl<T>::editItem(int32_t item, int32_t position) {
-  if (!ensureVisible(item, position)) return false;
-  if (host == nullptr || !host->hasFocus()) return false;
-  ListRect rect;
-  if (!getCellRect(item, position, rect)) return false;
-  int32_t index = columnIndexAt(position);
-  CellFlags flags = getItemFlags(item, index);
-  if (flags & CELLF_READONLY) return true;
+bool CListImpl<T>::editItem(int32_t item, int32_t position)
+{
+    if (!ensureVisible(item, position))
+        return false;
+    if (host == nullptr || !host->hasFocus())
+        return false;
+    ListRect rect;
+    if (!getCellRect(item, position, rect))
+        return false;
+    int32_t index = columnIndexAt(position);
+    CellFlags flags = getItemFlags(item, index);
+    if (flags & CELLF_READONLY)
+        return true;
 
-  ListEditorRequest request;
-  switch (getItemFormat(item, index)) {
-    case CELL_EDIT:
-      request.kind = ListEditorKind::edit;
-      request.text = getItemText(item, index);
-      break;
-    case CELL_DATETIME:
-      request.kind = ListEditorKind::date;
-      request.hasDate = getItemDate(item, index, request.date);
-      break;
-    case CELL_DROPLIST:
-      request.kind = ListEditorKind::combo;
-      request.text = getItemText(item, index);
-      break;
-    default:
-      return true;
-  }
-  request.item = item;
-  request.position = position;
-  request.rect = rect;
-  request.flags = flags;
+    ListEditorRequest request;
+    switch (getItemFormat(item, index)) {
+        case CELL_EDIT:
+            request.kind = ListEditorKind::edit;
+            request.text = getItemText(item, index);
+            break;
+        case CELL_DATETIME:
+            request.kind = ListEditorKind::date;
+            request.hasDate = getItemDate(item, index, request.date);
+            break;
+        case CELL_DROPLIST:
+            request.kind = ListEditorKind::combo;
+            request.text = getItemText(item, index);
+            break;
+        default:
+            return true;
+    }
+    request.item = item;
+    request.position = position;
+    request.rect = rect;
+    request.flags = flags;
 
-  // The focus cell shows its editing look before the editor covers it.
-  editing = true;
-  host->invalidate(true);
-  host->updateNow();
-  bool opened = false;
-  if (request.kind != ListEditorKind::combo || getItemChoices(item, index, request.choices))
-    opened = host->openEditor(request);
-  if (!opened) editing = false;
-  return opened;
+    // The focus cell shows its editing look before the editor covers it.
+    editing = true;
+    host->invalidate(true);
+    host->updateNow();
+    bool opened = false;
+    if (request.kind != ListEditorKind::combo || getItemChoices(item, index, request.choices))
+        opened = host->openEditor(request);
+    if (!opened)
+        editing = false;
+    return opened;
 }

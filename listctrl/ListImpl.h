@@ -26,199 +26,200 @@
 template <class T>
 class CListImpl {
 public:
-  // ---- Model: columns, rows, cells -------------------------------------------------------------
-  void addColumn(const std::wstring& title, int32_t width, int32_t image, bool fixed, CellFormat format,
-                 CellFlags flags);
-  int32_t addItem(const std::wstring& text, int32_t image, CellFormat format, CellFlags flags);
-  int32_t getItemCount() const;
-  int32_t getColumnCount() const;
-  bool getColumn(int32_t position, CellColumn& column) const;
-  int32_t columnIndexAt(int32_t position) const;
-  int32_t columnPositionOf(int32_t index) const;
-  int32_t getColumnWidth(int32_t position) const;
-  bool setColumnWidth(int32_t position, int32_t width);
-  bool getCell(int32_t item, int32_t index, CellData& cell) const;
-  std::wstring getItemText(int32_t item, int32_t index) const;
-  bool setItemText(int32_t item, int32_t index, const std::wstring& text);
-  CellFormat getItemFormat(int32_t item, int32_t index) const;
-  CellFlags getItemFlags(int32_t item, int32_t index) const;
-  int32_t getItemImage(int32_t item, int32_t index) const;
-  bool getItemChoices(int32_t item, int32_t index, std::vector<std::wstring>& choices) const;
-  bool getItemDate(int32_t item, int32_t index, ListDateTime& time) const;
-  std::wstring formatDate(const ListDateTime& time) const;
-  std::wstring formatTime(const ListDateTime& time) const;
-  std::wstring formatItemDate(int32_t item, int32_t index) const;  // a date cell as it is shown
-  std::wstring getItemToolTip(int32_t item) const;
-  bool isSelected(int32_t item) const;
-  bool getFocusItem(int32_t& item, int32_t& position) const;
-  bool setFocusItem(int32_t item, int32_t position);
-  void notifyParent(int32_t item, int32_t position, int32_t code);
+    // ---- Model: columns, rows, cells -------------------------------------------------------------
+    void addColumn(const std::wstring& title, int32_t width, int32_t image, bool fixed,
+                   CellFormat format, CellFlags flags);
+    int32_t addItem(const std::wstring& text, int32_t image, CellFormat format, CellFlags flags);
+    int32_t getItemCount() const;
+    int32_t getColumnCount() const;
+    bool getColumn(int32_t position, CellColumn& column) const;
+    int32_t columnIndexAt(int32_t position) const;
+    int32_t columnPositionOf(int32_t index) const;
+    int32_t getColumnWidth(int32_t position) const;
+    bool setColumnWidth(int32_t position, int32_t width);
+    bool getCell(int32_t item, int32_t index, CellData& cell) const;
+    std::wstring getItemText(int32_t item, int32_t index) const;
+    bool setItemText(int32_t item, int32_t index, const std::wstring& text);
+    CellFormat getItemFormat(int32_t item, int32_t index) const;
+    CellFlags getItemFlags(int32_t item, int32_t index) const;
+    int32_t getItemImage(int32_t item, int32_t index) const;
+    bool getItemChoices(int32_t item, int32_t index, std::vector<std::wstring>& choices) const;
+    bool getItemDate(int32_t item, int32_t index, ListDateTime& time) const;
+    std::wstring formatDate(const ListDateTime& time) const;
+    std::wstring formatTime(const ListDateTime& time) const;
+    std::wstring formatItemDate(int32_t item, int32_t index) const;  // a date cell as it is shown
+    std::wstring getItemToolTip(int32_t item) const;
+    bool isSelected(int32_t item) const;
+    bool getFocusItem(int32_t& item, int32_t& position) const;
+    bool setFocusItem(int32_t item, int32_t position);
+    void notifyParent(int32_t item, int32_t position, int32_t code);
 
-  static CellFlags normaliseFlags(CellFlags flags);
-  static int32_t checkValue(const std::wstring& text);      // leading-number integer, 0 if none
-  static double progressPercent(const std::wstring& text);  // number clamped to 0..100
-  const CellData* findCell(int32_t item, int32_t index) const;
-  CellData* findCell(int32_t item, int32_t index);
-  const CellColumn* columnByIndex(int32_t index) const;
+    static CellFlags normaliseFlags(CellFlags flags);
+    static int32_t checkValue(const std::wstring& text);      // leading-number integer, 0 if none
+    static double progressPercent(const std::wstring& text);  // number clamped to 0..100
+    const CellData* findCell(int32_t item, int32_t index) const;
+    CellData* findCell(int32_t item, int32_t index);
+    const CellColumn* columnByIndex(int32_t index) const;
 
-  // ---- Geometry and hit testing -----------------------------------------------------------------
-  ListPoint clientSize() const;
-  int32_t firstVisibleRow() const;
-  int32_t visibleRowCount(bool partial) const;
-  int32_t columnLeft(int32_t position) const;  // sum of the widths before the position
-  void recomputeTotalWidth();
-  ListRect rowRect(int32_t item) const;  // painting row rectangle
-  ListRect paintCellRect(const ListRect& row, int32_t position) const;
-  bool getHeaderItemRect(int32_t position, ListRect& rect) const;
-  bool getCellRect(int32_t item, int32_t position, ListRect& rect) const;
-  ListRect headerRect() const;
-  static ListRect cellTextBox(const ListRect& cell, int32_t position);
-  ListRect checkBoxGlyphRect(const ListRect& cell, int32_t position) const;
-  static ListRect progressFrameRect(const ListRect& cell);
-  bool hitTestItem(int32_t x, int32_t y, int32_t& item, int32_t& position) const;
-  bool hitTestHeader(int32_t x, int32_t y, int32_t& position, HeaderHitZone& zone) const;
-  bool isItemVisible(int32_t item, int32_t position, bool partial) const;
-  void invalidateHeader();
-  void invalidateCell(int32_t item, int32_t position);
-  void invalidateWindow();
+    // ---- Geometry and hit testing -----------------------------------------------------------------
+    ListPoint clientSize() const;
+    int32_t firstVisibleRow() const;
+    int32_t visibleRowCount(bool partial) const;
+    int32_t columnLeft(int32_t position) const;  // sum of the widths before the position
+    void recomputeTotalWidth();
+    ListRect rowRect(int32_t item) const;  // painting row rectangle
+    ListRect paintCellRect(const ListRect& row, int32_t position) const;
+    bool getHeaderItemRect(int32_t position, ListRect& rect) const;
+    bool getCellRect(int32_t item, int32_t position, ListRect& rect) const;
+    ListRect headerRect() const;
+    static ListRect cellTextBox(const ListRect& cell, int32_t position);
+    ListRect checkBoxGlyphRect(const ListRect& cell, int32_t position) const;
+    static ListRect progressFrameRect(const ListRect& cell);
+    bool hitTestItem(int32_t x, int32_t y, int32_t& item, int32_t& position) const;
+    bool hitTestHeader(int32_t x, int32_t y, int32_t& position, HeaderHitZone& zone) const;
+    bool isItemVisible(int32_t item, int32_t position, bool partial) const;
+    void invalidateHeader();
+    void invalidateCell(int32_t item, int32_t position);
+    void invalidateWindow();
 
-  // ---- Scrolling ----------------------------------------------------------------------------------
-  void updateScrollBars(int32_t which, int32_t position, bool recompute);
-  bool ensureVisible(int32_t item, int32_t position);
-  bool startSmoothScroll(int32_t fromRow, int32_t toRow);
-  bool smoothScrollStep();  // false when the animation is over
-  void stopSmoothScroll();
-  bool autoScrollStep(int32_t x, int32_t y);  // rubber band; true when it scrolled
-  bool autoScrollIfDue(int32_t x, int32_t y);  // at most one scrolling step per 10 ms
-  void endEditByFocus();                       // an open editor closes when the list takes the focus
-  void hideTitleTip();
+    // ---- Scrolling ----------------------------------------------------------------------------------
+    void updateScrollBars(int32_t which, int32_t position, bool recompute);
+    bool ensureVisible(int32_t item, int32_t position);
+    bool startSmoothScroll(int32_t fromRow, int32_t toRow);
+    bool smoothScrollStep();  // false when the animation is over
+    void stopSmoothScroll();
+    bool autoScrollStep(int32_t x, int32_t y);   // rubber band; true when it scrolled
+    bool autoScrollIfDue(int32_t x, int32_t y);  // at most one scrolling step per 10 ms
+    void endEditByFocus();  // an open editor closes when the list takes the focus
+    void hideTitleTip();
 
-  // ---- Entry points of the window side, one per message -----------------------------------------
-  void onSize();
-  void onMetricsChanged();  // after refreshMetrics: scroll bars with the total recomputed, repaint
-  void onHScroll(int32_t request);
-  void onVScroll(int32_t request);
-  bool onMouseWheel(int32_t delta);  // true: handled
-  bool onTimer(uint32_t id);         // false for ids the list does not own
-  void onSmoothScrollTimer();        // 1004
-  void onBandTimer();                // 1003
+    // ---- Entry points of the window side, one per message -----------------------------------------
+    void onSize();
+    void
+    onMetricsChanged();  // after refreshMetrics: scroll bars with the total recomputed, repaint
+    void onHScroll(int32_t request);
+    void onVScroll(int32_t request);
+    bool onMouseWheel(int32_t delta);  // true: handled
+    bool onTimer(uint32_t id);         // false for ids the list does not own
+    void onSmoothScrollTimer();        // 1004
+    void onBandTimer();                // 1003
 
-  // ---- Defined by the headers named (the first with a stand-in in ListScroll.h until it exists) --
-  void onColumnResizeTimer();  // 1001, ListHeader.h
-  void onEditTimer();          // 1002, ListEditing.h
-  bool editItem(int32_t item, int32_t position);  // ListEditing.h
+    // ---- Defined by the headers named (the first with a stand-in in ListScroll.h until it exists) --
+    void onColumnResizeTimer();                     // 1001, ListHeader.h
+    void onEditTimer();                             // 1002, ListEditing.h
+    bool editItem(int32_t item, int32_t position);  // ListEditing.h
 
-  // ---- Selection, focus, keyboard and sorting ----------------------------------------------------
-  // ListSelection.h: selection rules, check boxes and the press gestures of the mouse.
-  bool selectItem(int32_t item, int32_t position, int32_t keyState);
-  void selectRange(int32_t from, int32_t to);  // adds items from .. to, clipped to the list
-  void selectAll();
-  void startEditAfterSelection();
-  bool toggleCheck(int32_t item, int32_t index);  // false when the cell is no check box
-  void updateBandSelection(const ListRect& band);  // band in content coordinates; also timer 1003
-  void onLButtonDown(int32_t keyState, ListPoint point);
-  void pressHeader(int32_t position, HeaderHitZone zone);
-  void pressCell(int32_t item, int32_t position);
-  void onMouseMove(int32_t keyState, ListPoint point);  // button gestures only, not hover
-  void onLButtonUp(int32_t keyState, ListPoint point);
-  void onLButtonDblClk(ListPoint point);
-  void onRButtonDown(int32_t keyState, ListPoint point);
-  void onRButtonUp(ListPoint point);
-  bool autoSizeColumn(int32_t position);  // ListHeader.h (stand-in in ListSelection.h until then)
-  void beginColumnDrag();                 // ListColumnDrag.h (stand-in in ListSelection.h until then)
-  // ListKeys.h: keyboard and type-to-find.
-  void onKeyDown(uint32_t key);
-  void scrollByKey(int32_t step);
-  bool toggleFocusCheck(int32_t item, int32_t position);
-  bool textBeginsWith(int32_t item, int32_t index, const std::wstring& prefix) const;
-  void findByKey(uint32_t key);
-  // ListSort.h: sorting by a header click.
-  bool sortColumn(int32_t position);
-  void sortRowsByText(int32_t index);
-  // (end of selection, focus, keyboard and sorting)
+    // ---- Selection, focus, keyboard and sorting ----------------------------------------------------
+    // ListSelection.h: selection rules, check boxes and the press gestures of the mouse.
+    bool selectItem(int32_t item, int32_t position, int32_t keyState);
+    void selectRange(int32_t from, int32_t to);  // adds items from .. to, clipped to the list
+    void selectAll();
+    void startEditAfterSelection();
+    bool toggleCheck(int32_t item, int32_t index);   // false when the cell is no check box
+    void updateBandSelection(const ListRect& band);  // band in content coordinates; also timer 1003
+    void onLButtonDown(int32_t keyState, ListPoint point);
+    void pressHeader(int32_t position, HeaderHitZone zone);
+    void pressCell(int32_t item, int32_t position);
+    void onMouseMove(int32_t keyState, ListPoint point);  // button gestures only, not hover
+    void onLButtonUp(int32_t keyState, ListPoint point);
+    void onLButtonDblClk(ListPoint point);
+    void onRButtonDown(int32_t keyState, ListPoint point);
+    void onRButtonUp(ListPoint point);
+    bool autoSizeColumn(int32_t position);  // ListHeader.h (stand-in in ListSelection.h until then)
+    void beginColumnDrag();  // ListColumnDrag.h (stand-in in ListSelection.h until then)
+    // ListKeys.h: keyboard and type-to-find.
+    void onKeyDown(uint32_t key);
+    void scrollByKey(int32_t step);
+    bool toggleFocusCheck(int32_t item, int32_t position);
+    bool textBeginsWith(int32_t item, int32_t index, const std::wstring& prefix) const;
+    void findByKey(uint32_t key);
+    // ListSort.h: sorting by a header click.
+    bool sortColumn(int32_t position);
+    void sortRowsByText(int32_t index);
+    // (end of selection, focus, keyboard and sorting)
 
-  // ---- State --------------------------------------------------------------------------------------
-  ListHost* host = nullptr;
+    // ---- State --------------------------------------------------------------------------------------
+    ListHost* host = nullptr;
 
-  std::vector<CellColumn> columns;  // display order
+    std::vector<CellColumn> columns;  // display order
 
-  std::set<int32_t> selection;
-  int32_t anchorItem = -1;
-  int32_t focusItem = -1;
-  int32_t focusSubItem = -1;
-  int32_t hotItem = -1;
-  int32_t hotSubItem = -1;
-  int32_t sortIndex = -1;
-  bool sortAscending = true;
-  std::wstring searchText;
-  uint32_t searchTime = 0;
-  bool editing = false;
-  bool cellFocus = false;
+    std::set<int32_t> selection;
+    int32_t anchorItem = -1;
+    int32_t focusItem = -1;
+    int32_t focusSubItem = -1;
+    int32_t hotItem = -1;
+    int32_t hotSubItem = -1;
+    int32_t sortIndex = -1;
+    bool sortAscending = true;
+    std::wstring searchText;
+    uint32_t searchTime = 0;
+    bool editing = false;
+    bool cellFocus = false;
 
-  // Press state of the left button (selection rules) and the rubber band (content coordinates).
-  ListPoint pressPoint;
-  ListPoint pressContent;
-  bool mouseCaptured = false;
-  bool rubberBand = false;
-  ListPoint bandAnchor;
-  ListRect bandRect;
-  uint32_t lastAutoScrollTime = 0;
+    // Press state of the left button (selection rules) and the rubber band (content coordinates).
+    ListPoint pressPoint;
+    ListPoint pressContent;
+    bool mouseCaptured = false;
+    bool rubberBand = false;
+    ListPoint bandAnchor;
+    ListRect bandRect;
+    uint32_t lastAutoScrollTime = 0;
 
-  // Header state (column positions).
-  int32_t pressedColumn = -1;
-  int32_t hotHeaderColumn = -1;
-  int32_t draggedColumn = -1;
-  int32_t resizeColumn = -1;
-  int32_t resizing = 0;
-  int32_t startWidth = 0;
-  int32_t startX = 0;
-  int32_t autoShrinkActive = 0;
-  int32_t autoShrinkX = 0;
-  int32_t dropPosition = -1;
+    // Header state (column positions).
+    int32_t pressedColumn = -1;
+    int32_t hotHeaderColumn = -1;
+    int32_t draggedColumn = -1;
+    int32_t resizeColumn = -1;
+    int32_t resizing = 0;
+    int32_t startWidth = 0;
+    int32_t startX = 0;
+    int32_t autoShrinkActive = 0;
+    int32_t autoShrinkX = 0;
+    int32_t dropPosition = -1;
 
-  // Hover and title tip.
-  int32_t titleTipItem = -1;
-  int32_t titleTipPosition = -1;
-  int32_t mouseLeaveTracked = 0;
+    // Hover and title tip.
+    int32_t titleTipItem = -1;
+    int32_t titleTipPosition = -1;
+    int32_t mouseLeaveTracked = 0;
 
-  // Metrics and painting resources (fonts belong to the window side; the core only hands them on).
-  int32_t rowHeight = 0;
-  int32_t headerHeight = 0;
-  int32_t totalWidth = 0;
-  int32_t hpos = 0;
-  int32_t vpos = 0;
-  int32_t imageWidth = 16;  // size of the built-in image list's images
-  int32_t imageHeight = 16;
-  int32_t wheelLines = 3;
-  ListColours colours;
-  ListFont listFont = nullptr;
-  ListFont linkFont = nullptr;
+    // Metrics and painting resources (fonts belong to the window side; the core only hands them on).
+    int32_t rowHeight = 0;
+    int32_t headerHeight = 0;
+    int32_t totalWidth = 0;
+    int32_t hpos = 0;
+    int32_t vpos = 0;
+    int32_t imageWidth = 16;  // size of the built-in image list's images
+    int32_t imageHeight = 16;
+    int32_t wheelLines = 3;
+    ListColours colours;
+    ListFont listFont = nullptr;
+    ListFont linkFont = nullptr;
 
-  // Scroll bars: what was last given to the host, and whether each bar counts as shown.
-  struct ScrollBarState {
-    int32_t max = 0;
-    int32_t page = 0;
-    int32_t pos = 0;
-    bool sent = false;
-  };
-  ScrollBarState scrollBars[2];
-  int32_t hScrollShown = 0;
-  int32_t vScrollShown = 0;
+    // Scroll bars: what was last given to the host, and whether each bar counts as shown.
+    struct ScrollBarState {
+        int32_t max = 0;
+        int32_t page = 0;
+        int32_t pos = 0;
+        bool sent = false;
+    };
+    ScrollBarState scrollBars[2];
+    int32_t hScrollShown = 0;
+    int32_t vScrollShown = 0;
 
-  // Smooth scrolling.
-  bool scrollImage = false;  // the host holds a pre-rendered picture
-  int32_t smoothImageHeight = 0;
-  int32_t smoothVisibleRows = 0;
-  int32_t smoothRemaining = 0;
-  int32_t smoothStep = 0;
-  int32_t smoothTail = 0;
-  bool smoothDown = false;
-  bool gestureAnimated = false;
+    // Smooth scrolling.
+    bool scrollImage = false;  // the host holds a pre-rendered picture
+    int32_t smoothImageHeight = 0;
+    int32_t smoothVisibleRows = 0;
+    int32_t smoothRemaining = 0;
+    int32_t smoothStep = 0;
+    int32_t smoothTail = 0;
+    bool smoothDown = false;
+    bool gestureAnimated = false;
 
 protected:
-  T& derived() { return static_cast<T&>(*this); }
-  const T& derived() const { return static_cast<const T&>(*this); }
-  int32_t applyScrollBar(int32_t bar, int32_t max, int32_t page, int32_t pos, bool& succeeded);
+    T& derived() { return static_cast<T&>(*this); }
+    const T& derived() const { return static_cast<const T&>(*this); }
+    int32_t applyScrollBar(int32_t bar, int32_t max, int32_t page, int32_t pos, bool& succeeded);
 };
 
 #include "listctrl/ListModel.h"

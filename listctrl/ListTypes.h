@@ -88,97 +88,103 @@ inline constexpr uint32_t TIMER_RUBBER_BAND = 1003;
 inline constexpr uint32_t TIMER_SMOOTH_SCROLL = 1004;
 
 struct ListPoint {
-  int32_t x = 0;
-  int32_t y = 0;
-  friend bool operator==(const ListPoint&, const ListPoint&) = default;
+    int32_t x = 0;
+    int32_t y = 0;
+    friend bool operator==(const ListPoint&, const ListPoint&) = default;
 };
 
 struct ListRect {
-  int32_t left = 0;
-  int32_t top = 0;
-  int32_t right = 0;
-  int32_t bottom = 0;
+    int32_t left = 0;
+    int32_t top = 0;
+    int32_t right = 0;
+    int32_t bottom = 0;
 
-  int32_t width() const { return right - left; }
-  int32_t height() const { return bottom - top; }
-  bool isEmpty() const { return right <= left || bottom <= top; }
-  bool contains(ListPoint p) const { return p.x >= left && p.x < right && p.y >= top && p.y < bottom; }
-  friend bool operator==(const ListRect&, const ListRect&) = default;
+    int32_t width() const { return right - left; }
+    int32_t height() const { return bottom - top; }
+    bool isEmpty() const { return right <= left || bottom <= top; }
+    bool contains(ListPoint p) const
+    {
+        return p.x >= left && p.x < right && p.y >= top && p.y < bottom;
+    }
+    friend bool operator==(const ListRect&, const ListRect&) = default;
 };
 
 // Same fields in the same order as SYSTEMTIME.
 struct ListDateTime {
-  uint16_t wYear = 0;
-  uint16_t wMonth = 0;
-  uint16_t wDayOfWeek = 0;
-  uint16_t wDay = 0;
-  uint16_t wHour = 0;
-  uint16_t wMinute = 0;
-  uint16_t wSecond = 0;
-  uint16_t wMilliseconds = 0;
-  friend bool operator==(const ListDateTime&, const ListDateTime&) = default;
+    uint16_t wYear = 0;
+    uint16_t wMonth = 0;
+    uint16_t wDayOfWeek = 0;
+    uint16_t wDay = 0;
+    uint16_t wHour = 0;
+    uint16_t wMinute = 0;
+    uint16_t wSecond = 0;
+    uint16_t wMilliseconds = 0;
+    friend bool operator==(const ListDateTime&, const ListDateTime&) = default;
 };
 
 // COLORREF layout: 0x00BBGGRR.
 using ListColour = uint32_t;
-constexpr ListColour listRgb(uint32_t r, uint32_t g, uint32_t b) { return r | (g << 8) | (b << 16); }
+constexpr ListColour listRgb(uint32_t r, uint32_t g, uint32_t b)
+{
+    return r | (g << 8) | (b << 16);
+}
 
 // A font the window side created (an HFONT there); the core only passes it back to the host.
 using ListFont = void*;
 
 struct CellColumn {
-  std::wstring title;
-  int32_t width = 0;
-  int32_t fixed = 0;
-  CellFormat format = CELL_TEXT;
-  CellFlags flags = 0;
-  int32_t image = -1;
-  int32_t index = 0;
-  std::vector<std::wstring> choices;
+    std::wstring title;
+    int32_t width = 0;
+    int32_t fixed = 0;
+    CellFormat format = CELL_TEXT;
+    CellFlags flags = 0;
+    int32_t image = -1;
+    int32_t index = 0;
+    std::vector<std::wstring> choices;
 };
 
 struct CellData {
-  std::wstring text;
-  int32_t image = -1;
-  CellFormat format = CELL_TEXT;
-  CellFlags flags = 0;
-  std::vector<std::wstring> choices;
-  ListFont font = nullptr;
-  ListColour background = 0;
-  ListColour textColour = 0;
+    std::wstring text;
+    int32_t image = -1;
+    CellFormat format = CELL_TEXT;
+    CellFlags flags = 0;
+    std::vector<std::wstring> choices;
+    ListFont font = nullptr;
+    ListColour background = 0;
+    ListColour textColour = 0;
 };
 
 template <class Data>
 struct ListRow {
-  std::vector<CellData> cells;
-  std::wstring toolTip;
-  Data data{};
+    std::vector<CellData> cells;
+    std::wstring toolTip;
+    Data data{};
 };
 
 // The painting colours. The system colours get the usual defaults here so a list without a window
 // still has sensible values; refreshMetrics on the window side overwrites them.
 struct ListColours {
-  ListColour windowColour = listRgb(255, 255, 255);
-  ListColour faceColour = listRgb(240, 240, 240);
-  ListColour lightColour = listRgb(255, 255, 255);
-  ListColour shadowColour = listRgb(160, 160, 160);
-  ListColour headerTextColour = listRgb(0, 0, 0);
-  ListColour pressedColour = listRgb(130, 140, 180);
-  ListColour selectionColour = listRgb(0, 120, 215);
-  ListColour selectionTextColour = listRgb(255, 255, 255);
-  ListColour textColour = listRgb(0, 0, 0);
-  ListColour focusFrameOuter = listRgb(170, 200, 245);
-  ListColour focusFrameInner = listRgb(230, 250, 250);
-  ListColour focusFillTop = listRgb(210, 240, 250);
-  ListColour focusFillBottom = listRgb(185, 215, 250);
-  ListColour blurFillTop = listRgb(250, 250, 250);
-  ListColour blurFillBottom = listRgb(235, 235, 235);
-  ListColour blurFrameOuter = listRgb(220, 220, 220);
-  ListColour blurFrameInner = listRgb(245, 245, 245);
-  ListColour cellFillTop = listRgb(235, 245, 245);
-  ListColour cellFillBottom = listRgb(225, 235, 245);
-  ListColour progressTop = listRgb(170, 240, 170);
-  ListColour progressBottom = listRgb(45, 210, 50);
-  ListColour cellFocusColour = listRgb(180, 190, 210);
-  ListColour linkColour = listRgb(0, 0, 200);
+    ListColour windowColour = listRgb(255, 255, 255);
+    ListColour faceColour = listRgb(240, 240, 240);
+    ListColour lightColour = listRgb(255, 255, 255);
+    ListColour shadowColour = listRgb(160, 160, 160);
+    ListColour headerTextColour = listRgb(0, 0, 0);
+    ListColour pressedColour = listRgb(130, 140, 180);
+    ListColour selectionColour = listRgb(0, 120, 215);
+    ListColour selectionTextColour = listRgb(255, 255, 255);
+    ListColour textColour = listRgb(0, 0, 0);
+    ListColour focusFrameOuter = listRgb(170, 200, 245);
+    ListColour focusFrameInner = listRgb(230, 250, 250);
+    ListColour focusFillTop = listRgb(210, 240, 250);
+    ListColour focusFillBottom = listRgb(185, 215, 250);
+    ListColour blurFillTop = listRgb(250, 250, 250);
+    ListColour blurFillBottom = listRgb(235, 235, 235);
+    ListColour blurFrameOuter = listRgb(220, 220, 220);
+    ListColour blurFrameInner = listRgb(245, 245, 245);
+    ListColour cellFillTop = listRgb(235, 245, 245);
+    ListColour cellFillBottom = listRgb(225, 235, 245);
+    ListColour progressTop = listRgb(170, 240, 170);
+    ListColour progressBottom = listRgb(45, 210, 50);
+    ListColour cellFocusColour = listRgb(180, 190, 210);
+    ListColour linkColour = listRgb(0, 0, 200);
 };

@@ -12,12 +12,12 @@ namespace {
 constexpr UINT_PTR kListId = 100;
 
 struct ColumnSetup {
-  const wchar_t* title;
-  int32_t width;
-  int32_t image;
-  bool fixed;
-  CellFormat format;
-  CellFlags flags;
+    const wchar_t* title;
+    int32_t width;
+    int32_t image;
+    bool fixed;
+    CellFormat format;
+    CellFlags flags;
 };
 
 // Every format, every alignment and the header pictures, then plain columns for width.
@@ -43,161 +43,205 @@ const ColumnSetup kColumns[SHOW_FIRST_PLAIN] = {
 const wchar_t* const kKinds[] = {L"alpha", L"beta", L"gamma", L"delta"};
 
 // Soft backgrounds with a text colour that reads on each.
-const COLORREF kBackgrounds[] = {RGB(255, 236, 200), RGB(214, 240, 214), RGB(214, 228, 250), RGB(246, 220, 240)};
+const COLORREF kBackgrounds[] = {RGB(255, 236, 200), RGB(214, 240, 214), RGB(214, 228, 250),
+                                 RGB(246, 220, 240)};
 const COLORREF kTexts[] = {RGB(150, 70, 0), RGB(0, 110, 0), RGB(0, 60, 160), RGB(140, 0, 110)};
 
-std::wstring format(const wchar_t* pattern, int a, int b = 0, int c = 0, int d = 0, int e = 0, int f = 0) {
-  wchar_t buffer[128];
-  std::swprintf(buffer, 128, pattern, a, b, c, d, e, f);
-  return buffer;
+std::wstring format(const wchar_t* pattern, int a, int b = 0, int c = 0, int d = 0, int e = 0,
+                    int f = 0)
+{
+    wchar_t buffer[128];
+    std::swprintf(buffer, 128, pattern, a, b, c, d, e, f);
+    return buffer;
 }
 
-std::wstring dateText(int32_t row) {
-  if (row % 11 == 10) return L"";
-  return format(L"%04d%02d%02d%02d%02d%02d", 2020 + row % 6, 1 + row % 12, 1 + row % 28, row % 24, (row * 7) % 60,
-                (row * 13) % 60);
+std::wstring dateText(int32_t row)
+{
+    if (row % 11 == 10)
+        return L"";
+    return format(L"%04d%02d%02d%02d%02d%02d", 2020 + row % 6, 1 + row % 12, 1 + row % 28, row % 24,
+                  (row * 7) % 60, (row * 13) % 60);
 }
 
 }  // namespace
 
-ShowcaseOptions parseShowcaseOptions(const std::vector<std::wstring>& arguments) {
-  ShowcaseOptions options;
-  for (size_t i = 0; i < arguments.size(); ++i) {
-    const std::wstring& a = arguments[i];
-    if (a == L"--classic") {
-      options.classic = true;
-    } else if (a == L"--million") {
-      options.rows = 1000000;
-    } else if (a == L"--rows" && i + 1 < arguments.size()) {
-      const long rows = std::wcstol(arguments[++i].c_str(), nullptr, 10);
-      if (rows >= 0 && rows <= 10000000) options.rows = static_cast<int32_t>(rows);
+ShowcaseOptions parseShowcaseOptions(const std::vector<std::wstring>& arguments)
+{
+    ShowcaseOptions options;
+    for (size_t i = 0; i < arguments.size(); ++i) {
+        const std::wstring& a = arguments[i];
+        if (a == L"--classic") {
+            options.classic = true;
+        } else if (a == L"--million") {
+            options.rows = 1000000;
+        } else if (a == L"--rows" && i + 1 < arguments.size()) {
+            const long rows = std::wcstol(arguments[++i].c_str(), nullptr, 10);
+            if (rows >= 0 && rows <= 10000000)
+                options.rows = static_cast<int32_t>(rows);
+        }
     }
-  }
-  return options;
+    return options;
 }
 
-const wchar_t* showcaseTitle(int32_t column) {
-  static std::wstring plain[SHOW_COLUMN_COUNT - SHOW_FIRST_PLAIN];
-  if (column < 0 || column >= SHOW_COLUMN_COUNT) return L"";
-  if (column < SHOW_FIRST_PLAIN) return kColumns[column].title;
-  std::wstring& title = plain[column - SHOW_FIRST_PLAIN];
-  if (title.empty()) title = format(L"Column %d", column - SHOW_FIRST_PLAIN + 1);
-  return title.c_str();
+const wchar_t* showcaseTitle(int32_t column)
+{
+    static std::wstring plain[SHOW_COLUMN_COUNT - SHOW_FIRST_PLAIN];
+    if (column < 0 || column >= SHOW_COLUMN_COUNT)
+        return L"";
+    if (column < SHOW_FIRST_PLAIN)
+        return kColumns[column].title;
+    std::wstring& title = plain[column - SHOW_FIRST_PLAIN];
+    if (title.empty())
+        title = format(L"Column %d", column - SHOW_FIRST_PLAIN + 1);
+    return title.c_str();
 }
 
-std::wstring showcaseText(int32_t row, int32_t column) {
-  switch (column) {
-    case SHOW_CHECK3: return row % 3 == 0 ? L"1" : row % 3 == 1 ? L"0" : L"-1";
-    case SHOW_CHECK: return row % 2 == 0 ? L"1" : L"0";
-    case SHOW_NAME:
-      return format(L"Item %07d", row + 1) + (row % 7 == 5 ? L" with a description far too long for its column" : L"");
-    case SHOW_COUNT: return format(L"%d", (row * 37) % 100000);
-    case SHOW_CENTRED: return format(L"centre %d", row % 10);
-    case SHOW_MODIFIED:
-    case SHOW_DATE:
-    case SHOW_TIME: return dateText(row);
-    case SHOW_KIND: return kKinds[row % 4];
-    case SHOW_LINK: return format(L"open item %d", row + 1);
-    case SHOW_PROGRESS: return row % 17 == 16 ? L"-5" : format(L"%d", (row * 13) % 151);
-    case SHOW_PLAIN_PROGRESS: return format(L"%d", (row * 7) % 101);
-    case SHOW_LOCKED: return row % 2 == 0 ? L"locked" : L"open";
-    case SHOW_CUSTOM: return L"not drawn";
-    case SHOW_COLOURED: return kKinds[(row + 1) % 4];
-    case SHOW_FONTS: return row % 3 == 0 ? L"bold" : row % 3 == 1 ? L"italic" : L"regular";
-    default: return format(L"r%d c%d", row + 1, column - SHOW_FIRST_PLAIN + 1);
-  }
-}
-
-void addShowcaseColumns(ShowcaseList& list) {
-  for (int32_t c = 0; c < SHOW_COLUMN_COUNT; ++c) {
-    if (c < SHOW_FIRST_PLAIN) {
-      const ColumnSetup& s = kColumns[c];
-      list.addColumn(s.title, s.width, s.image, s.fixed, s.format, s.flags);
-    } else {
-      list.addColumn(showcaseTitle(c), 80, -1, false, CELL_TEXT, c % 3 == 1 ? CELLF_RIGHT : 0);
+std::wstring showcaseText(int32_t row, int32_t column)
+{
+    switch (column) {
+        case SHOW_CHECK3:
+            return row % 3 == 0 ? L"1" : row % 3 == 1 ? L"0" : L"-1";
+        case SHOW_CHECK:
+            return row % 2 == 0 ? L"1" : L"0";
+        case SHOW_NAME:
+            return format(L"Item %07d", row + 1) +
+                   (row % 7 == 5 ? L" with a description far too long for its column" : L"");
+        case SHOW_COUNT:
+            return format(L"%d", (row * 37) % 100000);
+        case SHOW_CENTRED:
+            return format(L"centre %d", row % 10);
+        case SHOW_MODIFIED:
+        case SHOW_DATE:
+        case SHOW_TIME:
+            return dateText(row);
+        case SHOW_KIND:
+            return kKinds[row % 4];
+        case SHOW_LINK:
+            return format(L"open item %d", row + 1);
+        case SHOW_PROGRESS:
+            return row % 17 == 16 ? L"-5" : format(L"%d", (row * 13) % 151);
+        case SHOW_PLAIN_PROGRESS:
+            return format(L"%d", (row * 7) % 101);
+        case SHOW_LOCKED:
+            return row % 2 == 0 ? L"locked" : L"open";
+        case SHOW_CUSTOM:
+            return L"not drawn";
+        case SHOW_COLOURED:
+            return kKinds[(row + 1) % 4];
+        case SHOW_FONTS:
+            return row % 3 == 0 ? L"bold" : row % 3 == 1 ? L"italic" : L"regular";
+        default:
+            return format(L"r%d c%d", row + 1, column - SHOW_FIRST_PLAIN + 1);
     }
-  }
 }
 
-void addShowcaseRows(ShowcaseList& list, int32_t rows, HFONT boldFont, HFONT italicFont) {
-  for (int32_t row = 0; row < rows; ++row) {
-    const int32_t item = list.addItem(showcaseText(row, 0), -1, 0, 0);
-    if (item < 0) return;
-    for (int32_t c = 1; c < SHOW_COLUMN_COUNT; ++c) list.setItemText(item, c, showcaseText(row, c));
-    if (CellData* cell = list.findCell(item, SHOW_COLOURED)) {
-      cell->background = kBackgrounds[row % 4];
-      cell->textColour = kTexts[row % 4];
+void addShowcaseColumns(ShowcaseList& list)
+{
+    for (int32_t c = 0; c < SHOW_COLUMN_COUNT; ++c) {
+        if (c < SHOW_FIRST_PLAIN) {
+            const ColumnSetup& s = kColumns[c];
+            list.addColumn(s.title, s.width, s.image, s.fixed, s.format, s.flags);
+        } else {
+            list.addColumn(showcaseTitle(c), 80, -1, false, CELL_TEXT,
+                           c % 3 == 1 ? CELLF_RIGHT : 0);
+        }
     }
-    if (CellData* cell = list.findCell(item, SHOW_FONTS)) {
-      if (row % 3 == 0) cell->font = boldFont;
-      if (row % 3 == 1) cell->font = italicFont;
+}
+
+void addShowcaseRows(ShowcaseList& list, int32_t rows, HFONT boldFont, HFONT italicFont)
+{
+    for (int32_t row = 0; row < rows; ++row) {
+        const int32_t item = list.addItem(showcaseText(row, 0), -1, 0, 0);
+        if (item < 0)
+            return;
+        for (int32_t c = 1; c < SHOW_COLUMN_COUNT; ++c)
+            list.setItemText(item, c, showcaseText(row, c));
+        if (CellData* cell = list.findCell(item, SHOW_COLOURED)) {
+            cell->background = kBackgrounds[row % 4];
+            cell->textColour = kTexts[row % 4];
+        }
+        if (CellData* cell = list.findCell(item, SHOW_FONTS)) {
+            if (row % 3 == 0)
+                cell->font = boldFont;
+            if (row % 3 == 1)
+                cell->font = italicFont;
+        }
     }
-  }
 }
 
-void addShowcaseRowsInBulk(ShowcaseList& list, int32_t rows, HFONT boldFont, HFONT italicFont) {
-  ListHost* host = list.host;
-  list.host = nullptr;  // a list without a host skips every window step
-  addShowcaseRows(list, rows, boldFont, italicFont);
-  list.host = host;
-  list.onMetricsChanged();
+void addShowcaseRowsInBulk(ShowcaseList& list, int32_t rows, HFONT boldFont, HFONT italicFont)
+{
+    ListHost* host = list.host;
+    list.host = nullptr;  // a list without a host skips every window step
+    addShowcaseRows(list, rows, boldFont, italicFont);
+    list.host = host;
+    list.onMetricsChanged();
 }
 
-HWND CShowcaseWindow::createShowcase(const ShowcaseOptions& options) {
-  setThemeLibraryHidden(options.classic);
-  const RECT frame{0, 0, 1000, 700};
-  if (!create(nullptr, frame, options.classic ? L"Pelloran list showcase (classic)" : L"Pelloran list showcase"))
-    return nullptr;
-  RECT client{};
-  GetClientRect(hwnd(), &client);
-  if (!list.create(hwnd(), client, kListId)) {
-    destroyWindow();
-    return nullptr;
-  }
-  LOGFONTW description{};
-  if (GetObjectW(list.resources.listFont.get(), sizeof(description), &description)) {
-    description.lfWeight = FW_BOLD;
-    boldFont.reset(CreateFontIndirectW(&description));
-    description.lfWeight = FW_NORMAL;
-    description.lfItalic = TRUE;
-    italicFont.reset(CreateFontIndirectW(&description));
-  }
-  addShowcaseColumns(list);
-  addShowcaseRowsInBulk(list, options.rows, boldFont.get(), italicFont.get());
-  // The rows are made in name order, so the name column is the sort column.
-  list.sortIndex = SHOW_NAME;
-  list.sortAscending = true;
-  list.cellFocus = true;
-  for (int32_t item : {2, 3, 4})
-    if (item < list.getItemCount()) list.selection.insert(item);
-  list.focusItem = list.getItemCount() > 3 ? 3 : -1;
-  list.focusSubItem = SHOW_NAME;
-  list.invalidateWindow();
-  return hwnd();
+HWND CShowcaseWindow::createShowcase(const ShowcaseOptions& options)
+{
+    setThemeLibraryHidden(options.classic);
+    const RECT frame{0, 0, 1000, 700};
+    if (!create(nullptr, frame,
+                options.classic ? L"Pelloran list showcase (classic)" : L"Pelloran list showcase"))
+        return nullptr;
+    RECT client{};
+    GetClientRect(hwnd(), &client);
+    if (!list.create(hwnd(), client, kListId)) {
+        destroyWindow();
+        return nullptr;
+    }
+    LOGFONTW description{};
+    if (GetObjectW(list.resources.listFont.get(), sizeof(description), &description)) {
+        description.lfWeight = FW_BOLD;
+        boldFont.reset(CreateFontIndirectW(&description));
+        description.lfWeight = FW_NORMAL;
+        description.lfItalic = TRUE;
+        italicFont.reset(CreateFontIndirectW(&description));
+    }
+    addShowcaseColumns(list);
+    addShowcaseRowsInBulk(list, options.rows, boldFont.get(), italicFont.get());
+    // The rows are made in name order, so the name column is the sort column.
+    list.sortIndex = SHOW_NAME;
+    list.sortAscending = true;
+    list.cellFocus = true;
+    for (int32_t item : {2, 3, 4})
+        if (item < list.getItemCount())
+            list.selection.insert(item);
+    list.focusItem = list.getItemCount() > 3 ? 3 : -1;
+    list.focusSubItem = SHOW_NAME;
+    list.invalidateWindow();
+    return hwnd();
 }
 
 bool CShowcaseWindow::ProcessWindowMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
-                                           LRESULT& result) {
-  using Row = MessageRow<CShowcaseWindow>;
-  static constexpr Row table[] = {
-      Row::message(WM_SIZE, &CShowcaseWindow::onSize),
-      Row::message(WM_SETFOCUS, &CShowcaseWindow::onSetFocus),
-      Row::message(WM_DESTROY, &CShowcaseWindow::onDestroy),
-  };
-  return dispatchMessageTable(*this, table, window, message, wParam, lParam, result);
+                                           LRESULT& result)
+{
+    using Row = MessageRow<CShowcaseWindow>;
+    static constexpr Row table[] = {
+        Row::message(WM_SIZE, &CShowcaseWindow::onSize),
+        Row::message(WM_SETFOCUS, &CShowcaseWindow::onSetFocus),
+        Row::message(WM_DESTROY, &CShowcaseWindow::onDestroy),
+    };
+    return dispatchMessageTable(*this, table, window, message, wParam, lParam, result);
 }
 
-LRESULT CShowcaseWindow::onSize(UINT, WPARAM, LPARAM lParam, bool&) {
-  if (list.hwnd()) MoveWindow(list.hwnd(), 0, 0, LOWORD(lParam), HIWORD(lParam), TRUE);
-  return 0;
+LRESULT CShowcaseWindow::onSize(UINT, WPARAM, LPARAM lParam, bool&)
+{
+    if (list.hwnd())
+        MoveWindow(list.hwnd(), 0, 0, LOWORD(lParam), HIWORD(lParam), TRUE);
+    return 0;
 }
 
-LRESULT CShowcaseWindow::onSetFocus(UINT, WPARAM, LPARAM, bool&) {
-  if (list.hwnd()) SetFocus(list.hwnd());
-  return 0;
+LRESULT CShowcaseWindow::onSetFocus(UINT, WPARAM, LPARAM, bool&)
+{
+    if (list.hwnd())
+        SetFocus(list.hwnd());
+    return 0;
 }
 
-LRESULT CShowcaseWindow::onDestroy(UINT, WPARAM, LPARAM, bool&) {
-  PostQuitMessage(0);
-  return 0;
+LRESULT CShowcaseWindow::onDestroy(UINT, WPARAM, LPARAM, bool&)
+{
+    PostQuitMessage(0);
+    return 0;
 }

@@ -18,8 +18,8 @@
 using ShowcaseList = CListCtrl<int32_t>;
 
 struct ShowcaseOptions {
-  int32_t rows = 10000;
-  bool classic = false;  // the classic look: the theme library counts as absent
+    int32_t rows = 10000;
+    bool classic = false;  // the classic look: the theme library counts as absent
 };
 
 // Reads the command line's switches: --classic, --rows N, --million (1,000,000 rows).
@@ -27,24 +27,24 @@ ShowcaseOptions parseShowcaseOptions(const std::vector<std::wstring>& arguments)
 
 // Column positions of the showcase list, in the order they are added.
 enum ShowcaseColumn : int32_t {
-  SHOW_CHECK3 = 0,
-  SHOW_CHECK,
-  SHOW_NAME,
-  SHOW_COUNT,
-  SHOW_CENTRED,
-  SHOW_MODIFIED,
-  SHOW_DATE,
-  SHOW_TIME,
-  SHOW_KIND,
-  SHOW_LINK,
-  SHOW_PROGRESS,
-  SHOW_PLAIN_PROGRESS,
-  SHOW_LOCKED,
-  SHOW_CUSTOM,
-  SHOW_COLOURED,
-  SHOW_FONTS,
-  SHOW_FIRST_PLAIN,
-  SHOW_COLUMN_COUNT = SHOW_FIRST_PLAIN + 12,
+    SHOW_CHECK3 = 0,
+    SHOW_CHECK,
+    SHOW_NAME,
+    SHOW_COUNT,
+    SHOW_CENTRED,
+    SHOW_MODIFIED,
+    SHOW_DATE,
+    SHOW_TIME,
+    SHOW_KIND,
+    SHOW_LINK,
+    SHOW_PROGRESS,
+    SHOW_PLAIN_PROGRESS,
+    SHOW_LOCKED,
+    SHOW_CUSTOM,
+    SHOW_COLOURED,
+    SHOW_FONTS,
+    SHOW_FIRST_PLAIN,
+    SHOW_COLUMN_COUNT = SHOW_FIRST_PLAIN + 12,
 };
 
 // The showcase's texts of one cell; the ListView of the benchmark is filled with the same.
@@ -61,22 +61,24 @@ void addShowcaseRowsInBulk(ShowcaseList& list, int32_t rows, HFONT boldFont, HFO
 
 class CShowcaseWindow : public CWindowImpl<CShowcaseWindow> {
 public:
-  static WindowTraits windowTraits() noexcept {
-    return {.className = L"PelloranShowcase", .background = COLOR_WINDOW};
-  }
+    static WindowTraits windowTraits() noexcept
+    {
+        return {.className = L"PelloranShowcase", .background = COLOR_WINDOW};
+    }
 
-  // Creates the window hidden, with the list filled; null on failure.
-  HWND createShowcase(const ShowcaseOptions& options);
+    // Creates the window hidden, with the list filled; null on failure.
+    HWND createShowcase(const ShowcaseOptions& options);
 
-  bool ProcessWindowMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
+    bool ProcessWindowMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
+                              LRESULT& result) override;
 
-  ShowcaseList list;
+    ShowcaseList list;
 
 private:
-  LRESULT onSize(UINT, WPARAM, LPARAM, bool&);
-  LRESULT onSetFocus(UINT, WPARAM, LPARAM, bool&);
-  LRESULT onDestroy(UINT, WPARAM, LPARAM, bool&);
+    LRESULT onSize(UINT, WPARAM, LPARAM, bool&);
+    LRESULT onSetFocus(UINT, WPARAM, LPARAM, bool&);
+    LRESULT onDestroy(UINT, WPARAM, LPARAM, bool&);
 
-  Font boldFont;
-  Font italicFont;
+    Font boldFont;
+    Font italicFont;
 };

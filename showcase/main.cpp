@@ -12,38 +12,41 @@
 
 namespace {
 
-std::vector<std::wstring> commandLineArguments() {
-  std::vector<std::wstring> arguments;
-  int count = 0;
-  if (wchar_t** argv = CommandLineToArgvW(GetCommandLineW(), &count)) {
-    for (int i = 1; i < count; ++i) arguments.emplace_back(argv[i]);
-    LocalFree(argv);
-  }
-  return arguments;
+std::vector<std::wstring> commandLineArguments()
+{
+    std::vector<std::wstring> arguments;
+    int count = 0;
+    if (wchar_t** argv = CommandLineToArgvW(GetCommandLineW(), &count)) {
+        for (int i = 1; i < count; ++i)
+            arguments.emplace_back(argv[i]);
+        LocalFree(argv);
+    }
+    return arguments;
 }
 
 CAppModule module;
 
 }  // namespace
 
-int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show) {
-  module.init(instance);
-  INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_WIN95_CLASSES | ICC_STANDARD_CLASSES};
-  InitCommonControlsEx(&controls);
-  int result = 1;
-  {
-    CShowcaseWindow window;
-    if (window.createShowcase(parseShowcaseOptions(commandLineArguments()))) {
-      ShowWindow(window.hwnd(), show);
-      SetFocus(window.list.hwnd());
-      MSG message;
-      while (GetMessageW(&message, nullptr, 0, 0) > 0) {
-        TranslateMessage(&message);
-        DispatchMessageW(&message);
-      }
-      result = 0;
+int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show)
+{
+    module.init(instance);
+    INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_WIN95_CLASSES | ICC_STANDARD_CLASSES};
+    InitCommonControlsEx(&controls);
+    int result = 1;
+    {
+        CShowcaseWindow window;
+        if (window.createShowcase(parseShowcaseOptions(commandLineArguments()))) {
+            ShowWindow(window.hwnd(), show);
+            SetFocus(window.list.hwnd());
+            MSG message;
+            while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+                TranslateMessage(&message);
+                DispatchMessageW(&message);
+            }
+            result = 0;
+        }
     }
-  }
-  module.term();
-  return result;
+    module.term();
+    return result;
 }

@@ -57,7 +57,10 @@ std::string knownTagsText()
     return text;
 }
 
-double seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
+double seconds(std::chrono::steady_clock::duration d)
+{
+    return std::chrono::duration<double>(d).count();
+}
 
 struct Figures {
     double load = 1e30;
@@ -103,7 +106,8 @@ void floorRun(BenchPlatform& platform, const std::wstring& recent, Figures& figu
 
 void measure(int n)
 {
-    std::filesystem::path dir = std::filesystem::temp_directory_path() / numbered("tagstore-bench-", n);
+    std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / numbered("tagstore-bench-", n);
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     BenchPlatform platform;
@@ -125,18 +129,20 @@ void measure(int n)
     }
     double perFile = 1e6 / n;
     double total = figures.load + figures.commit;
-    std::printf("N = %6d   load %8.2f us/file   commit %8.2f us/file   total %8.2f us/file   "
-                "floor %8.2f us/file   total/floor %.2f\n",
-                n, figures.load * perFile, figures.commit * perFile, total * perFile, figures.floor * perFile,
-                total / figures.floor);
+    std::printf(
+        "N = %6d   load %8.2f us/file   commit %8.2f us/file   total %8.2f us/file   "
+        "floor %8.2f us/file   total/floor %.2f\n",
+        n, figures.load * perFile, figures.commit * perFile, total * perFile,
+        figures.floor * perFile, total / figures.floor);
     std::filesystem::remove_all(dir);
 }
 
-} // namespace
+}  // namespace
 
 int main()
 {
-    std::printf("Tag store load + commit, %d known tags, 4 tags per file, best of 4 rounds\n", knownTags);
+    std::printf("Tag store load + commit, %d known tags, 4 tags per file, best of 4 rounds\n",
+                knownTags);
     for (int n : {1000, 10000})
         measure(n);
     return 0;

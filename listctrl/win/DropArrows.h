@@ -12,44 +12,45 @@
 
 class CDropArrows : public CWindowImpl<CDropArrows> {
 public:
-  static constexpr int kWidth = 12;
+    static constexpr int kWidth = 12;
 
-  static WindowTraits windowTraits() noexcept {
-    return {.className = L"PelloranDropArrows",
-            .cursor = IDC_ARROW,
-            .background = -1,
-            .style = WS_POPUP | WS_DISABLED,
-            .exStyle = WS_EX_TOOLWINDOW};
-  }
+    static WindowTraits windowTraits() noexcept
+    {
+        return {.className = L"PelloranDropArrows",
+                .cursor = IDC_ARROW,
+                .background = -1,
+                .style = WS_POPUP | WS_DISABLED,
+                .exStyle = WS_EX_TOOLWINDOW};
+    }
 
-  CDropArrows() = default;
-  ~CDropArrows() override;
+    CDropArrows() = default;
+    ~CDropArrows() override;
 
-  // Creates the hidden window for a header of this height; false when anything cannot be made
-  // (nothing is left behind then).
-  bool create(HWND list, int headerHeight) noexcept;
-  void destroy() noexcept;
-  bool exists() const noexcept { return hwnd() != nullptr; }
+    // Creates the hidden window for a header of this height; false when anything cannot be made
+    // (nothing is left behind then).
+    bool create(HWND list, int headerHeight) noexcept;
+    void destroy() noexcept;
+    bool exists() const noexcept { return hwnd() != nullptr; }
 
-  // The top-left corner goes to this screen point; shown without activation, sizing or z-order change.
-  void showAt(POINT screen) noexcept;
-  void hide() noexcept;
+    // The top-left corner goes to this screen point; shown without activation, sizing or z-order change.
+    void showAt(POINT screen) noexcept;
+    void hide() noexcept;
 
-  int height() const noexcept { return height_; }
-  HBRUSH brush() const noexcept { return brush_.get(); }
-  HRGN region() const noexcept { return region_.get(); }
+    int height() const noexcept { return height_; }
+    HBRUSH brush() const noexcept { return brush_.get(); }
+    HRGN region() const noexcept { return region_.get(); }
 
-  // The arrows of a window of this height, in window coordinates (alternate fill).
-  static Region makeRegion(int height) noexcept;
+    // The arrows of a window of this height, in window coordinates (alternate fill).
+    static Region makeRegion(int height) noexcept;
 
-  bool ProcessWindowMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
-                            LRESULT& result) override;
-  void OnFinalMessage(HWND window) override;
+    bool ProcessWindowMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
+                              LRESULT& result) override;
+    void OnFinalMessage(HWND window) override;
 
 private:
-  LRESULT onEraseBackground(UINT message, WPARAM wParam, LPARAM lParam, bool& handled);
+    LRESULT onEraseBackground(UINT message, WPARAM wParam, LPARAM lParam, bool& handled);
 
-  Brush brush_;
-  Region region_;
-  int height_ = 0;
+    Brush brush_;
+    Region region_;
+    int height_ = 0;
 };

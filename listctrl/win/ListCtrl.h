@@ -19,24 +19,25 @@
 template <class Data>
 class CListCtrl : public CListCtrlData<Data>, public CListWindowImpl<CListCtrl<Data>> {
 public:
-  using Model = CListCtrlData<Data>;
-  using Window = CListWindowImpl<CListCtrl<Data>>;
+    using Model = CListCtrlData<Data>;
+    using Window = CListWindowImpl<CListCtrl<Data>>;
 
-  static WindowTraits windowTraits() noexcept {
-    return {.className = L"ListCtrl",
-            .classStyle = CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS,
-            .cursor = IDC_ARROW,
-            .background = COLOR_WINDOW,
-            .style = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN,
-            .exStyle = 0};
-  }
+    static WindowTraits windowTraits() noexcept
+    {
+        return {.className = L"ListCtrl",
+                .classStyle = CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS,
+                .cursor = IDC_ARROW,
+                .background = COLOR_WINDOW,
+                .style = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN,
+                .exStyle = 0};
+    }
 
-  CListCtrl() { Model::host = static_cast<ListHost*>(this); }
-  ~CListCtrl() override { Model::host = nullptr; }
-  CListCtrl(const CListCtrl&) = delete;
-  CListCtrl& operator=(const CListCtrl&) = delete;
+    CListCtrl() { Model::host = static_cast<ListHost*>(this); }
+    ~CListCtrl() override { Model::host = nullptr; }
+    CListCtrl(const CListCtrl&) = delete;
+    CListCtrl& operator=(const CListCtrl&) = delete;
 
-  using Model::clientSize;
-  using Model::hideTitleTip;
-  using Model::notifyParent;
+    using Model::clientSize;
+    using Model::hideTitleTip;
+    using Model::notifyParent;
 };

@@ -41,83 +41,86 @@ HTHEME openTheme(HWND wnd, const wchar_t* classList);
 // it is used, so a copy has exactly the pixels a direct drawing over that colour would have; where
 // the ground is not one colour (a gradient), the caller draws directly.
 struct PictureKey {
-  const void* source;  // the theme or image list that draws it
-  int part;            // theme part, or image index
-  int state;           // theme state, or a variant such as a bar's filled width
-  int width;
-  int height;
-  COLORREF under;
-  auto operator<=>(const PictureKey&) const = default;
+    const void* source;  // the theme or image list that draws it
+    int part;            // theme part, or image index
+    int state;           // theme state, or a variant such as a bar's filled width
+    int width;
+    int height;
+    COLORREF under;
+    auto operator<=>(const PictureKey&) const = default;
 };
 
 class PictureCache {
 public:
-  PictureCache() = default;
-  PictureCache(const PictureCache&) = delete;
-  PictureCache& operator=(const PictureCache&) = delete;
-  ~PictureCache();
+    PictureCache() = default;
+    PictureCache(const PictureCache&) = delete;
+    PictureCache& operator=(const PictureCache&) = delete;
+    ~PictureCache();
 
-  // Copies the picture of key into rect (whose size is the key's); the first time it is made by
-  // draw(memoryDC, area) over the key's colour, area being its place in the atlas. When it does not
-  // fit, draw runs straight into dc with rect.
-  template <class Draw>
-  void draw(HDC dc, const RECT& rect, const PictureKey& key, Draw&& draw) {
-    if (key.width <= 0 || key.height <= 0) return;
-    auto found = slots_.find(key);
-    if (found == slots_.end()) {
-      POINT slot{};
-      if (!place(dc, key.width, key.height, slot)) {
-        draw(dc, rect);
-        return;
-      }
-      const RECT area{slot.x, slot.y, slot.x + key.width, slot.y + key.height};
-      const COLORREF previous = SetBkColor(memory_.get(), key.under);
-      ExtTextOutW(memory_.get(), 0, 0, ETO_OPAQUE, &area, L"", 0, nullptr);
-      SetBkColor(memory_.get(), previous);
-      draw(memory_.get(), area);
-      found = slots_.emplace(key, slot).first;
+    // Copies the picture of key into rect (whose size is the key's); the first time it is made by
+    // draw(memoryDC, area) over the key's colour, area being its place in the atlas. When it does not
+    // fit, draw runs straight into dc with rect.
+    template <class Draw>
+    void draw(HDC dc, const RECT& rect, const PictureKey& key, Draw&& draw)
+    {
+        if (key.width <= 0 || key.height <= 0)
+            return;
+        auto found = slots_.find(key);
+        if (found == slots_.end()) {
+            POINT slot{};
+            if (!place(dc, key.width, key.height, slot)) {
+                draw(dc, rect);
+                return;
+            }
+            const RECT area{slot.x, slot.y, slot.x + key.width, slot.y + key.height};
+            const COLORREF previous = SetBkColor(memory_.get(), key.under);
+            ExtTextOutW(memory_.get(), 0, 0, ETO_OPAQUE, &area, L"", 0, nullptr);
+            SetBkColor(memory_.get(), previous);
+            draw(memory_.get(), area);
+            found = slots_.emplace(key, slot).first;
+        }
+        BitBlt(dc, rect.left, rect.top, key.width, key.height, memory_.get(), found->second.x,
+               found->second.y, SRCCOPY);
     }
-    BitBlt(dc, rect.left, rect.top, key.width, key.height, memory_.get(), found->second.x, found->second.y, SRCCOPY);
-  }
-  // Forgets every picture (the atlas stays for the next ones).
-  void clear();
+    // Forgets every picture (the atlas stays for the next ones).
+    void clear();
 
 private:
-  // All pictures share one bitmap that stays selected in one memory DC: Wine takes about 75
-  // microseconds to select another bitmap into a DC, and a copy takes under one.
-  static constexpr int kAtlasWidth = 2048;
-  static constexpr int kAtlasHeight = 384;
-  struct Shelf {
-    int top;
-    int height;
-    int used;
-  };
-  bool place(HDC compatible, int width, int height, POINT& slot);
+    // All pictures share one bitmap that stays selected in one memory DC: Wine takes about 75
+    // microseconds to select another bitmap into a DC, and a copy takes under one.
+    static constexpr int kAtlasWidth = 2048;
+    static constexpr int kAtlasHeight = 384;
+    struct Shelf {
+        int top;
+        int height;
+        int used;
+    };
+    bool place(HDC compatible, int width, int height, POINT& slot);
 
-  std::map<PictureKey, POINT> slots_;
-  std::vector<Shelf> shelves_;
-  MemoryDC memory_;
-  Bitmap atlas_;
-  HGDIOBJ original_ = nullptr;  // the memory DC's own bitmap, selected back before the atlas goes
+    std::map<PictureKey, POINT> slots_;
+    std::vector<Shelf> shelves_;
+    MemoryDC memory_;
+    Bitmap atlas_;
+    HGDIOBJ original_ = nullptr;  // the memory DC's own bitmap, selected back before the atlas goes
 };
 
 struct ListResources {
-  Font listFont;
-  Font linkFont;
-  ImageList images;
-  Theme headerTheme;
-  Theme progressTheme;
-  mutable PictureCache pictures;  // of the themes and images above; emptied whenever they change
+    Font listFont;
+    Font linkFont;
+    ImageList images;
+    Theme headerTheme;
+    Theme progressTheme;
+    mutable PictureCache pictures;  // of the themes and images above; emptied whenever they change
 
-  // The themed look applies exactly when the HEADER theme is open.
-  bool themed() const { return headerTheme.get() != nullptr; }
+    // The themed look applies exactly when the HEADER theme is open.
+    bool themed() const { return headerTheme.get() != nullptr; }
 
-  // Loads the built-in image list from bitmap 204 of the module; false when that fails.
-  bool loadImages(HINSTANCE module);
-  // Recreates listFont and linkFont from the system's message font; false when either fails.
-  bool refreshFonts();
-  // Closes and reopens both theme handles; each stays absent when it cannot be opened.
-  void refreshThemes(HWND wnd);
+    // Loads the built-in image list from bitmap 204 of the module; false when that fails.
+    bool loadImages(HINSTANCE module);
+    // Recreates listFont and linkFont from the system's message font; false when either fails.
+    bool refreshFonts();
+    // Closes and reopens both theme handles; each stays absent when it cannot be opened.
+    void refreshThemes(HWND wnd);
 };
 
 // Height of one row (and of the header): the height of "Height" in the font, plus 6. 0 on failure.

@@ -18,58 +18,59 @@
 
 class CTitleTip : public CWindowImpl<CTitleTip> {
 public:
-  static WindowTraits windowTraits() noexcept {
-    return {.className = L"PelloranTitleTip",
-            .cursor = IDC_ARROW,
-            .background = -1,
-            .style = WS_POPUP,
-            .exStyle = WS_EX_TOPMOST | WS_EX_TOOLWINDOW};
-  }
+    static WindowTraits windowTraits() noexcept
+    {
+        return {.className = L"PelloranTitleTip",
+                .cursor = IDC_ARROW,
+                .background = -1,
+                .style = WS_POPUP,
+                .exStyle = WS_EX_TOPMOST | WS_EX_TOOLWINDOW};
+    }
 
-  CTitleTip() = default;
-  ~CTitleTip() override;
+    CTitleTip() = default;
+    ~CTitleTip() override;
 
-  // False when the window, its tooltip control or its font cannot be made; nothing is left then.
-  bool create(HWND list, bool themed) noexcept;
-  void destroy() noexcept;
-  bool exists() const noexcept { return hwnd() != nullptr; }
+    // False when the window, its tooltip control or its font cannot be made; nothing is left then.
+    bool create(HWND list, bool themed) noexcept;
+    void destroy() noexcept;
+    bool exists() const noexcept { return hwnd() != nullptr; }
 
-  // Shows the whole text over the text box T when it does not fit T; true when shown.
-  bool show(const RECT& textBox, const std::wstring& text, const std::wstring& toolTip) noexcept;
-  // Releases the capture the tip holds and hides it.
-  void hide() noexcept;
+    // Shows the whole text over the text box T when it does not fit T; true when shown.
+    bool show(const RECT& textBox, const std::wstring& text, const std::wstring& toolTip) noexcept;
+    // Releases the capture the tip holds and hides it.
+    void hide() noexcept;
 
-  // Width of the text in the tip's font, -1 when it cannot be measured.
-  int measure(const std::wstring& text) const noexcept;
+    // Width of the text in the tip's font, -1 when it cannot be measured.
+    int measure(const std::wstring& text) const noexcept;
 
-  HWND toolTipWindow() const noexcept { return toolTip_; }
-  HFONT font() const noexcept { return font_.get(); }
-  bool themedLook() const noexcept;
+    HWND toolTipWindow() const noexcept { return toolTip_; }
+    HFONT font() const noexcept { return font_.get(); }
+    bool themedLook() const noexcept;
 
-  bool ProcessWindowMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
-                            LRESULT& result) override;
-  void OnFinalMessage(HWND window) override;
+    bool ProcessWindowMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
+                              LRESULT& result) override;
+    void OnFinalMessage(HWND window) override;
 
-  // Colours, read when the tip is created.
-  COLORREF background = 0;
-  COLORREF textColour = 0;
-  COLORREF outerFrame = RGB(220, 220, 220);
-  COLORREF innerFrame = RGB(245, 245, 245);
-  COLORREF gradientTop = RGB(250, 250, 250);
-  COLORREF gradientBottom = RGB(235, 235, 235);
+    // Colours, read when the tip is created.
+    COLORREF background = 0;
+    COLORREF textColour = 0;
+    COLORREF outerFrame = RGB(220, 220, 220);
+    COLORREF innerFrame = RGB(245, 245, 245);
+    COLORREF gradientTop = RGB(250, 250, 250);
+    COLORREF gradientBottom = RGB(235, 235, 235);
 
 private:
-  LRESULT onPaint(UINT message, WPARAM wParam, LPARAM lParam, bool& handled);
-  LRESULT onEraseBackground(UINT message, WPARAM wParam, LPARAM lParam, bool& handled);
-  LRESULT onMouse(UINT message, WPARAM wParam, LPARAM lParam, bool& handled);
-  void relayToToolTip(UINT message, WPARAM wParam, LPARAM lParam) noexcept;
-  void passToList(UINT message, WPARAM wParam, POINT screen) noexcept;
-  void setToolTip(const std::wstring& text) noexcept;
-  void paint(HDC dc) noexcept;
+    LRESULT onPaint(UINT message, WPARAM wParam, LPARAM lParam, bool& handled);
+    LRESULT onEraseBackground(UINT message, WPARAM wParam, LPARAM lParam, bool& handled);
+    LRESULT onMouse(UINT message, WPARAM wParam, LPARAM lParam, bool& handled);
+    void relayToToolTip(UINT message, WPARAM wParam, LPARAM lParam) noexcept;
+    void passToList(UINT message, WPARAM wParam, POINT screen) noexcept;
+    void setToolTip(const std::wstring& text) noexcept;
+    void paint(HDC dc) noexcept;
 
-  HWND list_ = nullptr;
-  HWND toolTip_ = nullptr;
-  Font font_;
-  bool themed_ = true;
-  std::wstring toolTipText_;
+    HWND list_ = nullptr;
+    HWND toolTip_ = nullptr;
+    Font font_;
+    bool themed_ = true;
+    std::wstring toolTipText_;
 };

@@ -35,7 +35,7 @@ bool isAssign(unsigned char c) { return c == ':' || c == '='; }
 
 enum class ParseState { BETWEEN, IN_NAME, AFTER_NAME, BEFORE_VALUE, IN_VALUE };
 
-} // namespace
+}  // namespace
 
 void Catalogue::parseTagText(const char* text, iterator& firstNew, TagRefs* refs, TagValues* values)
 {
@@ -73,38 +73,38 @@ void Catalogue::parseTagText(const char* text, iterator& firstNew, TagRefs* refs
     for (const char* p = text;; ++p) {
         unsigned char c = static_cast<unsigned char>(*p);
         switch (state) {
-        case ParseState::BETWEEN:
-            if (isNameChar(c)) {
-                tokenStart = p;
-                state = ParseState::IN_NAME;
-            }
-            break;
-        case ParseState::IN_NAME:
-            if (!isNameChar(c)) {
-                completeName(p);
-                state = isAssign(c) ? ParseState::BEFORE_VALUE : ParseState::AFTER_NAME;
-            }
-            break;
-        case ParseState::AFTER_NAME:
-            if (isAssign(c)) {
-                state = ParseState::BEFORE_VALUE;
-            } else if (isNameChar(c)) {
-                tokenStart = p;
-                state = ParseState::IN_NAME;
-            }
-            break;
-        case ParseState::BEFORE_VALUE:
-            if (!isBlank(c) && c != 0) {
-                tokenStart = p;
-                state = ParseState::IN_VALUE;
-            }
-            break;
-        case ParseState::IN_VALUE:
-            if (isBlank(c) || c == 0) {
-                assignValue(p);
-                state = ParseState::BETWEEN;
-            }
-            break;
+            case ParseState::BETWEEN:
+                if (isNameChar(c)) {
+                    tokenStart = p;
+                    state = ParseState::IN_NAME;
+                }
+                break;
+            case ParseState::IN_NAME:
+                if (!isNameChar(c)) {
+                    completeName(p);
+                    state = isAssign(c) ? ParseState::BEFORE_VALUE : ParseState::AFTER_NAME;
+                }
+                break;
+            case ParseState::AFTER_NAME:
+                if (isAssign(c)) {
+                    state = ParseState::BEFORE_VALUE;
+                } else if (isNameChar(c)) {
+                    tokenStart = p;
+                    state = ParseState::IN_NAME;
+                }
+                break;
+            case ParseState::BEFORE_VALUE:
+                if (!isBlank(c) && c != 0) {
+                    tokenStart = p;
+                    state = ParseState::IN_VALUE;
+                }
+                break;
+            case ParseState::IN_VALUE:
+                if (isBlank(c) || c == 0) {
+                    assignValue(p);
+                    state = ParseState::BETWEEN;
+                }
+                break;
         }
         if (c == 0)
             return;

@@ -35,8 +35,11 @@ void appendUtf8(std::string& out, char32_t c)
 // Length of the valid UTF-8 sequence at `p` (at most `left` bytes), and its code point; 0 if invalid.
 std::size_t decodeUtf8(const unsigned char* p, std::size_t left, char32_t& c)
 {
-    std::size_t length = p[0] < 0x80 ? 1 : p[0] >= 0xC2 && p[0] < 0xE0 ? 2 : p[0] >= 0xE0 && p[0] < 0xF0 ? 3
-        : p[0] >= 0xF0 && p[0] < 0xF5 ? 4 : 0;
+    std::size_t length = p[0] < 0x80                   ? 1
+                         : p[0] >= 0xC2 && p[0] < 0xE0 ? 2
+                         : p[0] >= 0xE0 && p[0] < 0xF0 ? 3
+                         : p[0] >= 0xF0 && p[0] < 0xF5 ? 4
+                                                       : 0;
     if (length == 0 || length > left)
         return 0;
     c = length == 1 ? p[0] : p[0] & (0x7F >> length);
@@ -82,7 +85,7 @@ bool writeWhole(int fd, std::string_view bytes)
     return true;
 }
 
-} // namespace
+}  // namespace
 
 std::string posixPathBytes(const std::wstring& path)
 {
@@ -122,7 +125,10 @@ PosixTagPlatform::PosixTagPlatform(int argc, const char* const* argv)
         arguments.push_back(posixWidePath(argv[i]));
 }
 
-PosixTagPlatform::PosixTagPlatform(std::vector<std::wstring> arguments) : arguments(std::move(arguments)) {}
+PosixTagPlatform::PosixTagPlatform(std::vector<std::wstring> arguments)
+    : arguments(std::move(arguments))
+{
+}
 
 std::vector<std::wstring> PosixTagPlatform::commandLineArguments() { return arguments; }
 
@@ -143,13 +149,13 @@ std::wstring PosixTagPlatform::executablePath()
 
 bool PosixTagPlatform::exists(const std::wstring& path)
 {
-    struct stat info{};
+    struct stat info {};
     return ::stat(posixPathBytes(path).c_str(), &info) == 0;
 }
 
 bool PosixTagPlatform::getLastWriteTime(const std::wstring& path, FileTime& time)
 {
-    struct stat info{};
+    struct stat info {};
     if (::stat(posixPathBytes(path).c_str(), &info) != 0)
         return false;
     time = static_cast<FileTime>(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec;
@@ -181,7 +187,7 @@ bool PosixTagPlatform::readTagStream(const std::wstring& path, std::string& byte
         std::string content(static_cast<std::size_t>(size), '\0');
         ssize_t n = ::getxattr(name.c_str(), streamAttribute, content.data(), content.size());
         if (n < 0 && errno == ERANGE)
-            continue; // grew between the two calls
+            continue;  // grew between the two calls
         if (n < 0)
             return false;
         content.resize(static_cast<std::size_t>(n));
@@ -192,7 +198,8 @@ bool PosixTagPlatform::readTagStream(const std::wstring& path, std::string& byte
 
 bool PosixTagPlatform::writeTagStream(const std::wstring& path, std::string_view bytes)
 {
-    return ::setxattr(posixPathBytes(path).c_str(), streamAttribute, bytes.data(), bytes.size(), 0) == 0;
+    return ::setxattr(posixPathBytes(path).c_str(), streamAttribute, bytes.data(), bytes.size(),
+                      0) == 0;
 }
 
 bool PosixTagPlatform::readFile(const std::wstring& path, std::string& bytes)

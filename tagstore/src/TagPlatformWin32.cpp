@@ -49,7 +49,8 @@ std::wstring fullPath(const std::wstring& path)
         return path;
     std::wstring buffer(MAX_PATH, L'\0');
     for (;;) {
-        DWORD n = GetFullPathNameW(path.c_str(), static_cast<DWORD>(buffer.size()), buffer.data(), nullptr);
+        DWORD n = GetFullPathNameW(path.c_str(), static_cast<DWORD>(buffer.size()), buffer.data(),
+                                   nullptr);
         if (n == 0)
             return path;
         if (n < buffer.size()) {
@@ -111,7 +112,8 @@ bool writeWholeFile(const std::wstring& path, std::string_view bytes)
 
 FileTime toFileTime(const FILETIME& time)
 {
-    return static_cast<FileTime>((static_cast<ULONGLONG>(time.dwHighDateTime) << 32) | time.dwLowDateTime);
+    return static_cast<FileTime>((static_cast<ULONGLONG>(time.dwHighDateTime) << 32) |
+                                 time.dwLowDateTime);
 }
 
 FILETIME fromFileTime(FileTime time)
@@ -131,7 +133,8 @@ bool targetAttributes(const std::wstring& path, WIN32_FILE_ATTRIBUTE_DATA& data)
         return false;
     if (!(data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT))
         return true;
-    FileHandle file(openShared(full, FILE_READ_ATTRIBUTES, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS));
+    FileHandle file(
+        openShared(full, FILE_READ_ATTRIBUTES, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS));
     BY_HANDLE_FILE_INFORMATION info;
     if (!file.valid() || !GetFileInformationByHandle(file.get(), &info))
         return false;
@@ -142,7 +145,7 @@ bool targetAttributes(const std::wstring& path, WIN32_FILE_ATTRIBUTE_DATA& data)
     return true;
 }
 
-} // namespace
+}  // namespace
 
 std::vector<std::wstring> Win32TagPlatform::commandLineArguments()
 {
@@ -193,7 +196,8 @@ bool Win32TagPlatform::setLastWriteTime(const std::wstring& path, FileTime time)
 {
     // Backup semantics let a directory be opened as well; the other two times are passed as null
     // and so stay as the system keeps them.
-    FileHandle file(openShared(longFormOf(path), FILE_WRITE_ATTRIBUTES, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS));
+    FileHandle file(openShared(longFormOf(path), FILE_WRITE_ATTRIBUTES, OPEN_EXISTING,
+                               FILE_FLAG_BACKUP_SEMANTICS));
     FILETIME lastWrite = fromFileTime(time);
     return file.valid() && SetFileTime(file.get(), nullptr, nullptr, &lastWrite);
 }

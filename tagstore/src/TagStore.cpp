@@ -52,7 +52,7 @@ std::string firstLine(const std::string& bytes)
     return line;
 }
 
-} // namespace
+}  // namespace
 
 std::string composeFileText(const TaggedFile& file, const Catalogue& catalogue)
 {
@@ -89,7 +89,8 @@ void TagStore::loadFiles()
         TaggedFile file;
         file.path = args[i];
         // A path that cannot be tested or timed is left out like a missing one.
-        if (!platform.exists(file.path) || !platform.getLastWriteTime(file.path, file.lastWriteTime))
+        if (!platform.exists(file.path) ||
+            !platform.getLastWriteTime(file.path, file.lastWriteTime))
             continue;
         readFileTags(file);
         files.push_back(std::move(file));

@@ -34,15 +34,15 @@ std::vector<Row> rowsOf(const TagListCtrl& list)
 {
     std::vector<Row> rows;
     for (int item = 0; item < list.getItemCount(); ++item)
-        rows.push_back({list.getItemText(item, 0), list.getItemText(item, 1), list.getItemText(item, 2),
-                        list.getItemData(item)});
+        rows.push_back({list.getItemText(item, 0), list.getItemText(item, 1),
+                        list.getItemText(item, 2), list.getItemData(item)});
     return rows;
 }
 
 void PrintTo(const Row& row, std::ostream* out)
 {
-    *out << "{" << testing::PrintToString(row.check) << ", " << testing::PrintToString(row.name) << ", "
-         << testing::PrintToString(row.value) << "}";
+    *out << "{" << testing::PrintToString(row.check) << ", " << testing::PrintToString(row.name)
+         << ", " << testing::PrintToString(row.value) << "}";
 }
 
 RECT childRect(HWND dialog, int id)
@@ -100,8 +100,8 @@ TEST_F(TagEditorDialog, ListsShowTheFileSetAndTheRememberedTags)
 
     EXPECT_EQ(rowsOf(dialog->usedList),
               (std::vector<Row>{{L"-1", L"x", L"5", entry("x")}, {L"1", L"y", L"", entry("y")}}));
-    EXPECT_EQ(rowsOf(dialog->freeList),
-              (std::vector<Row>{{L"0", L"free1", L"", entry("free1")}, {L"0", L"free2", L"", entry("free2")}}));
+    EXPECT_EQ(rowsOf(dialog->freeList), (std::vector<Row>{{L"0", L"free1", L"", entry("free1")},
+                                                          {L"0", L"free2", L"", entry("free2")}}));
     EXPECT_TRUE(dialog->usedList.cellFocus);
     EXPECT_FALSE(dialog->freeList.cellFocus);
 }
@@ -146,9 +146,9 @@ TEST_F(TagEditorDialog, AddTagsAppendsNewNamesTickedToTheFreeList)
     type(L"urgent later:friday a a known");
     click(IDC_ADDTAGS);
     EXPECT_EQ(rowsOf(dialog->freeList), (std::vector<Row>{{L"0", L"known", L"", entry("known")},
-                                                           {L"1", L"urgent", L"", entry("urgent")},
-                                                           {L"1", L"later", L"", entry("later")},
-                                                           {L"1", L"a", L"", entry("a")}}));
+                                                          {L"1", L"urgent", L"", entry("urgent")},
+                                                          {L"1", L"later", L"", entry("later")},
+                                                          {L"1", L"a", L"", entry("a")}}));
     EXPECT_EQ(entry("later")->value, "friday");
 
     click(IDC_ADDTAGS);
@@ -157,7 +157,8 @@ TEST_F(TagEditorDialog, AddTagsAppendsNewNamesTickedToTheFreeList)
     EXPECT_EQ(GetWindowTextLengthW(dialog->editBox), 29) << "the edit box is not cleared";
 
     click(IDOK);
-    EXPECT_EQ(fixture::readStream(a), "x urgent later:friday a") << "the unticked known name stays off";
+    EXPECT_EQ(fixture::readStream(a), "x urgent later:friday a")
+        << "the unticked known name stays off";
 }
 
 // A value typed for a name the used list shows appears in its "Values" cell at once.
@@ -169,8 +170,8 @@ TEST_F(TagEditorDialog, AddTagsShowsANewValueOfAKnownName)
 
     type(L"y=ready x:6");
     click(IDC_ADDTAGS);
-    EXPECT_EQ(rowsOf(dialog->usedList),
-              (std::vector<Row>{{L"1", L"x", L"6", entry("x")}, {L"-1", L"y", L"ready", entry("y")}}));
+    EXPECT_EQ(rowsOf(dialog->usedList), (std::vector<Row>{{L"1", L"x", L"6", entry("x")},
+                                                          {L"-1", L"y", L"ready", entry("y")}}));
     EXPECT_EQ(dialog->freeList.getItemCount(), 0);
 
     click(IDOK);
@@ -186,7 +187,8 @@ TEST_F(TagEditorDialog, ReadBackStatesTakesTheLeadingNumberOfEachCheckText)
         const char* name;
         const wchar_t* text;
         int state;
-    } cases[] = {{"p", L"0", 0}, {"q", L"-1", -1}, {"r", L"  1", 1}, {"s", L"x1", 0}, {"t", L"+1z", 1}};
+    } cases[] = {
+        {"p", L"0", 0}, {"q", L"-1", -1}, {"r", L"  1", 1}, {"s", L"x1", 0}, {"t", L"+1z", 1}};
     for (int item = 0; item < dialog->usedList.getItemCount(); ++item)
         dialog->usedList.setItemText(item, 0, cases[item].text);
     type(L"n");
@@ -253,7 +255,7 @@ TEST_F(TagEditorDialog, TextThatIsNotUtf8ShowsReplacementCharactersAndIsKept)
     open({a});
 
     EXPECT_EQ(rowsOf(dialog->usedList), (std::vector<Row>{{L"1", L"v", L"caf\uFFFD", entry("v")},
-                                                           {L"1", L"q", L"\uFFFD", entry("q")}}));
+                                                          {L"1", L"q", L"\uFFFD", entry("q")}}));
     EXPECT_EQ(rowsOf(dialog->freeList),
               (std::vector<Row>{{L"0", L"\uFFFD\uFFFDname", L"", entry("\xFF\xFEname")}}));
 
@@ -308,8 +310,10 @@ TEST_F(TagEditorDialog, FrameIconsAndSystemMenu)
     MONITORINFO monitor{};
     monitor.cbSize = sizeof monitor;
     GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), &monitor);
-    EXPECT_NEAR((frame.left + frame.right) / 2, (monitor.rcWork.left + monitor.rcWork.right) / 2, 1);
-    EXPECT_NEAR((frame.top + frame.bottom) / 2, (monitor.rcWork.top + monitor.rcWork.bottom) / 2, 1);
+    EXPECT_NEAR((frame.left + frame.right) / 2, (monitor.rcWork.left + monitor.rcWork.right) / 2,
+                1);
+    EXPECT_NEAR((frame.top + frame.bottom) / 2, (monitor.rcWork.top + monitor.rcWork.bottom) / 2,
+                1);
 }
 
 // What the screen shows inside a control: the share of its pixels, in thousandths, that are much
@@ -324,7 +328,8 @@ int darkPixelsOf(HWND control)
         return 1000;
     Canvas canvas(width, height, RGB(0, 0, 0));
     HDC screen = GetDC(nullptr);
-    const bool copied = canvas.ok() && BitBlt(canvas.dc(), 0, 0, width, height, screen, rect.left, rect.top, SRCCOPY);
+    const bool copied = canvas.ok() && BitBlt(canvas.dc(), 0, 0, width, height, screen, rect.left,
+                                              rect.top, SRCCOPY);
     ReleaseDC(nullptr, screen);
     if (!copied)
         return 1000;
@@ -345,15 +350,19 @@ TEST_F(TagEditorDialog, ButtonsEditBoxAndListsAreDrawn)
 {
     const std::wstring a = dir.addFile(L"a.txt", "x y", timeA);
     open({a});
-    SetWindowPos(dialog->hwnd(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
-    RedrawWindow(dialog->hwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    SetWindowPos(dialog->hwnd(), HWND_TOPMOST, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
+    RedrawWindow(dialog->hwnd(), nullptr, nullptr,
+                 RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
     pumpMessages();
 
-    for (HWND control : {dialog->getDlgItem(IDOK), dialog->getDlgItem(IDCANCEL), dialog->getDlgItem(IDC_ADDTAGS),
-                         dialog->editBox, dialog->usedList.hwnd(), dialog->freeList.hwnd()}) {
+    for (HWND control :
+         {dialog->getDlgItem(IDOK), dialog->getDlgItem(IDCANCEL), dialog->getDlgItem(IDC_ADDTAGS),
+          dialog->editBox, dialog->usedList.hwnd(), dialog->freeList.hwnd()}) {
         const int dark = darkPixelsOf(control);
         EXPECT_GT(dark, 10) << "nothing drawn in control " << GetDlgCtrlID(control);
-        EXPECT_LT(dark, 400) << "control " << GetDlgCtrlID(control) << " not painted over the background";
+        EXPECT_LT(dark, 400) << "control " << GetDlgCtrlID(control)
+                             << " not painted over the background";
     }
     EXPECT_GT(darkPixelsOf(dialog->usedList.hwnd()), darkPixelsOf(dialog->freeList.hwnd()))
         << "the used list shows two named rows, the free list none";
@@ -390,7 +399,8 @@ TEST_F(TagEditorDialog, SystemMenuCommandOpensTheAboutBoxOverTheClientArea)
     EXPECT_EQ(aboutSeen.owner, dialog->hwnd());
     POINT origin{0, 0};
     ClientToScreen(dialog->hwnd(), &origin);
-    EXPECT_EQ(aboutSeen.clientOrigin.x, origin.x) << "not centred: at 0, 0 of the owner's client area";
+    EXPECT_EQ(aboutSeen.clientOrigin.x, origin.x)
+        << "not centred: at 0, 0 of the owner's client area";
     EXPECT_EQ(aboutSeen.clientOrigin.y, origin.y);
     EXPECT_FALSE(IsWindow(aboutSeen.about));
     EXPECT_TRUE(IsWindow(dialog->hwnd()));
@@ -413,8 +423,8 @@ TEST_F(TagEditorDialog, ResizingMovesAndStretchesTheControls)
     EXPECT_EQ(limits.ptMinTrackSize.y, frame.bottom - frame.top);
 
     const int dx = 60, dy = 40;
-    SetWindowPos(window, nullptr, 0, 0, frame.right - frame.left + dx, frame.bottom - frame.top + dy,
-                 SWP_NOMOVE | SWP_NOZORDER);
+    SetWindowPos(window, nullptr, 0, 0, frame.right - frame.left + dx,
+                 frame.bottom - frame.top + dy, SWP_NOMOVE | SWP_NOZORDER);
     pumpMessages();
     // left, top, right, bottom growth per control, in the order of `ids`.
     const int moves[][4] = {{dx, dy, dx, dy}, {dx, dy, dx, dy}, {0, 0, dx, dy},
@@ -460,7 +470,8 @@ TEST(TagEditorRun, ExitCodesOfOkCancelAndTheCloseBox)
         pendingWParam = c.wParam;
         SetTimer(nullptr, 0, 50, finishTagEditor);
         EXPECT_EQ(runTagEditor(GetModuleHandleW(nullptr), store), c.exitCode) << c.what;
-        EXPECT_EQ(fixture::readBytes(dir / L"recent_tags.ini").has_value(), c.exitCode == 1) << c.what;
+        EXPECT_EQ(fixture::readBytes(dir / L"recent_tags.ini").has_value(), c.exitCode == 1)
+            << c.what;
     }
 }
 

@@ -24,7 +24,10 @@ const Utf8Case utf8Cases[] = {
     {"largest code point", "\xF4\x8F\xBF\xBF", u"\U0010FFFF"},
     {"latin-1 byte", "caf\xE9", u"caf\uFFFD"},
     {"latin-1 byte before ascii", "caf\xE9s", u"caf\uFFFDs"},
-    {"lone continuation", "a\x80" "b", u"a\uFFFDb"},
+    {"lone continuation",
+     "a\x80"
+     "b",
+     u"a\uFFFDb"},
     {"two continuations", "\x80\xBF", u"\uFFFD\uFFFD"},
     {"truncated three-byte at end", "a\xE2\x82", u"a\uFFFD"},
     {"truncated four-byte before ascii", "\xF0\x9F\x98z", u"\uFFFDz"},
@@ -53,8 +56,12 @@ const Utf16Case utf16Cases[] = {
     {"bmp", u"caf\u00E9 \u20AC", "caf\xC3\xA9 \xE2\x82\xAC"},
     {"pair", u"\U0001F600", "\xF0\x9F\x98\x80"},
     {"lone high at end", u"a\xD83D", "a\xEF\xBF\xBD"},
-    {"lone high before text", std::u16string(u"\xD83D") + u"b", "\xEF\xBF\xBD" "b"},
-    {"lone low", std::u16string(u"\xDE00") + u"b", "\xEF\xBF\xBD" "b"},
+    {"lone high before text", std::u16string(u"\xD83D") + u"b",
+     "\xEF\xBF\xBD"
+     "b"},
+    {"lone low", std::u16string(u"\xDE00") + u"b",
+     "\xEF\xBF\xBD"
+     "b"},
     {"low before high", std::u16string(u"\xDE00\xD83D"), "\xEF\xBF\xBD\xEF\xBF\xBD"},
     {"two highs then low", std::u16string(u"\xD83D\xD83D\xDE00"), "\xEF\xBF\xBD\xF0\x9F\x98\x80"},
 };
@@ -75,7 +82,9 @@ TEST(TextConverter, ValidTextRoundTrips)
 TEST(TextConverter, WideOverloadsMatchTheUtf16Ones)
 {
     EXPECT_EQ(textConverter().toWide("caf\xE9"), std::wstring(L"caf\uFFFD"));
-    EXPECT_EQ(textConverter().toUtf8(std::wstring_view(L"\xD83D" L"x")), "\xEF\xBF\xBDx");
+    EXPECT_EQ(textConverter().toUtf8(std::wstring_view(L"\xD83D"
+                                                       L"x")),
+              "\xEF\xBF\xBDx");
 }
 #endif
 

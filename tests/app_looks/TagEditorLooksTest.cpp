@@ -23,26 +23,34 @@ namespace {
 
 using gridimage::GridImage;
 
-GridImage grid(const char* name) { return gridimage::readGrid(std::string(PELLORAN_IMAGE_GRIDS "/") + name); }
+GridImage grid(const char* name)
+{
+    return gridimage::readGrid(std::string(PELLORAN_IMAGE_GRIDS "/") + name);
+}
 
-std::uint32_t rgbOf(COLORREF c) { return (std::uint32_t(GetRValue(c)) << 16) | (GetGValue(c) << 8) | GetBValue(c); }
+std::uint32_t rgbOf(COLORREF c)
+{
+    return (std::uint32_t(GetRValue(c)) << 16) | (GetGValue(c) << 8) | GetBValue(c);
+}
 
 // The picture at the glyph rectangle against the grid laid over the ground colour: transparent grid
 // pixels must show the ground, the others exactly their colour. Reports the first mismatch.
-testing::AssertionResult showsGrid(const Canvas& canvas, const RECT& glyph, const GridImage& image, COLORREF ground)
+testing::AssertionResult showsGrid(const Canvas& canvas, const RECT& glyph, const GridImage& image,
+                                   COLORREF ground)
 {
     if (image.width == 0)
         return testing::AssertionFailure() << "grid missing or malformed";
     if (glyph.right - glyph.left != image.width || glyph.bottom - glyph.top != image.height)
-        return testing::AssertionFailure() << "glyph rectangle is " << glyph.right - glyph.left << " x "
-                                           << glyph.bottom - glyph.top;
+        return testing::AssertionFailure() << "glyph rectangle is " << glyph.right - glyph.left
+                                           << " x " << glyph.bottom - glyph.top;
     for (int y = 0; y < image.height; ++y)
         for (int x = 0; x < image.width; ++x) {
-            const std::uint32_t want = image.at(x, y) == gridimage::kTransparent ? rgbOf(ground) : image.at(x, y);
+            const std::uint32_t want =
+                image.at(x, y) == gridimage::kTransparent ? rgbOf(ground) : image.at(x, y);
             const std::uint32_t got = rgbOf(canvas.at(glyph.left + x, glyph.top + y));
             if (got != want)
-                return testing::AssertionFailure() << "pixel " << x << "," << y << " is " << std::hex << got
-                                                   << ", expected " << want;
+                return testing::AssertionFailure() << "pixel " << x << "," << y << " is "
+                                                   << std::hex << got << ", expected " << want;
         }
     return testing::AssertionSuccess();
 }
@@ -72,8 +80,8 @@ bool saveScreenshot(const std::string& name)
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process{};
-    if (!CreateProcessW(L"Z:\\usr\\bin\\import", command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                        &startup, &process))
+    if (!CreateProcessW(L"Z:\\usr\\bin\\import", command.data(), nullptr, nullptr, FALSE, 0,
+                        nullptr, nullptr, &startup, &process))
         return false;
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
@@ -83,7 +91,9 @@ bool saveScreenshot(const std::string& name)
     for (int wait = 0; wait < 100; ++wait) {
         realinput::settle(100);
         WIN32_FILE_ATTRIBUTE_DATA data{};
-        const DWORD size = GetFileAttributesExW(windowsPath.c_str(), GetFileExInfoStandard, &data) ? data.nFileSizeLow : 0;
+        const DWORD size = GetFileAttributesExW(windowsPath.c_str(), GetFileExInfoStandard, &data)
+                               ? data.nFileSizeLow
+                               : 0;
         if (size > 0 && size == lastSize)
             return true;
         lastSize = size;
@@ -102,12 +112,14 @@ protected:
     {
         setThemeLibraryHidden(!themed());
         platform.exePath = dir / L"pelloran.exe";
-        platform.arguments = {dir.addFile(L"a.txt", "x y", timeA), dir.addFile(L"b.txt", "y", timeB)};
+        platform.arguments = {dir.addFile(L"a.txt", "x y", timeA),
+                              dir.addFile(L"b.txt", "y", timeB)};
         fixture::writeBytes(dir / L"recent_tags.ini", "known\r\n");
         store = std::make_unique<TagStore>(platform);
         dialog = std::make_unique<CMainDlg>(*store);
         ASSERT_NE(dialog->create(nullptr), nullptr);
-        SetWindowPos(dialog->hwnd(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
+        SetWindowPos(dialog->hwnd(), HWND_TOPMOST, 0, 0, 0, 0,
+                     SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
         SetForegroundWindow(dialog->hwnd());
         realinput::settle(300);
         ASSERT_EQ(dialog->usedList.resources.themed(), themed());
@@ -128,7 +140,8 @@ protected:
     // Everything painted and on the display before it is read.
     void showAll() const
     {
-        RedrawWindow(dialog->hwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        RedrawWindow(dialog->hwnd(), nullptr, nullptr,
+                     RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
         realinput::settle(200);
     }
 
@@ -156,7 +169,9 @@ protected:
 };
 
 INSTANTIATE_TEST_SUITE_P(Looks, TagEditorLooks, testing::Values(true, false),
-                         [](const testing::TestParamInfo<bool>& info) { return info.param ? "Themed" : "Classic"; });
+                         [](const testing::TestParamInfo<bool>& info) {
+                             return info.param ? "Themed" : "Classic";
+                         });
 
 // Each state's image at its glyph rectangle: 16 x 16 in the 21-pixel box column, x = 3 and centred
 // in the row, over the window colour.
@@ -175,7 +190,8 @@ TEST_P(TagEditorLooks, BoxesShowTheImagesOfTheirStates)
                  {dialog->usedList, 1, L"y", L"1", "list_4_check_green.txt"},
                  {dialog->freeList, 0, L"known", L"0", "list_2_check_clear.txt"}};
     for (const auto& box : boxes) {
-        SCOPED_TRACE(testing::Message() << "tag " << testing::PrintToString(std::wstring(box.name)));
+        SCOPED_TRACE(testing::Message()
+                     << "tag " << testing::PrintToString(std::wstring(box.name)));
         ASSERT_EQ(box.list.getItemText(box.item, 1), box.name);
         ASSERT_EQ(box.list.getItemText(box.item, 0), box.state);
         Canvas canvas = clientCanvas(box.list);
@@ -185,7 +201,8 @@ TEST_P(TagEditorLooks, BoxesShowTheImagesOfTheirStates)
         const RECT glyph = glyphOf(box.list, box.item);
         EXPECT_EQ(glyph.left, 3);
         EXPECT_EQ(glyph.top, top);
-        EXPECT_TRUE(showsGrid(canvas, glyph, grid(box.grid), colour(box.list.colours.windowColour)));
+        EXPECT_TRUE(
+            showsGrid(canvas, glyph, grid(box.grid), colour(box.list.colours.windowColour)));
     }
     EXPECT_EQ(dialog->usedList.getItemCount(), 2);
     EXPECT_EQ(dialog->freeList.getItemCount(), 1);
@@ -200,8 +217,8 @@ TEST_P(TagEditorLooks, ClickedRowShowsTheSelectionLook)
     // Wide enough for the whole row: the used list takes all the width the dialog gains.
     RECT frame{};
     GetWindowRect(dialog->hwnd(), &frame);
-    SetWindowPos(dialog->hwnd(), nullptr, 0, 0, frame.right - frame.left + 200, frame.bottom - frame.top,
-                 SWP_NOMOVE | SWP_NOZORDER);
+    SetWindowPos(dialog->hwnd(), nullptr, 0, 0, frame.right - frame.left + 200,
+                 frame.bottom - frame.top, SWP_NOMOVE | SWP_NOZORDER);
     realinput::settle(200);
     ASSERT_LT(used.totalWidth, used.clientSize().x);
     const RECT nameCell = paintedCell(used, 1, 1);
@@ -234,13 +251,16 @@ TEST_P(TagEditorLooks, ClickedRowShowsTheSelectionLook)
         // The top line holds neither text nor box: every pixel is the fill of the row or the cell.
         for (int x = 0; x < row.right; ++x) {
             const bool inFocusCell = x >= nameCell.left && x < nameCell.right;
-            ASSERT_EQ(canvas.at(x, row.top), inFocusCell ? colour(c.cellFocusColour) : GetSysColor(COLOR_HIGHLIGHT))
+            ASSERT_EQ(canvas.at(x, row.top),
+                      inFocusCell ? colour(c.cellFocusColour) : GetSysColor(COLOR_HIGHLIGHT))
                 << "x " << x;
-            ASSERT_EQ(canvas.at(x, row.bottom - 1), inFocusCell ? colour(c.cellFocusColour) : GetSysColor(COLOR_HIGHLIGHT))
+            ASSERT_EQ(canvas.at(x, row.bottom - 1),
+                      inFocusCell ? colour(c.cellFocusColour) : GetSysColor(COLOR_HIGHLIGHT))
                 << "x " << x;
         }
         EXPECT_EQ(canvas.at(row.right, row.top), window) << "the fill ends at totalWidth - 1";
-        EXPECT_TRUE(showsGrid(canvas, glyphOf(used, 1), grid("list_4_check_green.txt"), GetSysColor(COLOR_HIGHLIGHT)));
+        EXPECT_TRUE(showsGrid(canvas, glyphOf(used, 1), grid("list_4_check_green.txt"),
+                              GetSysColor(COLOR_HIGHLIGHT)));
         return;
     }
 
@@ -252,7 +272,8 @@ TEST_P(TagEditorLooks, ClickedRowShowsTheSelectionLook)
         const char* where;
         int x;
         COLORREF fillTop, fillBottom;
-    } columns[] = {{"row", (valueCell.left + valueCell.right) / 2, colour(c.focusFillTop), colour(c.focusFillBottom)},
+    } columns[] = {{"row", (valueCell.left + valueCell.right) / 2, colour(c.focusFillTop),
+                    colour(c.focusFillBottom)},
                    {"row between the cells", paintedCell(used, 1, 0).right, colour(c.focusFillTop),
                     colour(c.focusFillBottom)},
                    {"focused cell", (nameCell.left + nameCell.right) / 2, colour(c.cellFillTop),

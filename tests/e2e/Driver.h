@@ -47,8 +47,8 @@ public:
         wc.hInstance = GetModuleHandleW(nullptr);
         wc.lpszClassName = L"TTOTAL_CMD";
         RegisterClassW(&wc);
-        window = CreateWindowExW(0, L"TTOTAL_CMD", L"stand-in", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr,
-                                 GetModuleHandleW(nullptr), nullptr);
+        window = CreateWindowExW(0, L"TTOTAL_CMD", L"stand-in", WS_OVERLAPPED, 0, 0, 10, 10,
+                                 nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
         received().clear();
     }
     ~StandInFileManager() { DestroyWindow(window); }
@@ -64,7 +64,8 @@ public:
     HWND window = nullptr;
 
 private:
-    static LRESULT CALLBACK windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) noexcept
+    static LRESULT CALLBACK windowProc(HWND hwnd, UINT message, WPARAM wParam,
+                                       LPARAM lParam) noexcept
     {
         if (message >= WM_USER && message < 0x8000)
             received().push_back({message, wParam, lParam});
@@ -82,8 +83,8 @@ public:
             commandLine += L" \"" + p + L"\"";
         STARTUPINFOW si{};
         si.cb = sizeof si;
-        started = CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                                 &si, &process) != FALSE;
+        started = CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0,
+                                 nullptr, nullptr, &si, &process) != FALSE;
     }
     ~ProgramRun()
     {
@@ -119,8 +120,8 @@ public:
     void type(const std::wstring& text) const
     {
         DWORD_PTR ignored = 0;
-        SendMessageTimeoutW(control(1004), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()), SMTO_NORMAL,
-                            patienceMs, &ignored);
+        SendMessageTimeoutW(control(1004), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()),
+                            SMTO_NORMAL, patienceMs, &ignored);
     }
 
     void click(int id) const
@@ -140,7 +141,8 @@ public:
     {
         const DWORD start = GetTickCount();
         while (GetTickCount() - start < patienceMs) {
-            if (MsgWaitForMultipleObjects(1, &process.hProcess, FALSE, 100, QS_ALLINPUT) == WAIT_OBJECT_0)
+            if (MsgWaitForMultipleObjects(1, &process.hProcess, FALSE, 100, QS_ALLINPUT) ==
+                WAIT_OBJECT_0)
                 break;
             pumpMessages();
         }

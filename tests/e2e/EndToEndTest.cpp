@@ -30,7 +30,8 @@ protected:
     void SetUp() override
     {
         program = dir / L"pelloran.exe";
-        ASSERT_TRUE(CopyFileW(builtProgram().c_str(), program.c_str(), FALSE)) << "no program at the build path";
+        ASSERT_TRUE(CopyFileW(builtProgram().c_str(), program.c_str(), FALSE))
+            << "no program at the build path";
     }
 
     std::wstring iniPath() const { return dir / L"recent_tags.ini"; }
@@ -96,7 +97,9 @@ TEST_F(EndToEnd, CancelEscapeAndTheCloseBoxWriteNothing)
     const struct {
         const char* what;
         Leave leave;
-    } cases[] = {{"Cancel", Leave::cancelButton}, {"Escape", Leave::escapeKey}, {"close box", Leave::closeBox}};
+    } cases[] = {{"Cancel", Leave::cancelButton},
+                 {"Escape", Leave::escapeKey},
+                 {"close box", Leave::closeBox}};
 
     const std::wstring a = dir.addFile(L"a.txt", "x y", timeA);
     const std::wstring d = dir.addFolder(L"d", "y", timeD);
@@ -110,9 +113,15 @@ TEST_F(EndToEnd, CancelEscapeAndTheCloseBoxWriteNothing)
         run.type(L"urgent x:changed");
         run.click(1003);
         switch (c.leave) {
-        case Leave::cancelButton: run.click(2); break;
-        case Leave::escapeKey: run.pressKeyInEditBox(VK_ESCAPE); break;
-        case Leave::closeBox: PostMessageW(run.dialog, WM_SYSCOMMAND, SC_CLOSE, 0); break;
+            case Leave::cancelButton:
+                run.click(2);
+                break;
+            case Leave::escapeKey:
+                run.pressKeyInEditBox(VK_ESCAPE);
+                break;
+            case Leave::closeBox:
+                PostMessageW(run.dialog, WM_SYSCOMMAND, SC_CLOSE, 0);
+                break;
         }
 
         EXPECT_EQ(run.waitForExit(), 2u) << c.what;

@@ -16,12 +16,14 @@ inline std::wstring streamPath(const std::wstring& path) { return L"\\\\?\\" + p
 
 inline bool writeBytes(const std::wstring& path, const std::string& bytes)
 {
-    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                              nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE)
         return false;
     DWORD written = 0;
-    const BOOL ok = WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+    const BOOL ok =
+        WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
     CloseHandle(file);
     return ok && written == bytes.size();
 }
@@ -29,8 +31,9 @@ inline bool writeBytes(const std::wstring& path, const std::string& bytes)
 // Nothing when the file cannot be opened, so a missing stream and an empty one differ.
 inline std::optional<std::string> readBytes(const std::wstring& path)
 {
-    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE)
         return std::nullopt;
     std::string bytes;
@@ -42,15 +45,22 @@ inline std::optional<std::string> readBytes(const std::wstring& path)
     return bytes;
 }
 
-inline bool writeStream(const std::wstring& path, const std::string& text) { return writeBytes(streamPath(path), text); }
-inline std::optional<std::string> readStream(const std::wstring& path) { return readBytes(streamPath(path)); }
+inline bool writeStream(const std::wstring& path, const std::string& text)
+{
+    return writeBytes(streamPath(path), text);
+}
+inline std::optional<std::string> readStream(const std::wstring& path)
+{
+    return readBytes(streamPath(path));
+}
 
 // Last-write times as 100-ns ticks, through the system calls themselves: the file-system library of
 // mingw keeps whole seconds only.
 inline bool setLastWriteTicks(const std::wstring& path, std::uint64_t ticks)
 {
-    HANDLE file = CreateFileW(path.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                              nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    HANDLE file = CreateFileW(path.c_str(), FILE_WRITE_ATTRIBUTES,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (file == INVALID_HANDLE_VALUE)
         return false;
     FILETIME time{static_cast<DWORD>(ticks), static_cast<DWORD>(ticks >> 32)};
@@ -64,7 +74,8 @@ inline std::uint64_t lastWriteTicks(const std::wstring& path)
     WIN32_FILE_ATTRIBUTE_DATA data{};
     if (!GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data))
         return 0;
-    return (std::uint64_t(data.ftLastWriteTime.dwHighDateTime) << 32) | data.ftLastWriteTime.dwLowDateTime;
+    return (std::uint64_t(data.ftLastWriteTime.dwHighDateTime) << 32) |
+           data.ftLastWriteTime.dwLowDateTime;
 }
 
 // A fresh directory under the temporary folder, removed again with everything in it.
@@ -76,8 +87,8 @@ public:
         GetTempPathW(MAX_PATH, base);
         static unsigned serial = 0;
         for (;;) {
-            path = std::wstring(base) + L"pelloran-test-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
-                   std::to_wstring(++serial);
+            path = std::wstring(base) + L"pelloran-test-" + std::to_wstring(GetCurrentProcessId()) +
+                   L"-" + std::to_wstring(++serial);
             if (CreateDirectoryW(path.c_str(), nullptr) || GetLastError() != ERROR_ALREADY_EXISTS)
                 break;
         }

@@ -13,73 +13,84 @@ namespace realinput {
 inline void pump() { driver::pumpMessages(); }
 inline void settle(DWORD ms) { driver::pumpFor(ms); }
 
-inline void sendMouse(DWORD flags) {
-  INPUT input{};
-  input.type = INPUT_MOUSE;
-  input.mi.dwFlags = flags;
-  SendInput(1, &input, sizeof input);
+inline void sendMouse(DWORD flags)
+{
+    INPUT input{};
+    input.type = INPUT_MOUSE;
+    input.mi.dwFlags = flags;
+    SendInput(1, &input, sizeof input);
 }
 
 // Moves the pointer as a mouse would, with a WM_MOUSEMOVE for the window under it.
-inline void moveTo(POINT screen) {
-  INPUT input{};
-  input.type = INPUT_MOUSE;
-  input.mi.dx = MulDiv(screen.x, 65536, GetSystemMetrics(SM_CXSCREEN));
-  input.mi.dy = MulDiv(screen.y, 65536, GetSystemMetrics(SM_CYSCREEN));
-  input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-  SendInput(1, &input, sizeof input);
-  settle(60);
+inline void moveTo(POINT screen)
+{
+    INPUT input{};
+    input.type = INPUT_MOUSE;
+    input.mi.dx = MulDiv(screen.x, 65536, GetSystemMetrics(SM_CXSCREEN));
+    input.mi.dy = MulDiv(screen.y, 65536, GetSystemMetrics(SM_CYSCREEN));
+    input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    SendInput(1, &input, sizeof input);
+    settle(60);
 }
 
 // One click at a screen point. The pause after it is longer than the double-click time, so the
 // next click at the same place is a click of its own.
-inline void click(POINT screen) {
-  moveTo(screen);
-  sendMouse(MOUSEEVENTF_LEFTDOWN);
-  settle(30);
-  sendMouse(MOUSEEVENTF_LEFTUP);
-  settle(GetDoubleClickTime() + 150);
+inline void click(POINT screen)
+{
+    moveTo(screen);
+    sendMouse(MOUSEEVENTF_LEFTDOWN);
+    settle(30);
+    sendMouse(MOUSEEVENTF_LEFTUP);
+    settle(GetDoubleClickTime() + 150);
 }
 
-inline void key(WORD virtualKey) {
-  INPUT input[2]{};
-  input[0].type = INPUT_KEYBOARD;
-  input[0].ki.wVk = virtualKey;
-  input[1] = input[0];
-  input[1].ki.dwFlags = KEYEVENTF_KEYUP;
-  SendInput(2, input, sizeof(INPUT));
-  settle(250);
+inline void key(WORD virtualKey)
+{
+    INPUT input[2]{};
+    input[0].type = INPUT_KEYBOARD;
+    input[0].ki.wVk = virtualKey;
+    input[1] = input[0];
+    input[1].ki.dwFlags = KEYEVENTF_KEYUP;
+    SendInput(2, input, sizeof(INPUT));
+    settle(250);
 }
 
 // The list's row and header height: the height of "Height" in the message font, plus 6.
-inline int listRowHeight() {
-  NONCLIENTMETRICSW metrics{};
-  metrics.cbSize = sizeof metrics;
-  if (!SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0)) return 0;
-  Font font(CreateFontIndirectW(&metrics.lfMessageFont));
-  WindowDC screen(nullptr);
-  SelectObjectGuard select(screen.get(), font.get());
-  SIZE size{};
-  if (!GetTextExtentPoint32W(screen.get(), L"Height", 6, &size)) return 0;
-  return size.cy + 6;
+inline int listRowHeight()
+{
+    NONCLIENTMETRICSW metrics{};
+    metrics.cbSize = sizeof metrics;
+    if (!SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0))
+        return 0;
+    Font font(CreateFontIndirectW(&metrics.lfMessageFont));
+    WindowDC screen(nullptr);
+    SelectObjectGuard select(screen.get(), font.get());
+    SIZE size{};
+    if (!GetTextExtentPoint32W(screen.get(), L"Height", 6, &size))
+        return 0;
+    return size.cy + 6;
 }
 
 // Screen point of a client point of a window.
-inline POINT onScreen(HWND window, int x, int y) {
-  POINT point{x, y};
-  ClientToScreen(window, &point);
-  return point;
+inline POINT onScreen(HWND window, int x, int y)
+{
+    POINT point{x, y};
+    ClientToScreen(window, &point);
+    return point;
 }
 
 // A list on the screen, laid out as the tag editor's: a 21-pixel check-box column, then the names.
 // Its points are addressed by row and by the client x of a column.
 struct ListOnScreen {
-  HWND window;
-  int rowHeight;
-  POINT cell(int row, int x) const { return onScreen(window, x, rowHeight * (row + 1) + rowHeight / 2); }
-  POINT box(int row) const { return cell(row, 10); }
-  POINT name(int row) const { return cell(row, 21 + 30); }
-  POINT header(int x) const { return onScreen(window, x, rowHeight / 2); }
+    HWND window;
+    int rowHeight;
+    POINT cell(int row, int x) const
+    {
+        return onScreen(window, x, rowHeight * (row + 1) + rowHeight / 2);
+    }
+    POINT box(int row) const { return cell(row, 10); }
+    POINT name(int row) const { return cell(row, 21 + 30); }
+    POINT header(int x) const { return onScreen(window, x, rowHeight / 2); }
 };
 
 }  // namespace realinput

@@ -15,80 +15,89 @@
 // painting leaves untouched stands out.
 class Canvas {
 public:
-  Canvas(int width, int height) : width_(width), height_(height), memory_(nullptr) {
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(info.bmiHeader);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    void* bits = nullptr;
-    bitmap_.reset(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
-    bits_ = static_cast<uint32_t*>(bits);
-    previous_ = SelectObject(memory_.get(), bitmap_.get());
-    fillSolid(memory_.get(), RECT{0, 0, width, height}, RGB(255, 0, 255));
-  }
-  Canvas(const Canvas&) = delete;
-  Canvas& operator=(const Canvas&) = delete;
-  ~Canvas() { SelectObject(memory_.get(), previous_); }
+    Canvas(int width, int height) : width_(width), height_(height), memory_(nullptr)
+    {
+        BITMAPINFO info{};
+        info.bmiHeader.biSize = sizeof(info.bmiHeader);
+        info.bmiHeader.biWidth = width;
+        info.bmiHeader.biHeight = -height;
+        info.bmiHeader.biPlanes = 1;
+        info.bmiHeader.biBitCount = 32;
+        info.bmiHeader.biCompression = BI_RGB;
+        void* bits = nullptr;
+        bitmap_.reset(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+        bits_ = static_cast<uint32_t*>(bits);
+        previous_ = SelectObject(memory_.get(), bitmap_.get());
+        fillSolid(memory_.get(), RECT{0, 0, width, height}, RGB(255, 0, 255));
+    }
+    Canvas(const Canvas&) = delete;
+    Canvas& operator=(const Canvas&) = delete;
+    ~Canvas() { SelectObject(memory_.get(), previous_); }
 
-  HDC dc() const { return memory_.get(); }
-  COLORREF at(int x, int y) const {
-    GdiFlush();
-    const uint32_t p = bits_[y * width_ + x];
-    return RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
-  }
-  // Whether the rectangles at the same place in both canvases hold the same pixels.
-  bool sameAs(const Canvas& other, const RECT& r) const {
-    for (int y = r.top; y < r.bottom; ++y)
-      for (int x = r.left; x < r.right; ++x)
-        if (at(x, y) != other.at(x, y)) return false;
-    return true;
-  }
-  int count(const RECT& r, COLORREF colour) const {
-    int n = 0;
-    for (int y = r.top; y < r.bottom; ++y)
-      for (int x = r.left; x < r.right; ++x) n += at(x, y) == colour;
-    return n;
-  }
-  int width() const { return width_; }
-  int height() const { return height_; }
+    HDC dc() const { return memory_.get(); }
+    COLORREF at(int x, int y) const
+    {
+        GdiFlush();
+        const uint32_t p = bits_[y * width_ + x];
+        return RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
+    }
+    // Whether the rectangles at the same place in both canvases hold the same pixels.
+    bool sameAs(const Canvas& other, const RECT& r) const
+    {
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x)
+                if (at(x, y) != other.at(x, y))
+                    return false;
+        return true;
+    }
+    int count(const RECT& r, COLORREF colour) const
+    {
+        int n = 0;
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x)
+                n += at(x, y) == colour;
+        return n;
+    }
+    int width() const { return width_; }
+    int height() const { return height_; }
 
-  // With PAINT_TEST_SHOTS set to a directory, keeps the picture there as <name>.bmp to be looked at.
-  void keep(const std::string& name) const {
-    char dir[MAX_PATH];
-    const DWORD length = GetEnvironmentVariableA("PAINT_TEST_SHOTS", dir, MAX_PATH);
-    if (length == 0 || length >= MAX_PATH) return;
-    GdiFlush();
-    BITMAPFILEHEADER file{};
-    BITMAPINFOHEADER info{};
-    info.biSize = sizeof(info);
-    info.biWidth = width_;
-    info.biHeight = -height_;
-    info.biPlanes = 1;
-    info.biBitCount = 32;
-    const DWORD size = static_cast<DWORD>(width_ * height_ * 4);
-    file.bfType = 0x4D42;
-    file.bfOffBits = sizeof(file) + sizeof(info);
-    file.bfSize = file.bfOffBits + size;
-    std::ofstream out(std::string(dir) + "/" + name + ".bmp", std::ios::binary);
-    out.write(reinterpret_cast<const char*>(&file), sizeof(file));
-    out.write(reinterpret_cast<const char*>(&info), sizeof(info));
-    out.write(reinterpret_cast<const char*>(bits_), size);
-  }
+    // With PAINT_TEST_SHOTS set to a directory, keeps the picture there as <name>.bmp to be looked at.
+    void keep(const std::string& name) const
+    {
+        char dir[MAX_PATH];
+        const DWORD length = GetEnvironmentVariableA("PAINT_TEST_SHOTS", dir, MAX_PATH);
+        if (length == 0 || length >= MAX_PATH)
+            return;
+        GdiFlush();
+        BITMAPFILEHEADER file{};
+        BITMAPINFOHEADER info{};
+        info.biSize = sizeof(info);
+        info.biWidth = width_;
+        info.biHeight = -height_;
+        info.biPlanes = 1;
+        info.biBitCount = 32;
+        const DWORD size = static_cast<DWORD>(width_ * height_ * 4);
+        file.bfType = 0x4D42;
+        file.bfOffBits = sizeof(file) + sizeof(info);
+        file.bfSize = file.bfOffBits + size;
+        std::ofstream out(std::string(dir) + "/" + name + ".bmp", std::ios::binary);
+        out.write(reinterpret_cast<const char*>(&file), sizeof(file));
+        out.write(reinterpret_cast<const char*>(&info), sizeof(info));
+        out.write(reinterpret_cast<const char*>(bits_), size);
+    }
 
 private:
-  int width_;
-  int height_;
-  MemoryDC memory_;
-  Bitmap bitmap_;
-  uint32_t* bits_ = nullptr;
-  HGDIOBJ previous_ = nullptr;
+    int width_;
+    int height_;
+    MemoryDC memory_;
+    Bitmap bitmap_;
+    uint32_t* bits_ = nullptr;
+    HGDIOBJ previous_ = nullptr;
 };
 
-inline bool closeTo(COLORREF a, COLORREF b, int tolerance) {
-  return std::abs(GetRValue(a) - GetRValue(b)) <= tolerance && std::abs(GetGValue(a) - GetGValue(b)) <= tolerance &&
-         std::abs(GetBValue(a) - GetBValue(b)) <= tolerance;
+inline bool closeTo(COLORREF a, COLORREF b, int tolerance)
+{
+    return std::abs(GetRValue(a) - GetRValue(b)) <= tolerance &&
+           std::abs(GetGValue(a) - GetGValue(b)) <= tolerance &&
+           std::abs(GetBValue(a) - GetBValue(b)) <= tolerance;
 }
-

@@ -14,264 +14,297 @@
 
 namespace {
 
-void pumpMessages() {
-  MSG message;
-  while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-    TranslateMessage(&message);
-    DispatchMessageW(&message);
-  }
+void pumpMessages()
+{
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
 }
 
 class ShowcaseTest : public testing::TestWithParam<bool> {
 protected:
-  void SetUp() override {
-    INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_WIN95_CLASSES};
-    InitCommonControlsEx(&controls);
-    ShowcaseOptions options;
-    options.rows = 300;
-    options.classic = !themed();
-    ASSERT_NE(window.createShowcase(options), nullptr);
-    ShowWindow(window.hwnd(), SW_SHOW);
-    SetFocus(window.list.hwnd());
-    pumpMessages();
-    ASSERT_EQ(window.list.resources.themed(), themed());
-  }
-  void TearDown() override {
-    if (window.hwnd()) DestroyWindow(window.hwnd());
-    pumpMessages();
-    setThemeLibraryHidden(false);
-  }
+    void SetUp() override
+    {
+        INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_WIN95_CLASSES};
+        InitCommonControlsEx(&controls);
+        ShowcaseOptions options;
+        options.rows = 300;
+        options.classic = !themed();
+        ASSERT_NE(window.createShowcase(options), nullptr);
+        ShowWindow(window.hwnd(), SW_SHOW);
+        SetFocus(window.list.hwnd());
+        pumpMessages();
+        ASSERT_EQ(window.list.resources.themed(), themed());
+    }
+    void TearDown() override
+    {
+        if (window.hwnd())
+            DestroyWindow(window.hwnd());
+        pumpMessages();
+        setThemeLibraryHidden(false);
+    }
 
-  bool themed() const { return GetParam(); }
-  const ShowcaseList& list() const { return window.list; }
-  COLORREF colour(ListColour c) const { return toColorRef(c); }
-  int h() const { return list().headerHeight; }
-  int rowTop(int item) const { return h() + (item - list().firstVisibleRow()) * list().rowHeight; }
+    bool themed() const { return GetParam(); }
+    const ShowcaseList& list() const { return window.list; }
+    COLORREF colour(ListColour c) const { return toColorRef(c); }
+    int h() const { return list().headerHeight; }
+    int rowTop(int item) const
+    {
+        return h() + (item - list().firstVisibleRow()) * list().rowHeight;
+    }
 
-  // The whole client area as the list paints it.
-  void capture(Canvas& canvas, const char* name) {
-    pumpMessages();
-    SendMessageW(list().hwnd(), WM_PRINTCLIENT, reinterpret_cast<WPARAM>(canvas.dc()), PRF_CLIENT);
-    canvas.keep(std::string("showcase_") + name + (themed() ? "_themed" : "_classic"));
-  }
-  Canvas clientCanvas() const {
-    const ListPoint size = list().clientSize();
-    return Canvas(size.x, size.y);
-  }
+    // The whole client area as the list paints it.
+    void capture(Canvas& canvas, const char* name)
+    {
+        pumpMessages();
+        SendMessageW(list().hwnd(), WM_PRINTCLIENT, reinterpret_cast<WPARAM>(canvas.dc()),
+                     PRF_CLIENT);
+        canvas.keep(std::string("showcase_") + name + (themed() ? "_themed" : "_classic"));
+    }
+    Canvas clientCanvas() const
+    {
+        const ListPoint size = list().clientSize();
+        return Canvas(size.x, size.y);
+    }
 
-  CShowcaseWindow window;
+    CShowcaseWindow window;
 };
 
 INSTANTIATE_TEST_SUITE_P(Looks, ShowcaseTest, testing::Values(true, false),
-                         [](const testing::TestParamInfo<bool>& info) { return info.param ? "Themed" : "Classic"; });
+                         [](const testing::TestParamInfo<bool>& info) {
+                             return info.param ? "Themed" : "Classic";
+                         });
 
 // Rows and header are as high as "Height" in the message font, plus 6; the strip covers exactly
 // y = 0 .. H - 1.
-TEST_P(ShowcaseTest, HeaderStripIsTheTextHeightPlusSix) {
-  NONCLIENTMETRICSW metrics{};
-  metrics.cbSize = 500;
-  ASSERT_TRUE(SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, 500, &metrics, 0));
-  Font font(CreateFontIndirectW(&metrics.lfMessageFont));
-  Canvas measure(8, 8);
-  SIZE size{};
-  {
-    SelectObjectGuard select(measure.dc(), font.get());
-    ASSERT_TRUE(GetTextExtentPoint32W(measure.dc(), L"Height", 6, &size));
-  }
-  EXPECT_EQ(list().headerHeight, size.cy + 6);
-  EXPECT_EQ(list().rowHeight, list().headerHeight);
+TEST_P(ShowcaseTest, HeaderStripIsTheTextHeightPlusSix)
+{
+    NONCLIENTMETRICSW metrics{};
+    metrics.cbSize = 500;
+    ASSERT_TRUE(SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, 500, &metrics, 0));
+    Font font(CreateFontIndirectW(&metrics.lfMessageFont));
+    Canvas measure(8, 8);
+    SIZE size{};
+    {
+        SelectObjectGuard select(measure.dc(), font.get());
+        ASSERT_TRUE(GetTextExtentPoint32W(measure.dc(), L"Height", 6, &size));
+    }
+    EXPECT_EQ(list().headerHeight, size.cy + 6);
+    EXPECT_EQ(list().rowHeight, list().headerHeight);
 
-  Canvas canvas = clientCanvas();
-  capture(canvas, "top");
-  const COLORREF background = colour(list().colours.windowColour);
-  if (themed()) {
-    // The theme's item border on the first column's last pixel column, the full strip high.
-    for (int y = 0; y < h(); ++y) ASSERT_NE(canvas.at(20, y), background) << "y " << y;
-  } else {
-    EXPECT_EQ(canvas.at(192, h() - 1), colour(list().colours.shadowColour));
-    EXPECT_EQ(canvas.at(192, h() / 2), colour(list().colours.faceColour));
-  }
-  EXPECT_EQ(canvas.at(20, h()), background) << "first row, last pixel column of column 0";
-  EXPECT_EQ(canvas.at(192, h()), background);
+    Canvas canvas = clientCanvas();
+    capture(canvas, "top");
+    const COLORREF background = colour(list().colours.windowColour);
+    if (themed()) {
+        // The theme's item border on the first column's last pixel column, the full strip high.
+        for (int y = 0; y < h(); ++y)
+            ASSERT_NE(canvas.at(20, y), background) << "y " << y;
+    } else {
+        EXPECT_EQ(canvas.at(192, h() - 1), colour(list().colours.shadowColour));
+        EXPECT_EQ(canvas.at(192, h() / 2), colour(list().colours.faceColour));
+    }
+    EXPECT_EQ(canvas.at(20, h()), background) << "first row, last pixel column of column 0";
+    EXPECT_EQ(canvas.at(192, h()), background);
 }
 
 // The two check-box columns (21 pixels, positions 0 and 1) show the image of their value at the
 // glyph rectangle: x = 3 in position 0 and 23 in position 1, centred vertically.
-TEST_P(ShowcaseTest, CheckBoxesShowTheirImages) {
-  Canvas canvas = clientCanvas();
-  capture(canvas, "boxes");
-  struct Expected {
-    int item;
-    int image3;  // "1", "0", "-1" in the three-state column
-    int image2;  // "1", "0", "0" in the two-state one
-  };
-  const Expected rows[] = {{0, LISTIMAGE_CHECK3_TICKED, LISTIMAGE_CHECK_TICKED},
-                           {1, LISTIMAGE_CHECK_CLEAR, LISTIMAGE_CHECK_CLEAR},
-                           {5, LISTIMAGE_CHECK3_MIXED, LISTIMAGE_CHECK_CLEAR}};
-  for (const Expected& e : rows) {
-    ASSERT_EQ(list().getItemText(e.item, SHOW_CHECK3), e.item == 0 ? L"1" : e.item == 1 ? L"0" : L"-1");
-    const int top = rowTop(e.item);
-    const int y = top + list().rowHeight / 2 - 8;
-    Canvas expected = clientCanvas();
-    fillSolid(expected.dc(), RECT{0, top, 42, top + list().rowHeight}, colour(list().colours.windowColour));
-    ImageList_DrawEx(list().resources.images.get(), e.image3, expected.dc(), 3, y, 16, 16, CLR_DEFAULT, CLR_DEFAULT,
-                     ILD_TRANSPARENT);
-    ImageList_DrawEx(list().resources.images.get(), e.image2, expected.dc(), 23, y, 16, 16, CLR_DEFAULT,
-                     CLR_DEFAULT, ILD_TRANSPARENT);
-    EXPECT_TRUE(canvas.sameAs(expected, RECT{0, top, 42, top + list().rowHeight})) << "item " << e.item;
-  }
+TEST_P(ShowcaseTest, CheckBoxesShowTheirImages)
+{
+    Canvas canvas = clientCanvas();
+    capture(canvas, "boxes");
+    struct Expected {
+        int item;
+        int image3;  // "1", "0", "-1" in the three-state column
+        int image2;  // "1", "0", "0" in the two-state one
+    };
+    const Expected rows[] = {{0, LISTIMAGE_CHECK3_TICKED, LISTIMAGE_CHECK_TICKED},
+                             {1, LISTIMAGE_CHECK_CLEAR, LISTIMAGE_CHECK_CLEAR},
+                             {5, LISTIMAGE_CHECK3_MIXED, LISTIMAGE_CHECK_CLEAR}};
+    for (const Expected& e : rows) {
+        ASSERT_EQ(list().getItemText(e.item, SHOW_CHECK3), e.item == 0   ? L"1"
+                                                           : e.item == 1 ? L"0"
+                                                                         : L"-1");
+        const int top = rowTop(e.item);
+        const int y = top + list().rowHeight / 2 - 8;
+        Canvas expected = clientCanvas();
+        fillSolid(expected.dc(), RECT{0, top, 42, top + list().rowHeight},
+                  colour(list().colours.windowColour));
+        ImageList_DrawEx(list().resources.images.get(), e.image3, expected.dc(), 3, y, 16, 16,
+                         CLR_DEFAULT, CLR_DEFAULT, ILD_TRANSPARENT);
+        ImageList_DrawEx(list().resources.images.get(), e.image2, expected.dc(), 23, y, 16, 16,
+                         CLR_DEFAULT, CLR_DEFAULT, ILD_TRANSPARENT);
+        EXPECT_TRUE(canvas.sameAs(expected, RECT{0, top, 42, top + list().rowHeight}))
+            << "item " << e.item;
+    }
 }
 
 // Date cells show the user's short date and time formats, the date-only and time-only columns one
 // part each, with their column's alignment; compared with the same texts drawn in the text boxes.
-TEST_P(ShowcaseTest, DateCellsUseTheLocaleFormats) {
-  ASSERT_EQ(list().getItemText(0, SHOW_MODIFIED), L"20200101000000");
-  SYSTEMTIME time{};
-  time.wYear = 2020;
-  time.wMonth = 1;
-  time.wDay = 1;
-  wchar_t date[32];
-  wchar_t clock[32];
-  ASSERT_GT(GetDateFormatW(LOCALE_USER_DEFAULT, DATE_SHORTDATE, &time, nullptr, date, 32), 0);
-  ASSERT_GT(GetTimeFormatW(LOCALE_USER_DEFAULT, 0, &time, nullptr, clock, 32), 0);
-  struct Shown {
-    int32_t position;
-    std::wstring text;
-    UINT align;
-  };
-  const Shown cells[] = {{SHOW_MODIFIED, std::wstring(date) + L" " + clock, DT_LEFT},
-                         {SHOW_DATE, date, DT_RIGHT},
-                         {SHOW_TIME, clock, DT_CENTER}};
-  Canvas canvas = clientCanvas();
-  capture(canvas, "dates");
-  for (const Shown& cell : cells) {
-    ListRect header;
-    ASSERT_TRUE(list().getHeaderItemRect(cell.position, header));
-    const int top = rowTop(0);
-    const RECT area{header.left, top, header.right - 1, top + list().rowHeight};
-    RECT box{header.left + 7, top, header.right - 1 - 4, top + list().rowHeight};
-    Canvas expected = clientCanvas();
-    fillSolid(expected.dc(), area, colour(list().colours.windowColour));
-    SelectObjectGuard font(expected.dc(), list().resources.listFont.get());
-    SetBkMode(expected.dc(), TRANSPARENT);
-    SetTextColor(expected.dc(), colour(list().colours.textColour));
-    DrawTextW(expected.dc(), cell.text.c_str(), -1, &box,
-              DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS | cell.align);
-    EXPECT_TRUE(canvas.sameAs(expected, area)) << "position " << cell.position;
-  }
+TEST_P(ShowcaseTest, DateCellsUseTheLocaleFormats)
+{
+    ASSERT_EQ(list().getItemText(0, SHOW_MODIFIED), L"20200101000000");
+    SYSTEMTIME time{};
+    time.wYear = 2020;
+    time.wMonth = 1;
+    time.wDay = 1;
+    wchar_t date[32];
+    wchar_t clock[32];
+    ASSERT_GT(GetDateFormatW(LOCALE_USER_DEFAULT, DATE_SHORTDATE, &time, nullptr, date, 32), 0);
+    ASSERT_GT(GetTimeFormatW(LOCALE_USER_DEFAULT, 0, &time, nullptr, clock, 32), 0);
+    struct Shown {
+        int32_t position;
+        std::wstring text;
+        UINT align;
+    };
+    const Shown cells[] = {{SHOW_MODIFIED, std::wstring(date) + L" " + clock, DT_LEFT},
+                           {SHOW_DATE, date, DT_RIGHT},
+                           {SHOW_TIME, clock, DT_CENTER}};
+    Canvas canvas = clientCanvas();
+    capture(canvas, "dates");
+    for (const Shown& cell : cells) {
+        ListRect header;
+        ASSERT_TRUE(list().getHeaderItemRect(cell.position, header));
+        const int top = rowTop(0);
+        const RECT area{header.left, top, header.right - 1, top + list().rowHeight};
+        RECT box{header.left + 7, top, header.right - 1 - 4, top + list().rowHeight};
+        Canvas expected = clientCanvas();
+        fillSolid(expected.dc(), area, colour(list().colours.windowColour));
+        SelectObjectGuard font(expected.dc(), list().resources.listFont.get());
+        SetBkMode(expected.dc(), TRANSPARENT);
+        SetTextColor(expected.dc(), colour(list().colours.textColour));
+        DrawTextW(expected.dc(), cell.text.c_str(), -1, &box,
+                  DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS | cell.align);
+        EXPECT_TRUE(canvas.sameAs(expected, area)) << "position " << cell.position;
+    }
 }
 
 // A selected row is filled across totalWidth. Its rectangle's right edge (totalWidth - 1) is not
 // moved by hpos, so even at the right end of the scroll range the fill reaches the client's right
 // edge; in the classic look every column's last pixel shows it.
-TEST_P(ShowcaseTest, SelectedRowSpansTheTotalWidth) {
-  ShowcaseList& l = window.list;
-  const COLORREF background = colour(l.colours.windowColour);
-  for (int32_t hpos : {0, l.totalWidth}) {
-    l.updateScrollBars(LSB_HORZ, hpos, false);
-    l.invalidateWindow();
-    Canvas canvas = clientCanvas();
-    capture(canvas, hpos == 0 ? "left_end" : "right_end");
-    const int selected = rowTop(3) + list().rowHeight / 2;
-    const int plain = rowTop(1) + list().rowHeight / 2;
-    const int last = canvas.width() - 1;
-    if (hpos != 0) {
-      // The last column's text box ends 4 pixels before its edge, so nothing but the row is here.
-      if (themed()) {
-        EXPECT_TRUE(closeTo(canvas.at(last, selected), colour(l.colours.focusFillBottom), 40));
-      } else {
-        EXPECT_EQ(canvas.at(last, selected), colour(l.colours.selectionColour));
-      }
-      EXPECT_EQ(canvas.at(last, plain), background);
+TEST_P(ShowcaseTest, SelectedRowSpansTheTotalWidth)
+{
+    ShowcaseList& l = window.list;
+    const COLORREF background = colour(l.colours.windowColour);
+    for (int32_t hpos : {0, l.totalWidth}) {
+        l.updateScrollBars(LSB_HORZ, hpos, false);
+        l.invalidateWindow();
+        Canvas canvas = clientCanvas();
+        capture(canvas, hpos == 0 ? "left_end" : "right_end");
+        const int selected = rowTop(3) + list().rowHeight / 2;
+        const int plain = rowTop(1) + list().rowHeight / 2;
+        const int last = canvas.width() - 1;
+        if (hpos != 0) {
+            // The last column's text box ends 4 pixels before its edge, so nothing but the row is here.
+            if (themed()) {
+                EXPECT_TRUE(
+                    closeTo(canvas.at(last, selected), colour(l.colours.focusFillBottom), 40));
+            } else {
+                EXPECT_EQ(canvas.at(last, selected), colour(l.colours.selectionColour));
+            }
+            EXPECT_EQ(canvas.at(last, plain), background);
+        }
+        if (themed())
+            continue;
+        for (int p = 0; p < l.getColumnCount(); ++p) {
+            ListRect item;
+            ASSERT_TRUE(l.getHeaderItemRect(p, item));
+            const int edge = item.right - 1;
+            if (edge < 0 || edge >= canvas.width())
+                continue;
+            EXPECT_EQ(canvas.at(edge, selected), colour(l.colours.selectionColour))
+                << "position " << p << " hpos " << hpos;
+            EXPECT_EQ(canvas.at(edge, plain), background) << "position " << p << " hpos " << hpos;
+        }
     }
-    if (themed()) continue;
-    for (int p = 0; p < l.getColumnCount(); ++p) {
-      ListRect item;
-      ASSERT_TRUE(l.getHeaderItemRect(p, item));
-      const int edge = item.right - 1;
-      if (edge < 0 || edge >= canvas.width()) continue;
-      EXPECT_EQ(canvas.at(edge, selected), colour(l.colours.selectionColour)) << "position " << p << " hpos " << hpos;
-      EXPECT_EQ(canvas.at(edge, plain), background) << "position " << p << " hpos " << hpos;
-    }
-  }
 }
 
 // The smooth-scroll picture holds the rows exactly as the normal paint shows them, with the first
 // row at the picture's top.
-TEST_P(ShowcaseTest, SmoothScrollPictureMatchesThePaintedRows) {
-  ShowcaseList& l = window.list;
-  Canvas painted = clientCanvas();
-  capture(painted, "before_scroll");
-  ASSERT_TRUE(l.startSmoothScroll(0, 6));
-  const ScrollImage& image = static_cast<ShowcaseList::Window&>(l).scrollImage;
-  ASSERT_TRUE(image.ready());
-  const int rows = 10;
-  const int width = painted.width();
-  Canvas picture(width, rows * l.rowHeight);
-  BitBlt(picture.dc(), 0, 0, width, rows * l.rowHeight, image.dc(), 0, 0, SRCCOPY);
-  l.stopSmoothScroll();
-  picture.keep(std::string("showcase_scroll_picture") + (themed() ? "_themed" : "_classic"));
-  for (int y = 0; y < rows * l.rowHeight; ++y)
-    for (int x = 0; x < width; ++x)
-      ASSERT_EQ(picture.at(x, y), painted.at(x, h() + y)) << "x " << x << " y " << y;
+TEST_P(ShowcaseTest, SmoothScrollPictureMatchesThePaintedRows)
+{
+    ShowcaseList& l = window.list;
+    Canvas painted = clientCanvas();
+    capture(painted, "before_scroll");
+    ASSERT_TRUE(l.startSmoothScroll(0, 6));
+    const ScrollImage& image = static_cast<ShowcaseList::Window&>(l).scrollImage;
+    ASSERT_TRUE(image.ready());
+    const int rows = 10;
+    const int width = painted.width();
+    Canvas picture(width, rows * l.rowHeight);
+    BitBlt(picture.dc(), 0, 0, width, rows * l.rowHeight, image.dc(), 0, 0, SRCCOPY);
+    l.stopSmoothScroll();
+    picture.keep(std::string("showcase_scroll_picture") + (themed() ? "_themed" : "_classic"));
+    for (int y = 0; y < rows * l.rowHeight; ++y)
+        for (int x = 0; x < width; ++x)
+            ASSERT_EQ(picture.at(x, y), painted.at(x, h() + y)) << "x " << x << " y " << y;
 }
 
 // A rubber band dragged with the mouse spans the press point and the mouse, and its frame is drawn
 // in its look's colour along all four edges.
-TEST_P(ShowcaseTest, RubberBandDraggedWithTheMouse) {
-  ShowcaseList& l = window.list;
-  const int x0 = 300;
-  const int y0 = rowTop(8) + 3;
-  const int x1 = 520;
-  const int y1 = rowTop(16) + 5;
-  SendMessageW(l.hwnd(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x0, y0));
-  SendMessageW(l.hwnd(), WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(x0 + 40, y0 + 30));
-  SendMessageW(l.hwnd(), WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(x1, y1));
-  ASSERT_TRUE(l.rubberBand);
-  Canvas canvas = clientCanvas();
-  capture(canvas, "rubber_band");
-  const ListRect band{l.bandRect.left - l.hpos, l.bandRect.top - l.vpos, l.bandRect.right - l.hpos,
-                      l.bandRect.bottom - l.vpos};
-  SendMessageW(l.hwnd(), WM_LBUTTONUP, 0, MAKELPARAM(x1, y1));
-  EXPECT_EQ(band, (ListRect{x0, y0, x1, y1}));
-  const COLORREF frame = colour(themed() ? l.colours.selectionColour : l.colours.textColour);
-  const int middle = (band.top + band.bottom) / 2;
-  EXPECT_EQ(canvas.at(band.left, middle), frame);
-  EXPECT_EQ(canvas.at(band.right - 1, middle), frame);
-  EXPECT_EQ(canvas.at((band.left + band.right) / 2, band.top), frame);
-  EXPECT_EQ(canvas.at((band.left + band.right) / 2, band.bottom - 1), frame);
+TEST_P(ShowcaseTest, RubberBandDraggedWithTheMouse)
+{
+    ShowcaseList& l = window.list;
+    const int x0 = 300;
+    const int y0 = rowTop(8) + 3;
+    const int x1 = 520;
+    const int y1 = rowTop(16) + 5;
+    SendMessageW(l.hwnd(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x0, y0));
+    SendMessageW(l.hwnd(), WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(x0 + 40, y0 + 30));
+    SendMessageW(l.hwnd(), WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(x1, y1));
+    ASSERT_TRUE(l.rubberBand);
+    Canvas canvas = clientCanvas();
+    capture(canvas, "rubber_band");
+    const ListRect band{l.bandRect.left - l.hpos, l.bandRect.top - l.vpos,
+                        l.bandRect.right - l.hpos, l.bandRect.bottom - l.vpos};
+    SendMessageW(l.hwnd(), WM_LBUTTONUP, 0, MAKELPARAM(x1, y1));
+    EXPECT_EQ(band, (ListRect{x0, y0, x1, y1}));
+    const COLORREF frame = colour(themed() ? l.colours.selectionColour : l.colours.textColour);
+    const int middle = (band.top + band.bottom) / 2;
+    EXPECT_EQ(canvas.at(band.left, middle), frame);
+    EXPECT_EQ(canvas.at(band.right - 1, middle), frame);
+    EXPECT_EQ(canvas.at((band.left + band.right) / 2, band.top), frame);
+    EXPECT_EQ(canvas.at((band.left + band.right) / 2, band.bottom - 1), frame);
 }
 
 // A disabled list paints exactly as an enabled one: there is no disabled look. Disabling takes
 // the keyboard focus away, so both pictures are taken without it.
-TEST_P(ShowcaseTest, DisabledListLooksLikeAnEnabledOne) {
-  SetFocus(nullptr);
-  window.list.invalidateWindow();
-  Canvas enabled = clientCanvas();
-  capture(enabled, "enabled");
-  EnableWindow(window.list.hwnd(), FALSE);
-  window.list.invalidateWindow();
-  Canvas disabled = clientCanvas();
-  capture(disabled, "disabled");
-  EnableWindow(window.list.hwnd(), TRUE);
-  EXPECT_TRUE(disabled.sameAs(enabled, RECT{0, 0, enabled.width(), enabled.height()}));
+TEST_P(ShowcaseTest, DisabledListLooksLikeAnEnabledOne)
+{
+    SetFocus(nullptr);
+    window.list.invalidateWindow();
+    Canvas enabled = clientCanvas();
+    capture(enabled, "enabled");
+    EnableWindow(window.list.hwnd(), FALSE);
+    window.list.invalidateWindow();
+    Canvas disabled = clientCanvas();
+    capture(disabled, "disabled");
+    EnableWindow(window.list.hwnd(), TRUE);
+    EXPECT_TRUE(disabled.sameAs(enabled, RECT{0, 0, enabled.width(), enabled.height()}));
 }
 
 // The middle columns (link, progress bars, picture columns, own colours and fonts), scrolled into
 // view: only the hot link cell is drawn in linkColour.
-TEST_P(ShowcaseTest, MiddleColumns) {
-  ShowcaseList& l = window.list;
-  ListRect link;
-  ASSERT_TRUE(l.getHeaderItemRect(SHOW_LINK, link));
-  l.updateScrollBars(LSB_HORZ, link.left, false);
-  l.hotItem = 1;
-  l.hotSubItem = SHOW_LINK;
-  l.invalidateWindow();
-  Canvas canvas = clientCanvas();
-  capture(canvas, "middle");
-  EXPECT_GT(canvas.count(RECT{0, rowTop(1), link.right - link.left, rowTop(2)}, colour(l.colours.linkColour)), 0)
-      << "the hot link";
-  EXPECT_EQ(canvas.count(RECT{0, rowTop(0), link.right - link.left, rowTop(1)}, colour(l.colours.linkColour)), 0);
+TEST_P(ShowcaseTest, MiddleColumns)
+{
+    ShowcaseList& l = window.list;
+    ListRect link;
+    ASSERT_TRUE(l.getHeaderItemRect(SHOW_LINK, link));
+    l.updateScrollBars(LSB_HORZ, link.left, false);
+    l.hotItem = 1;
+    l.hotSubItem = SHOW_LINK;
+    l.invalidateWindow();
+    Canvas canvas = clientCanvas();
+    capture(canvas, "middle");
+    EXPECT_GT(canvas.count(RECT{0, rowTop(1), link.right - link.left, rowTop(2)},
+                           colour(l.colours.linkColour)),
+              0)
+        << "the hot link";
+    EXPECT_EQ(canvas.count(RECT{0, rowTop(0), link.right - link.left, rowTop(1)},
+                           colour(l.colours.linkColour)),
+              0);
 }
 
 }  // namespace

@@ -13,196 +13,216 @@ namespace {
 // added, so the tests see which row went where.
 class Sorting : public ::testing::Test {
 protected:
-  void SetUp() override {
-    attachHost(list, host);
-    list.addColumn(L"", 0, 8, true, CELL_CHECKBOX3, 0);
-    list.addColumn(L"Used Tags", 150, -1, false, CELL_TEXT, 0);
-    list.addColumn(L"Values", 150, -1, false, CELL_TEXT, 0);
-  }
-  void add(const wchar_t* check, const wchar_t* name, const wchar_t* value) {
-    int32_t item = list.addItem(check, -1, 0, 0);
-    list.setItemText(item, 1, name);
-    list.setItemText(item, 2, value);
-    list.setItemData(item, item);
-  }
-  std::vector<int> order() const {
-    std::vector<int> result;
-    for (int32_t i = 0; i < list.getItemCount(); ++i) result.push_back(list.getItemData(i));
-    return result;
-  }
-  std::vector<std::wstring> column(int32_t index) const {
-    std::vector<std::wstring> result;
-    for (int32_t i = 0; i < list.getItemCount(); ++i) result.push_back(list.getItemText(i, index));
-    return result;
-  }
-  void fillTags() {
-    add(L"1", L"urgent", L"");        // 0
-    add(L"-1", L"Project", L"apollo");  // 1
-    add(L"0", L"due", L"friday");      // 2
-    add(L"1", L"due", L"10");          // 3
-    add(L"-1", L"2024", L"9");         // 4
-    add(L"0", L"", L"x");              // 5
-  }
-  SelectHost host;
-  TestList list;
+    void SetUp() override
+    {
+        attachHost(list, host);
+        list.addColumn(L"", 0, 8, true, CELL_CHECKBOX3, 0);
+        list.addColumn(L"Used Tags", 150, -1, false, CELL_TEXT, 0);
+        list.addColumn(L"Values", 150, -1, false, CELL_TEXT, 0);
+    }
+    void add(const wchar_t* check, const wchar_t* name, const wchar_t* value)
+    {
+        int32_t item = list.addItem(check, -1, 0, 0);
+        list.setItemText(item, 1, name);
+        list.setItemText(item, 2, value);
+        list.setItemData(item, item);
+    }
+    std::vector<int> order() const
+    {
+        std::vector<int> result;
+        for (int32_t i = 0; i < list.getItemCount(); ++i)
+            result.push_back(list.getItemData(i));
+        return result;
+    }
+    std::vector<std::wstring> column(int32_t index) const
+    {
+        std::vector<std::wstring> result;
+        for (int32_t i = 0; i < list.getItemCount(); ++i)
+            result.push_back(list.getItemText(i, index));
+        return result;
+    }
+    void fillTags()
+    {
+        add(L"1", L"urgent", L"");          // 0
+        add(L"-1", L"Project", L"apollo");  // 1
+        add(L"0", L"due", L"friday");       // 2
+        add(L"1", L"due", L"10");           // 3
+        add(L"-1", L"2024", L"9");          // 4
+        add(L"0", L"", L"x");               // 5
+    }
+    SelectHost host;
+    TestList list;
 };
 
-TEST_F(Sorting, ClicksOnOneColumnThenAnother) {
-  fillTags();
-  list.selection = {1, 2};
-  list.anchorItem = 1;
-  list.focusItem = 2;
-  list.focusSubItem = 1;
+TEST_F(Sorting, ClicksOnOneColumnThenAnother)
+{
+    fillTags();
+    list.selection = {1, 2};
+    list.anchorItem = 1;
+    list.focusItem = 2;
+    list.focusSubItem = 1;
 
-  EXPECT_TRUE(list.sortColumn(1));
-  EXPECT_EQ(column(1), (std::vector<std::wstring>{L"", L"2024", L"Project", L"due", L"due", L"urgent"}));
-  std::vector<int> first = order();
-  EXPECT_EQ(list.sortIndex, 1);
-  EXPECT_TRUE(list.sortAscending);
-  EXPECT_TRUE(list.selection.empty());
-  EXPECT_EQ(list.focusItem, -1);
-  EXPECT_EQ(list.focusSubItem, -1);
-  EXPECT_EQ(list.anchorItem, -1);
-  EXPECT_EQ(host.waitBegins, 1);
-  EXPECT_EQ(host.waitEnds, 1);
+    EXPECT_TRUE(list.sortColumn(1));
+    EXPECT_EQ(column(1),
+              (std::vector<std::wstring>{L"", L"2024", L"Project", L"due", L"due", L"urgent"}));
+    std::vector<int> first = order();
+    EXPECT_EQ(list.sortIndex, 1);
+    EXPECT_TRUE(list.sortAscending);
+    EXPECT_TRUE(list.selection.empty());
+    EXPECT_EQ(list.focusItem, -1);
+    EXPECT_EQ(list.focusSubItem, -1);
+    EXPECT_EQ(list.anchorItem, -1);
+    EXPECT_EQ(host.waitBegins, 1);
+    EXPECT_EQ(host.waitEnds, 1);
 
-  list.sortColumn(1);  // exact reverse, equal names included
-  std::vector<int> reversed(first.rbegin(), first.rend());
-  EXPECT_EQ(order(), reversed);
-  EXPECT_FALSE(list.sortAscending);
+    list.sortColumn(1);  // exact reverse, equal names included
+    std::vector<int> reversed(first.rbegin(), first.rend());
+    EXPECT_EQ(order(), reversed);
+    EXPECT_FALSE(list.sortAscending);
 
-  list.sortColumn(1);  // back to the first order without a new sort
-  EXPECT_EQ(order(), first);
-  EXPECT_TRUE(list.sortAscending);
+    list.sortColumn(1);  // back to the first order without a new sort
+    EXPECT_EQ(order(), first);
+    EXPECT_TRUE(list.sortAscending);
 
-  list.sortColumn(1);
-  list.sortColumn(2);  // another column: ascending afresh, whatever the direction was
-  EXPECT_EQ(column(2), (std::vector<std::wstring>{L"", L"10", L"9", L"apollo", L"friday", L"x"}));
-  EXPECT_EQ(list.sortIndex, 2);
-  EXPECT_TRUE(list.sortAscending);
+    list.sortColumn(1);
+    list.sortColumn(2);  // another column: ascending afresh, whatever the direction was
+    EXPECT_EQ(column(2), (std::vector<std::wstring>{L"", L"10", L"9", L"apollo", L"friday", L"x"}));
+    EXPECT_EQ(list.sortIndex, 2);
+    EXPECT_TRUE(list.sortAscending);
 
-  list.sortColumn(0);  // check texts: indeterminate, clear, ticked
-  EXPECT_EQ(column(0), (std::vector<std::wstring>{L"-1", L"-1", L"0", L"0", L"1", L"1"}));
+    list.sortColumn(0);  // check texts: indeterminate, clear, ticked
+    EXPECT_EQ(column(0), (std::vector<std::wstring>{L"-1", L"-1", L"0", L"0", L"1", L"1"}));
 }
 
-TEST_F(Sorting, CellsAndDataMoveWithTheirRow) {
-  fillTags();
-  list.sortColumn(2);
-  for (int32_t i = 0; i < list.getItemCount(); ++i) {
-    int original = list.getItemData(i);
-    SCOPED_TRACE(original);
-    const wchar_t* names[] = {L"urgent", L"Project", L"due", L"due", L"2024", L""};
-    EXPECT_EQ(list.getItemText(i, 1), names[original]);
-  }
+TEST_F(Sorting, CellsAndDataMoveWithTheirRow)
+{
+    fillTags();
+    list.sortColumn(2);
+    for (int32_t i = 0; i < list.getItemCount(); ++i) {
+        int original = list.getItemData(i);
+        SCOPED_TRACE(original);
+        const wchar_t* names[] = {L"urgent", L"Project", L"due", L"due", L"2024", L""};
+        EXPECT_EQ(list.getItemText(i, 1), names[original]);
+    }
 }
 
-TEST_F(Sorting, EmptyAndSingleRowLists) {
-  EXPECT_TRUE(list.sortColumn(1));
-  EXPECT_EQ(list.sortIndex, 1);
-  EXPECT_TRUE(list.sortAscending);
-  list.sortColumn(1);
-  EXPECT_FALSE(list.sortAscending);
+TEST_F(Sorting, EmptyAndSingleRowLists)
+{
+    EXPECT_TRUE(list.sortColumn(1));
+    EXPECT_EQ(list.sortIndex, 1);
+    EXPECT_TRUE(list.sortAscending);
+    list.sortColumn(1);
+    EXPECT_FALSE(list.sortAscending);
 
-  add(L"1", L"only", L"");
-  list.selection = {0};
-  list.focusItem = 0;
-  list.sortColumn(2);
-  EXPECT_EQ(list.sortIndex, 2);
-  EXPECT_TRUE(list.sortAscending);
-  EXPECT_EQ(order(), std::vector<int>{0});
-  EXPECT_TRUE(list.selection.empty());
-  EXPECT_EQ(list.focusItem, -1);
+    add(L"1", L"only", L"");
+    list.selection = {0};
+    list.focusItem = 0;
+    list.sortColumn(2);
+    EXPECT_EQ(list.sortIndex, 2);
+    EXPECT_TRUE(list.sortAscending);
+    EXPECT_EQ(order(), std::vector<int>{0});
+    EXPECT_TRUE(list.selection.empty());
+    EXPECT_EQ(list.focusItem, -1);
 }
 
-TEST_F(Sorting, RowsAppendedAfterASort) {
-  add(L"0", L"b", L"");
-  add(L"0", L"d", L"");
-  list.sortColumn(1);  // b d
-  add(L"0", L"c", L"");
-  add(L"0", L"a", L"");  // b d c a: adding does not resort
-  EXPECT_EQ(column(1), (std::vector<std::wstring>{L"b", L"d", L"c", L"a"}));
-  list.sortColumn(1);  // a reversal only: the new rows come first
-  EXPECT_EQ(column(1), (std::vector<std::wstring>{L"a", L"c", L"d", L"b"}));
-  list.sortColumn(2);
-  list.sortColumn(1);  // another column sorted them in
-  EXPECT_EQ(column(1), (std::vector<std::wstring>{L"a", L"b", L"c", L"d"}));
+TEST_F(Sorting, RowsAppendedAfterASort)
+{
+    add(L"0", L"b", L"");
+    add(L"0", L"d", L"");
+    list.sortColumn(1);  // b d
+    add(L"0", L"c", L"");
+    add(L"0", L"a", L"");  // b d c a: adding does not resort
+    EXPECT_EQ(column(1), (std::vector<std::wstring>{L"b", L"d", L"c", L"a"}));
+    list.sortColumn(1);  // a reversal only: the new rows come first
+    EXPECT_EQ(column(1), (std::vector<std::wstring>{L"a", L"c", L"d", L"b"}));
+    list.sortColumn(2);
+    list.sortColumn(1);  // another column sorted them in
+    EXPECT_EQ(column(1), (std::vector<std::wstring>{L"a", L"b", L"c", L"d"}));
 }
 
-TEST_F(Sorting, AfterAColumnMoveTheClickedColumnIndexSorts) {
-  fillTags();
-  std::swap(list.columns[1], list.columns[2]);  // "Values" now at position 1, "Used Tags" at 2
-  list.sortColumn(2);
-  EXPECT_EQ(list.sortIndex, 1);
-  EXPECT_EQ(column(1), (std::vector<std::wstring>{L"", L"2024", L"Project", L"due", L"due", L"urgent"}));
-  list.sortColumn(1);
-  EXPECT_EQ(list.sortIndex, 2);
-  EXPECT_EQ(column(2), (std::vector<std::wstring>{L"", L"10", L"9", L"apollo", L"friday", L"x"}));
+TEST_F(Sorting, AfterAColumnMoveTheClickedColumnIndexSorts)
+{
+    fillTags();
+    std::swap(list.columns[1], list.columns[2]);  // "Values" now at position 1, "Used Tags" at 2
+    list.sortColumn(2);
+    EXPECT_EQ(list.sortIndex, 1);
+    EXPECT_EQ(column(1),
+              (std::vector<std::wstring>{L"", L"2024", L"Project", L"due", L"due", L"urgent"}));
+    list.sortColumn(1);
+    EXPECT_EQ(list.sortIndex, 2);
+    EXPECT_EQ(column(2), (std::vector<std::wstring>{L"", L"10", L"9", L"apollo", L"friday", L"x"}));
 }
 
-TEST_F(Sorting, HeaderClickThroughTheMouse) {
-  fillTags();
-  ListPoint header{list.columnLeft(2) + 50, 8};
-  list.onLButtonDown(LMK_LBUTTON, header);
-  list.onMouseMove(LMK_LBUTTON, ListPoint{header.x + 4, header.y + 4});  // within the click
-  list.onLButtonUp(0, ListPoint{header.x + 4, header.y + 4});
-  EXPECT_EQ(list.sortIndex, 2);
-  EXPECT_EQ(list.getItemText(0, 2), L"");
+TEST_F(Sorting, HeaderClickThroughTheMouse)
+{
+    fillTags();
+    ListPoint header{list.columnLeft(2) + 50, 8};
+    list.onLButtonDown(LMK_LBUTTON, header);
+    list.onMouseMove(LMK_LBUTTON, ListPoint{header.x + 4, header.y + 4});  // within the click
+    list.onLButtonUp(0, ListPoint{header.x + 4, header.y + 4});
+    EXPECT_EQ(list.sortIndex, 2);
+    EXPECT_EQ(list.getItemText(0, 2), L"");
 }
 
 // Texts as wcscmp orders them with 16-bit wchar_t: written as UTF-16 code units here, so the same
 // table checks the 32-bit build, which must compare the units of the UTF-16 encoding too.
-std::wstring fromUnits(std::initializer_list<char16_t> units) {
-  std::u16string utf16(units);
-  std::wstring text;
-  for (size_t i = 0; i < utf16.size(); ++i) {
-    char32_t c = utf16[i];
-    if (sizeof(wchar_t) == 4 && c >= 0xD800 && c < 0xDC00 && i + 1 < utf16.size() && utf16[i + 1] >= 0xDC00 &&
-        utf16[i + 1] < 0xE000) {
-      c = 0x10000 + ((c - 0xD800) << 10) + (utf16[i + 1] - 0xDC00);
-      ++i;
+std::wstring fromUnits(std::initializer_list<char16_t> units)
+{
+    std::u16string utf16(units);
+    std::wstring text;
+    for (size_t i = 0; i < utf16.size(); ++i) {
+        char32_t c = utf16[i];
+        if (sizeof(wchar_t) == 4 && c >= 0xD800 && c < 0xDC00 && i + 1 < utf16.size() &&
+            utf16[i + 1] >= 0xDC00 && utf16[i + 1] < 0xE000) {
+            c = 0x10000 + ((c - 0xD800) << 10) + (utf16[i + 1] - 0xDC00);
+            ++i;
+        }
+        text.push_back(static_cast<wchar_t>(c));
     }
-    text.push_back(static_cast<wchar_t>(c));
-  }
-  return text;
+    return text;
 }
 
-TEST(Utf16Order, CompareTable) {
-  struct Case {
-    std::wstring a, b;
-    int sign;
-  } cases[] = {
-      {L"", L"", 0},
-      {L"", L"a", -1},
-      {L"a", L"ab", -1},
-      {L"B", L"a", -1},                   // no case folding
-      {L"9", L"A", -1},                   // digits before letters
-      {L"10", L"9", -1},                  // no numbers
-      {L"-1", L"0", -1},
-      {L"\u00e9", L"z", 1},               // no locale
-      {fromUnits({0xD83D, 0xDE00}), fromUnits({0xFF5E}), -1},  // U+1F600 by its lead surrogate
-      {fromUnits({0xD83D, 0xDE00}), fromUnits({0xE000}), -1},
-      {fromUnits({0xD7FF}), fromUnits({0xD800, 0xDC00}), -1},
-      {fromUnits({0xD800, 0xDC00}), fromUnits({0xD83D, 0xDE00}), -1},  // U+10000 before U+1F600
-      {fromUnits({0xD83D, 0xDE00}), fromUnits({0xD83D, 0xDE01}), -1},  // same lead: the trail decides
-      {fromUnits({0x61, 0xD83D, 0xDE00}), fromUnits({0x61}), 1},
-      {fromUnits({0x61, 0xD83D, 0xDE00, 0x62}), fromUnits({0x61, 0xD83D, 0xDE00, 0x62}), 0},
-  };
-  for (const Case& c : cases) {
-    int forward = compareUtf16(c.a, c.b);
-    int backward = compareUtf16(c.b, c.a);
-    EXPECT_EQ((forward > 0) - (forward < 0), c.sign) << testing::PrintToString(c.a) << " vs " << testing::PrintToString(c.b);
-    EXPECT_EQ((backward > 0) - (backward < 0), -c.sign);
-  }
+TEST(Utf16Order, CompareTable)
+{
+    struct Case {
+        std::wstring a, b;
+        int sign;
+    } cases[] = {
+        {L"", L"", 0},
+        {L"", L"a", -1},
+        {L"a", L"ab", -1},
+        {L"B", L"a", -1},   // no case folding
+        {L"9", L"A", -1},   // digits before letters
+        {L"10", L"9", -1},  // no numbers
+        {L"-1", L"0", -1},
+        {L"\u00e9", L"z", 1},                                    // no locale
+        {fromUnits({0xD83D, 0xDE00}), fromUnits({0xFF5E}), -1},  // U+1F600 by its lead surrogate
+        {fromUnits({0xD83D, 0xDE00}), fromUnits({0xE000}), -1},
+        {fromUnits({0xD7FF}), fromUnits({0xD800, 0xDC00}), -1},
+        {fromUnits({0xD800, 0xDC00}), fromUnits({0xD83D, 0xDE00}), -1},  // U+10000 before U+1F600
+        {fromUnits({0xD83D, 0xDE00}), fromUnits({0xD83D, 0xDE01}),
+         -1},  // same lead: the trail decides
+        {fromUnits({0x61, 0xD83D, 0xDE00}), fromUnits({0x61}), 1},
+        {fromUnits({0x61, 0xD83D, 0xDE00, 0x62}), fromUnits({0x61, 0xD83D, 0xDE00, 0x62}), 0},
+    };
+    for (const Case& c : cases) {
+        int forward = compareUtf16(c.a, c.b);
+        int backward = compareUtf16(c.b, c.a);
+        EXPECT_EQ((forward > 0) - (forward < 0), c.sign)
+            << testing::PrintToString(c.a) << " vs " << testing::PrintToString(c.b);
+        EXPECT_EQ((backward > 0) - (backward < 0), -c.sign);
+    }
 }
 
-TEST_F(Sorting, CharactersAboveTheBmpSortByTheirSurrogates) {
-  add(L"0", fromUnits({0xFF5E}).c_str(), L"");                // fullwidth tilde
-  add(L"0", fromUnits({0xD83D, 0xDE00}).c_str(), L"");        // U+1F600
-  add(L"0", fromUnits({0xE000}).c_str(), L"");                // private use
-  add(L"0", fromUnits({0xD800, 0xDC00}).c_str(), L"");        // U+10000
-  add(L"0", fromUnits({0xD7FF}).c_str(), L"");
-  list.sortColumn(1);
-  EXPECT_EQ(order(), (std::vector<int>{4, 3, 1, 2, 0}));
+TEST_F(Sorting, CharactersAboveTheBmpSortByTheirSurrogates)
+{
+    add(L"0", fromUnits({0xFF5E}).c_str(), L"");          // fullwidth tilde
+    add(L"0", fromUnits({0xD83D, 0xDE00}).c_str(), L"");  // U+1F600
+    add(L"0", fromUnits({0xE000}).c_str(), L"");          // private use
+    add(L"0", fromUnits({0xD800, 0xDC00}).c_str(), L"");  // U+10000
+    add(L"0", fromUnits({0xD7FF}).c_str(), L"");
+    list.sortColumn(1);
+    EXPECT_EQ(order(), (std::vector<int>{4, 3, 1, 2, 0}));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "resource_lookup.h"
 
-bool executableHasResource(LPCWSTR type, int id) {
-  return FindResourceW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(id), type) != nullptr;
+bool executableHasResource(LPCWSTR type, int id)
+{
+    return FindResourceW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(id), type) != nullptr;
 }

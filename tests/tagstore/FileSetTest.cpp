@@ -237,4 +237,4 @@ TEST(PosixPlatform, WideConversionKeepsValidUtf8)
         EXPECT_EQ(posixPathBytes(posixWidePath(bytes)), bytes);
 }
 
-} // namespace
+}  // namespace

@@ -14,7 +14,8 @@ TEST(LongExecutablePath, IsReadWhole)
     std::wstring exe = platform.executablePath();
     wchar_t classic[MAX_PATH];
     DWORD cut = GetModuleFileNameW(nullptr, classic, MAX_PATH);
-    ASSERT_EQ(cut, static_cast<DWORD>(MAX_PATH)) << "the build directory is not deep enough for this test";
+    ASSERT_EQ(cut, static_cast<DWORD>(MAX_PATH))
+        << "the build directory is not deep enough for this test";
     EXPECT_GT(exe.size(), static_cast<std::size_t>(MAX_PATH));
     const std::wstring name = L"\\tagstore_long_exe_test.exe";
     ASSERT_GT(exe.size(), name.size());
@@ -30,4 +31,4 @@ TEST(LongExecutablePath, IsReadWhole)
     DeleteFileW(recent.c_str());
 }
 
-} // namespace
+}  // namespace

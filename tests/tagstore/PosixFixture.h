@@ -85,7 +85,7 @@ protected:
     }
     struct timespec time(const std::string& name) const
     {
-        struct stat info{};
+        struct stat info {};
         ::stat(at(name).c_str(), &info);
         return info.st_mtim;
     }

@@ -28,14 +28,17 @@ TEST_F(RecentTags, FileSetNamesMoveToTheFront)
 
 TEST_F(RecentTags, LinesAreWholeNames)
 {
-    writeText("recent_tags.ini", "\r\nfoo bar\r\n\n foo\r\nfoo\nk:v\r\n\r\ndup\r\nlast\r\ndup\r\nno end");
+    writeText("recent_tags.ini",
+              "\r\nfoo bar\r\n\n foo\r\nfoo\nk:v\r\n\r\ndup\r\nlast\r\ndup\r\nno end");
     TagStore& s = loaded({});
     std::vector<std::string> names;
     for (const Tag& tag : s.catalogue)
         names.push_back(tag.name);
-    EXPECT_EQ(names, (std::vector<std::string>{"foo bar", " foo", "foo", "k:v", "dup", "last", "no end"}));
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"foo bar", " foo", "foo", "k:v", "dup", "last", "no end"}));
     s.commit();
-    EXPECT_EQ(readText("recent_tags.ini"), "foo bar\r\n foo\r\nfoo\r\nk:v\r\ndup\r\nlast\r\nno end\r\n");
+    EXPECT_EQ(readText("recent_tags.ini"),
+              "foo bar\r\n foo\r\nfoo\r\nk:v\r\ndup\r\nlast\r\nno end\r\n");
 }
 
 TEST_F(RecentTags, CarriageReturnOnlyBeforeLineFeedIsDropped)
@@ -92,4 +95,4 @@ TEST_F(RecentTags, ExeDirIsTheExecutablesDirectory)
     EXPECT_EQ(s.recentTagsPath(), wide("recent_tags.ini"));
 }
 
-} // namespace
+}  // namespace

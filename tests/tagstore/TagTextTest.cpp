@@ -36,10 +36,10 @@ std::string describe(const TagRefs& refs)
 }
 
 struct ParseCase {
-    std::string prior;     // a file text parsed first, in its own call
-    std::string text;      // may hold a zero byte
-    const char* catalogue; // describe() of the catalogue afterwards
-    const char* refs;      // describe() of the references of the second call
+    std::string prior;      // a file text parsed first, in its own call
+    std::string text;       // may hold a zero byte
+    const char* catalogue;  // describe() of the catalogue afterwards
+    const char* refs;       // describe() of the references of the second call
 };
 
 const ParseCase parseCases[] = {
@@ -276,4 +276,4 @@ TEST(TagStreamPath, RewritesTextually)
         EXPECT_EQ(tagStreamPath(c.path), c.stream);
 }
 
-} // namespace
+}  // namespace

@@ -26,8 +26,8 @@ std::wstring uniqueTempDir()
     wchar_t base[MAX_PATH + 1];
     GetTempPathW(MAX_PATH + 1, base);
     for (unsigned i = GetTickCount();; ++i) {
-        std::wstring dir = std::wstring(base) + L"tagstore-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
-                           std::to_wstring(i);
+        std::wstring dir = std::wstring(base) + L"tagstore-" +
+                           std::to_wstring(GetCurrentProcessId()) + L"-" + std::to_wstring(i);
         if (CreateDirectoryW(dir.c_str(), nullptr))
             return dir;
     }
@@ -56,7 +56,8 @@ void removeTree(const std::wstring& dir)
 
 bool writeRaw(const std::wstring& path, const std::string& bytes)
 {
-    HANDLE h = CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS, 0, nullptr);
+    HANDLE h = CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS, 0,
+                           nullptr);
     if (h == INVALID_HANDLE_VALUE)
         return false;
     DWORD n = 0;
@@ -68,8 +69,8 @@ bool writeRaw(const std::wstring& path, const std::string& bytes)
 // The content of a file or stream, or "<none>" when it cannot be opened.
 std::string readRaw(const std::wstring& path)
 {
-    HANDLE h = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                           0, nullptr);
+    HANDLE h = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                           OPEN_EXISTING, 0, nullptr);
     if (h == INVALID_HANDLE_VALUE)
         return "<none>";
     std::string bytes(65536, '\0');
@@ -91,8 +92,8 @@ unsigned long long fileTime(const std::wstring& path)
 
 bool setFileTime(const std::wstring& path, unsigned long long ticks)
 {
-    HANDLE h = CreateFileW(path.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                           OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    HANDLE h = CreateFileW(path.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                           nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (h == INVALID_HANDLE_VALUE)
         return false;
     FILETIME t{static_cast<DWORD>(ticks), static_cast<DWORD>(ticks >> 32)};
@@ -208,7 +209,8 @@ TEST_F(Win32FileSet, UnwritableStreamIsSkippedButItsTimeIsRestored)
     s.catalogue.find("x")->state = 1;
     ASSERT_TRUE(setFileTime(at(L"R"), oddTime));
     ASSERT_TRUE(SetFileAttributesW(at(L"R").c_str(), FILE_ATTRIBUTE_READONLY));
-    HANDLE holder = CreateFileW(stream(L"R").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    HANDLE holder =
+        CreateFileW(stream(L"R").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(holder, INVALID_HANDLE_VALUE);
     s.commit();
     CloseHandle(holder);
@@ -222,8 +224,8 @@ TEST_F(Win32FileSet, StreamsAreOpenedSharingDenyNone)
 {
     makeFile(L"A", "x");
     HANDLE writer = CreateFileW(stream(L"A").c_str(), GENERIC_READ | GENERIC_WRITE | DELETE,
-                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING, 0,
-                                nullptr);
+                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(writer, INVALID_HANDLE_VALUE);
     TagStore& s = loaded({at(L"A")});
     EXPECT_EQ(state("x"), 1);
@@ -279,4 +281,4 @@ TEST(Win32Platform, CommandLineAndExecutablePath)
     EXPECT_EQ(&systemPlatform(), &systemPlatform());
 }
 
-} // namespace
+}  // namespace

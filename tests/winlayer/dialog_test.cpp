@@ -142,9 +142,10 @@ TEST(DialogProcedure, ResultsGoWhereTheDialogManagerLooks)
     HWND window = dlg.createIndirect(tmpl.get(), nullptr);
     ASSERT_NE(nullptr, window);
     EXPECT_EQ(window, dlg.hwnd());
-    EXPECT_EQ(1234, SendMessageW(window, WM_APP + 1, 0, 0));   // through DWLP_MSGRESULT
-    EXPECT_EQ(reinterpret_cast<LRESULT>(GetStockObject(GRAY_BRUSH)),
-              SendMessageW(window, WM_CTLCOLORDLG, 0, reinterpret_cast<LPARAM>(window)));  // directly
+    EXPECT_EQ(1234, SendMessageW(window, WM_APP + 1, 0, 0));  // through DWLP_MSGRESULT
+    EXPECT_EQ(
+        reinterpret_cast<LRESULT>(GetStockObject(GRAY_BRUSH)),
+        SendMessageW(window, WM_CTLCOLORDLG, 0, reinterpret_cast<LPARAM>(window)));  // directly
     SetWindowTextW(window, L"renamed");  // unhandled: the dialog manager's default
     wchar_t text[16] = {};
     GetWindowTextW(window, text, 16);
@@ -186,7 +187,8 @@ TEST(SimpleDialog, RunsItsTemplateFromTheModule)
 struct ResizeCase {
     int id;
     UINT flags;
-    int left, top, right, bottom;  // expected change, in units of dx (left, right) and dy (top, bottom)
+    int left, top, right,
+        bottom;  // expected change, in units of dx (left, right) and dy (top, bottom)
 };
 constexpr ResizeCase resizeCases[] = {
     {101, 0, 0, 0, 0, 0},
@@ -204,9 +206,15 @@ constexpr ResizeCase resizeCases[] = {
 class CResizeDlg : public CDialogImpl<CResizeDlg>, public CDialogResize<CResizeDlg> {
 public:
     static constexpr ResizeRow resizeMap[] = {
-        {101, 0}, {102, DLSZ_SIZE_X}, {103, DLSZ_SIZE_Y}, {104, DLSZ_MOVE_X}, {105, DLSZ_MOVE_Y},
-        {106, DLSZ_SIZE_X | DLSZ_SIZE_Y}, {107, DLSZ_SIZE_X | DLSZ_SIZE_Y | DLSZ_MOVE_X},
-        {108, DLSZ_SIZE_X | DLSZ_MOVE_Y}, {109, DLSZ_MOVE_X | DLSZ_MOVE_Y},
+        {101, 0},
+        {102, DLSZ_SIZE_X},
+        {103, DLSZ_SIZE_Y},
+        {104, DLSZ_MOVE_X},
+        {105, DLSZ_MOVE_Y},
+        {106, DLSZ_SIZE_X | DLSZ_SIZE_Y},
+        {107, DLSZ_SIZE_X | DLSZ_SIZE_Y | DLSZ_MOVE_X},
+        {108, DLSZ_SIZE_X | DLSZ_MOVE_Y},
+        {109, DLSZ_MOVE_X | DLSZ_MOVE_Y},
         {110, DLSZ_SIZE_X | DLSZ_SIZE_Y | DLSZ_MOVE_X | DLSZ_MOVE_Y},
         {999, DLSZ_SIZE_X},  // no such control: skipped
     };
@@ -350,4 +358,4 @@ TEST_F(DialogResizeTest, MinimisedDialogKeepsItsLayout)
     expectLayout(30, 20);
 }
 
-} // namespace
+}  // namespace

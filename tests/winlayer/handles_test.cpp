@@ -48,7 +48,8 @@ TEST(Owner, ResetFreesTheOldAndReleaseGivesUp)
 
 TEST(Owner, NonOwningHandleFreesNothing)
 {
-    HFONT font = CreateFontW(12, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, L"Tahoma");
+    HFONT font =
+        CreateFontW(12, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, L"Tahoma");
     {
         FontT<false> view(font);
         FontT<false> copy = view;
@@ -145,4 +146,4 @@ TEST(ComReference, HoldsExactlyOneReference)
     EXPECT_EQ(0u, object.references);
 }
 
-} // namespace
+}  // namespace

@@ -52,7 +52,9 @@ public:
 class Canvas {
 public:
     Canvas(int width, int height)
-        : screen(nullptr), dc(screen.get()), bitmap(CreateCompatibleBitmap(screen.get(), width, height)),
+        : screen(nullptr),
+          dc(screen.get()),
+          bitmap(CreateCompatibleBitmap(screen.get(), width, height)),
           select(dc.get(), bitmap.get())
     {
         const RECT all{0, 0, width, height};
@@ -89,7 +91,8 @@ bool operator==(const RECT& a, const RECT& b)
 TEST_F(DoubleBufferTest, EraseBackgroundAnswersOneAndErasesNothing)
 {
     Canvas canvas(100, 80);
-    EXPECT_EQ(1, SendMessageW(wnd.hwnd(), WM_ERASEBKGND, reinterpret_cast<WPARAM>(canvas.get()), 0));
+    EXPECT_EQ(1,
+              SendMessageW(wnd.hwnd(), WM_ERASEBKGND, reinterpret_cast<WPARAM>(canvas.get()), 0));
     EXPECT_EQ(green, canvas.pixel(50, 40));
     EXPECT_EQ(0, wnd.paints);
 }
@@ -138,4 +141,4 @@ TEST_F(DoubleBufferTest, PaintCopiesOnlyTheUpdateRectangleToTheScreen)
     EXPECT_EQ(black, GetPixel(screen.get(), 60, 60));
 }
 
-} // namespace
+}  // namespace

@@ -130,7 +130,8 @@ public:
     }
     LRESULT onNotify(int id, NMHDR* header, bool&)
     {
-        log.push_back(L"notify " + std::to_wstring(id) + L"/" + std::to_wstring(static_cast<int>(header->code)));
+        log.push_back(L"notify " + std::to_wstring(id) + L"/" +
+                      std::to_wstring(static_cast<int>(header->code)));
         return 55;
     }
 
@@ -162,7 +163,10 @@ public:
 
 class WindowTest : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_NE(nullptr, wnd.create(nullptr, RECT{0, 0, 200, 100}, L"test")); }
+    void SetUp() override
+    {
+        ASSERT_NE(nullptr, wnd.create(nullptr, RECT{0, 0, 200, 100}, L"test"));
+    }
     void TearDown() override
     {
         if (wnd.hwnd() != nullptr)
@@ -199,9 +203,9 @@ TEST_F(WindowTest, RowsRunInOrderAndDecliningPassesOn)
     wnd.log.clear();
     EXPECT_EQ(7, send(WM_USER + 5));
     EXPECT_EQ((std::vector<std::wstring>{L"range 5"}), wnd.log);
-    EXPECT_EQ(20, send(WM_USER + 20));   // the chained mix-in
-    EXPECT_EQ(22, send(WM_USER + 22));   // the chained member
-    EXPECT_EQ(0, send(WM_USER + 21));    // no row: DefWindowProcW
+    EXPECT_EQ(20, send(WM_USER + 20));  // the chained mix-in
+    EXPECT_EQ(22, send(WM_USER + 22));  // the chained member
+    EXPECT_EQ(0, send(WM_USER + 21));   // no row: DefWindowProcW
 }
 
 TEST_F(WindowTest, CommandsMatchByIdAndNotificationsByCodeAndSender)
@@ -216,8 +220,8 @@ TEST_F(WindowTest, CommandsMatchByIdAndNotificationsByCodeAndSender)
     EXPECT_EQ(55, send(WM_NOTIFY, 7, reinterpret_cast<LPARAM>(&header)));
     header = {nullptr, 8, static_cast<UINT>(-1506)};
     EXPECT_EQ(0, send(WM_NOTIFY, 8, reinterpret_cast<LPARAM>(&header)));
-    EXPECT_EQ((std::vector<std::wstring>{L"command 10/" + std::to_wstring(EN_CHANGE), L"command 25/0",
-                                         L"notify 3/-1505", L"notify 7/-1506"}),
+    EXPECT_EQ((std::vector<std::wstring>{L"command 10/" + std::to_wstring(EN_CHANGE),
+                                         L"command 25/0", L"notify 3/-1505", L"notify 7/-1506"}),
               wnd.log);
 }
 
@@ -244,7 +248,10 @@ TEST_F(WindowTest, DestroyInsideHandlerEndsAfterTheOutermostMessage)
 // A window of a class registered elsewhere, with a procedure of its own.
 class CForeignWnd : public CWindowImpl<CForeignWnd> {
 public:
-    static WindowTraits windowTraits() { return {.className = L"WinlayerTestPlain", .style = WS_POPUP}; }
+    static WindowTraits windowTraits()
+    {
+        return {.className = L"WinlayerTestPlain", .style = WS_POPUP};
+    }
     bool ProcessWindowMessage(HWND, UINT message, WPARAM, LPARAM, LRESULT& result) override
     {
         if (message == WM_CREATE)
@@ -271,7 +278,8 @@ TEST(Create, ForeignClassStillDeliversCreationMessagesAndKeepsItsProcedure)
 TEST(Create, FailingCreationLeavesTheObjectFree)
 {
     CTestWnd wnd;
-    EXPECT_EQ(nullptr, wnd.createEx(nullptr, RECT{0, 0, 20, 20}, nullptr, WS_CHILD, 0));  // a child needs a parent
+    EXPECT_EQ(nullptr, wnd.createEx(nullptr, RECT{0, 0, 20, 20}, nullptr, WS_CHILD,
+                                    0));  // a child needs a parent
     EXPECT_EQ(nullptr, wnd.hwnd());
     EXPECT_NE(nullptr, wnd.create(nullptr, RECT{0, 0, 20, 20}));
     DestroyWindow(wnd.hwnd());
@@ -357,7 +365,9 @@ class CEditWnd : public CWindowImpl<CEditWnd> {
 public:
     static WindowTraits windowTraits()
     {
-        return {.className = L"WinlayerTestEdit", .style = WS_POPUP | ES_AUTOHSCROLL, .baseClass = L"EDIT"};
+        return {.className = L"WinlayerTestEdit",
+                .style = WS_POPUP | ES_AUTOHSCROLL,
+                .baseClass = L"EDIT"};
     }
 };
 
@@ -368,7 +378,8 @@ TEST(Superclass, BaseClassProcedureHandlesTheRest)
     SendMessageW(edit.hwnd(), EM_SETSEL, 1, 2);
     DWORD start = 0;
     DWORD end = 0;
-    SendMessageW(edit.hwnd(), EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    SendMessageW(edit.hwnd(), EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+                 reinterpret_cast<LPARAM>(&end));
     EXPECT_EQ(1u, start);
     EXPECT_EQ(2u, end);
     EXPECT_EQ(3, GetWindowTextLengthW(edit.hwnd()));
@@ -444,9 +455,9 @@ TEST_F(ReflectionTest, MessagesNamingNoChildAreNotReflected)
         WPARAM wParam;
         LPARAM lParam;
     } cases[] = {
-        {WM_COMMAND, MAKEWPARAM(5, 0), 0},                           // menu command
-        {WM_HSCROLL, SB_LINEDOWN, 0},                                 // the window's own bar
-        {WM_DRAWITEM, 0, reinterpret_cast<LPARAM>(&menuDraw)},        // menu item
+        {WM_COMMAND, MAKEWPARAM(5, 0), 0},                      // menu command
+        {WM_HSCROLL, SB_LINEDOWN, 0},                           // the window's own bar
+        {WM_DRAWITEM, 0, reinterpret_cast<LPARAM>(&menuDraw)},  // menu item
         {WM_PARENTNOTIFY, MAKEWPARAM(WM_LBUTTONDOWN, 0), MAKELPARAM(190, 90)},  // not on the child
         {WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"x")},
     };
@@ -457,4 +468,4 @@ TEST_F(ReflectionTest, MessagesNamingNoChildAreNotReflected)
     EXPECT_TRUE(child.received.empty());
 }
 
-} // namespace
+}  // namespace

@@ -31,7 +31,8 @@ void DialogResizer::init(HWND target, const ResizeRow* rows, size_t count, bool 
 
     const LONG style = GetWindowLongW(dialog, GWL_STYLE);
     if ((static_cast<DWORD>(style) & forceStyle) != forceStyle)
-        SetWindowLongW(dialog, GWL_STYLE, static_cast<LONG>(static_cast<DWORD>(style) | forceStyle));
+        SetWindowLongW(dialog, GWL_STYLE,
+                       static_cast<LONG>(static_cast<DWORD>(style) | forceStyle));
 
     RECT client{};
     GetClientRect(dialog, &client);
@@ -54,10 +55,10 @@ void DialogResizer::init(HWND target, const ResizeRow* rows, size_t count, bool 
         const RECT rect{client.right - width, client.bottom - height, client.right, client.bottom};
         const DWORD gripStyle = WS_CHILD | WS_CLIPSIBLINGS | SBS_SIZEBOX | SBS_SIZEGRIP |
                                 SBS_SIZEBOXBOTTOMRIGHTALIGN | (IsZoomed(dialog) ? 0 : WS_VISIBLE);
-        gripWindow = CreateWindowExW(0, L"SCROLLBAR", nullptr, gripStyle, rect.left, rect.top,
-                                     width, height, dialog,
-                                     reinterpret_cast<HMENU>(static_cast<INT_PTR>(DLSZ_GRIP_ID)),
-                                     GetModuleHandleW(nullptr), nullptr);
+        gripWindow =
+            CreateWindowExW(0, L"SCROLLBAR", nullptr, gripStyle, rect.left, rect.top, width, height,
+                            dialog, reinterpret_cast<HMENU>(static_cast<INT_PTR>(DLSZ_GRIP_ID)),
+                            GetModuleHandleW(nullptr), nullptr);
         if (gripWindow != nullptr)
             controls.push_back({gripWindow, DLSZ_MOVE_X | DLSZ_MOVE_Y, rect});
     }
@@ -76,24 +77,24 @@ bool DialogResizer::processMessage(HWND window, UINT message, WPARAM wParam, LPA
     if (dialog == nullptr || window != dialog)
         return false;
     switch (message) {
-    case WM_SIZE:
-        if (wParam == SIZE_MINIMIZED) {
+        case WM_SIZE:
+            if (wParam == SIZE_MINIMIZED) {
+                result = 0;
+                return true;
+            }
+            if (gripWindow != nullptr)
+                ShowWindow(gripWindow, wParam == SIZE_MAXIMIZED ? SW_HIDE : SW_SHOW);
+            layout(LOWORD(lParam), HIWORD(lParam));
             result = 0;
             return true;
-        }
-        if (gripWindow != nullptr)
-            ShowWindow(gripWindow, wParam == SIZE_MAXIMIZED ? SW_HIDE : SW_SHOW);
-        layout(LOWORD(lParam), HIWORD(lParam));
-        result = 0;
-        return true;
-    case WM_GETMINMAXINFO:
-        if (minSize.cx <= 0 || lParam == 0)
+        case WM_GETMINMAXINFO:
+            if (minSize.cx <= 0 || lParam == 0)
+                return false;
+            reinterpret_cast<MINMAXINFO*>(lParam)->ptMinTrackSize = {minSize.cx, minSize.cy};
+            result = 0;
+            return true;
+        default:
             return false;
-        reinterpret_cast<MINMAXINFO*>(lParam)->ptMinTrackSize = {minSize.cx, minSize.cy};
-        result = 0;
-        return true;
-    default:
-        return false;
     }
 }
 

@@ -40,21 +40,21 @@ private:
 bool returnsResultDirectly(UINT message) noexcept
 {
     switch (message) {
-    case WM_INITDIALOG:
-    case WM_CTLCOLORMSGBOX:
-    case WM_CTLCOLOREDIT:
-    case WM_CTLCOLORLISTBOX:
-    case WM_CTLCOLORBTN:
-    case WM_CTLCOLORDLG:
-    case WM_CTLCOLORSCROLLBAR:
-    case WM_CTLCOLORSTATIC:
-    case WM_COMPAREITEM:
-    case WM_VKEYTOITEM:
-    case WM_CHARTOITEM:
-    case WM_QUERYDRAGICON:
-        return true;
-    default:
-        return false;
+        case WM_INITDIALOG:
+        case WM_CTLCOLORMSGBOX:
+        case WM_CTLCOLOREDIT:
+        case WM_CTLCOLORLISTBOX:
+        case WM_CTLCOLORBTN:
+        case WM_CTLCOLORDLG:
+        case WM_CTLCOLORSCROLLBAR:
+        case WM_CTLCOLORSTATIC:
+        case WM_COMPAREITEM:
+        case WM_VKEYTOITEM:
+        case WM_CHARTOITEM:
+        case WM_QUERYDRAGICON:
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -74,7 +74,7 @@ WNDPROC currentProc(HWND window) noexcept
     return reinterpret_cast<WNDPROC>(GetWindowLongPtrW(window, GWLP_WNDPROC));
 }
 
-} // namespace
+}  // namespace
 
 bool registerWindowClass(const WindowTraits& traits, WNDPROC proc) noexcept
 {
@@ -94,9 +94,10 @@ bool registerWindowClass(const WindowTraits& traits, WNDPROC proc) noexcept
     } else {
         wc.style = traits.classStyle;
         wc.hCursor = traits.cursor != nullptr ? LoadCursorW(nullptr, traits.cursor) : nullptr;
-        wc.hbrBackground = traits.background >= 0
-                               ? reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(traits.background) + 1)
-                               : nullptr;
+        wc.hbrBackground =
+            traits.background >= 0
+                ? reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(traits.background) + 1)
+                : nullptr;
         wc.lpfnWndProc = DefWindowProcW;
     }
     wc.cbSize = sizeof wc;
@@ -155,10 +156,7 @@ CWindowBase::~CWindowBase()
         unbind();
 }
 
-bool CWindowBase::ProcessWindowMessage(HWND, UINT, WPARAM, LPARAM, LRESULT&)
-{
-    return false;
-}
+bool CWindowBase::ProcessWindowMessage(HWND, UINT, WPARAM, LPARAM, LRESULT&) { return false; }
 
 void CWindowBase::OnFinalMessage(HWND) {}
 
@@ -271,9 +269,8 @@ INT_PTR CWindowBase::runModalBound(HINSTANCE instance, const wchar_t* templateNa
         return -1;
     Creation record{this, true};
     CreationScope scope(record);
-    return tmpl != nullptr
-               ? DialogBoxIndirectParamW(instance, tmpl, owner, dialogProc, initParam)
-               : DialogBoxParamW(instance, templateName, owner, dialogProc, initParam);
+    return tmpl != nullptr ? DialogBoxIndirectParamW(instance, tmpl, owner, dialogProc, initParam)
+                           : DialogBoxParamW(instance, templateName, owner, dialogProc, initParam);
 }
 
 HWND CWindowBase::createModelessBound(HINSTANCE instance, const wchar_t* templateName,

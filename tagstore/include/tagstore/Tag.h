@@ -66,12 +66,16 @@ public:
     // file's own value per name. With `refs` null the text is what the user typed: every value it
     // assigns marks the entry `valueTyped`, so the commit writes that value to every file carrying
     // the tag instead of each file's own value.
-    void parseTagText(const char* text, iterator& firstNew, TagRefs* refs, TagValues* values = nullptr);
+    void parseTagText(const char* text, iterator& firstNew, TagRefs* refs,
+                      TagValues* values = nullptr);
 
 private:
     struct NameHash {
         using is_transparent = void;
-        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+        std::size_t operator()(std::string_view s) const
+        {
+            return std::hash<std::string_view>{}(s);
+        }
     };
     std::list<Tag> tags;
     std::unordered_map<std::string, Tag*, NameHash, std::equal_to<>> index;

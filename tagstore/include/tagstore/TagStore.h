@@ -20,10 +20,10 @@
 #include "tagstore/TagPlatform.h"
 
 struct TaggedFile {
-    std::wstring path;        // the argument exactly as split, not normalised
-    FileTime lastWriteTime{}; // read at load, read again just before the commit writes the file
-    TagRefs tagRefs;          // the entries the file's text named, in text order
-    TagValues ownValues;      // the file's own value for each tag it named
+    std::wstring path;         // the argument exactly as split, not normalised
+    FileTime lastWriteTime{};  // read at load, read again just before the commit writes the file
+    TagRefs tagRefs;           // the entries the file's text named, in text order
+    TagValues ownValues;       // the file's own value for each tag it named
 };
 
 // The text stored in the file's stream: its mixed (-1) tags in its own order, then every tag with
@@ -43,9 +43,9 @@ public:
     TagStore(const TagStore&) = delete;
     TagStore& operator=(const TagStore&) = delete;
 
-    std::wstring exeDir;             // directory of the executable, no trailing separator
-    std::vector<TaggedFile> files;   // the file set, in command-line order
-    Catalogue catalogue;             // every known tag
+    std::wstring exeDir;            // directory of the executable, no trailing separator
+    std::vector<TaggedFile> files;  // the file set, in command-line order
+    Catalogue catalogue;            // every known tag
 
     // exeDir, loadFiles, normalizeStates, loadRecentTags. Without an executable path exeDir stays
     // empty and the known-tags file is neither read nor written.

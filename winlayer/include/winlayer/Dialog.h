@@ -42,7 +42,8 @@ public:
     // Creates T::IDD as a modeless dialog; null on failure. End it with destroyWindow().
     HWND create(HWND owner, LPARAM initParam = 0) noexcept
     {
-        return createModelessBound(moduleInstance(), MAKEINTRESOURCEW(T::IDD), nullptr, owner, initParam);
+        return createModelessBound(moduleInstance(), MAKEINTRESOURCEW(T::IDD), nullptr, owner,
+                                   initParam);
     }
     HWND createIndirect(const DLGTEMPLATE* tmpl, HWND owner, LPARAM initParam = 0) noexcept
     {

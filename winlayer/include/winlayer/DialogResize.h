@@ -68,7 +68,7 @@ private:
     HWND dialog = nullptr;
     HWND gripWindow = nullptr;
     SIZE initialClient{};
-    SIZE minSize{};          // {0, 0}: no minimum
+    SIZE minSize{};  // {0, 0}: no minimum
     std::vector<Control> controls;
 };
 

@@ -28,7 +28,8 @@ void paintBuffered(HDC target, const RECT& rect, Paint&& paint)
     if (width <= 0 || height <= 0)
         return;
     MemoryDC memory(target);
-    Bitmap bitmap(memory.get() != nullptr ? CreateCompatibleBitmap(target, width, height) : nullptr);
+    Bitmap bitmap(memory.get() != nullptr ? CreateCompatibleBitmap(target, width, height)
+                                          : nullptr);
     if (bitmap.get() == nullptr) {
         SavedDC saved(target);
         IntersectClipRect(target, rect.left, rect.top, rect.right, rect.bottom);

@@ -111,15 +111,24 @@ private:
     Type value{};
 };
 
-template <bool owning = true> using FontT = HandleT<GdiObjectTraits<HFONT>, owning>;
-template <bool owning = true> using BrushT = HandleT<GdiObjectTraits<HBRUSH>, owning>;
-template <bool owning = true> using PenT = HandleT<GdiObjectTraits<HPEN>, owning>;
-template <bool owning = true> using BitmapT = HandleT<GdiObjectTraits<HBITMAP>, owning>;
-template <bool owning = true> using RegionT = HandleT<GdiObjectTraits<HRGN>, owning>;
-template <bool owning = true> using IconT = HandleT<IconTraits, owning>;
-template <bool owning = true> using CursorT = HandleT<CursorTraits, owning>;
-template <bool owning = true> using ImageListT = HandleT<ImageListTraits, owning>;
-template <bool owning = true> using ThemeT = HandleT<ThemeTraits, owning>;
+template <bool owning = true>
+using FontT = HandleT<GdiObjectTraits<HFONT>, owning>;
+template <bool owning = true>
+using BrushT = HandleT<GdiObjectTraits<HBRUSH>, owning>;
+template <bool owning = true>
+using PenT = HandleT<GdiObjectTraits<HPEN>, owning>;
+template <bool owning = true>
+using BitmapT = HandleT<GdiObjectTraits<HBITMAP>, owning>;
+template <bool owning = true>
+using RegionT = HandleT<GdiObjectTraits<HRGN>, owning>;
+template <bool owning = true>
+using IconT = HandleT<IconTraits, owning>;
+template <bool owning = true>
+using CursorT = HandleT<CursorTraits, owning>;
+template <bool owning = true>
+using ImageListT = HandleT<ImageListTraits, owning>;
+template <bool owning = true>
+using ThemeT = HandleT<ThemeTraits, owning>;
 
 using Font = FontT<true>;
 using Brush = BrushT<true>;
@@ -180,7 +189,8 @@ private:
 class SelectObjectGuard {
 public:
     SelectObjectGuard(HDC dc, HGDIOBJ object) noexcept
-        : context(dc), previous(dc != nullptr && object != nullptr ? SelectObject(dc, object) : nullptr)
+        : context(dc),
+          previous(dc != nullptr && object != nullptr ? SelectObject(dc, object) : nullptr)
     {
     }
     ~SelectObjectGuard()

@@ -79,9 +79,9 @@ struct MessageRow {
     static constexpr UINT_PTR anyId = ~UINT_PTR{0};
 
     Kind kind = Kind::messages;
-    UINT first = 0;           // first message, first command id, or notification code
-    UINT last = 0;            // last message or last command id
-    UINT_PTR from = anyId;    // notify: the sending control's id, anyId for every control
+    UINT first = 0;         // first message, first command id, or notification code
+    UINT last = 0;          // last message or last command id
+    UINT_PTR from = anyId;  // notify: the sending control's id, anyId for every control
     Handler handler = nullptr;
     CommandHandler commandHandler = nullptr;
     NotifyHandler notifyHandler = nullptr;
@@ -157,35 +157,34 @@ struct MessageRow {
     }
 
     // Runs this row for the message; false when it does not match or its handler declined.
-    bool run(C& self, HWND window, UINT number, WPARAM wParam, LPARAM lParam,
-             LRESULT& result) const
+    bool run(C& self, HWND window, UINT number, WPARAM wParam, LPARAM lParam, LRESULT& result) const
     {
         bool handled = true;
         switch (kind) {
-        case Kind::messages:
-            if (number < first || number > last)
-                return false;
-            result = (self.*handler)(number, wParam, lParam, handled);
-            return handled;
-        case Kind::commands:
-            if (number != WM_COMMAND || LOWORD(wParam) < first || LOWORD(wParam) > last)
-                return false;
-            result = (self.*commandHandler)(HIWORD(wParam), LOWORD(wParam),
-                                            reinterpret_cast<HWND>(lParam), handled);
-            return handled;
-        case Kind::notify: {
-            const auto* header = reinterpret_cast<NMHDR*>(lParam);
-            if (number != WM_NOTIFY || header == nullptr || header->code != first ||
-                (from != anyId && header->idFrom != from))
-                return false;
-            result = (self.*notifyHandler)(static_cast<int>(wParam),
-                                           reinterpret_cast<NMHDR*>(lParam), handled);
-            return handled;
-        }
-        case Kind::chain:
-            return chainTo(self, window, number, wParam, lParam, result);
-        case Kind::reflect:
-            return reflectNotification(window, number, wParam, lParam, result);
+            case Kind::messages:
+                if (number < first || number > last)
+                    return false;
+                result = (self.*handler)(number, wParam, lParam, handled);
+                return handled;
+            case Kind::commands:
+                if (number != WM_COMMAND || LOWORD(wParam) < first || LOWORD(wParam) > last)
+                    return false;
+                result = (self.*commandHandler)(HIWORD(wParam), LOWORD(wParam),
+                                                reinterpret_cast<HWND>(lParam), handled);
+                return handled;
+            case Kind::notify: {
+                const auto* header = reinterpret_cast<NMHDR*>(lParam);
+                if (number != WM_NOTIFY || header == nullptr || header->code != first ||
+                    (from != anyId && header->idFrom != from))
+                    return false;
+                result = (self.*notifyHandler)(static_cast<int>(wParam),
+                                               reinterpret_cast<NMHDR*>(lParam), handled);
+                return handled;
+            }
+            case Kind::chain:
+                return chainTo(self, window, number, wParam, lParam, result);
+            case Kind::reflect:
+                return reflectNotification(window, number, wParam, lParam, result);
         }
         return false;
     }
@@ -194,8 +193,7 @@ struct MessageRow {
 // Walks the rows in order; true when one of them handled the message, with its result.
 template <class C, std::size_t N>
 bool dispatchMessageTable(std::type_identity_t<C>& self, const MessageRow<C> (&rows)[N],
-                          HWND window, UINT message, WPARAM wParam, LPARAM lParam,
-                          LRESULT& result)
+                          HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result)
 {
     for (const MessageRow<C>& row : rows) {
         if (row.run(self, window, message, wParam, lParam, result))

@@ -38,8 +38,8 @@
 struct WindowTraits {
     const wchar_t* className = nullptr;  // null: a name private to the implementing class
     UINT classStyle = 0;
-    const wchar_t* cursor = IDC_ARROW;   // a system cursor id (IDC_*), null for none
-    int background = COLOR_WINDOW;       // a system colour index (COLOR_*), -1 for no brush
+    const wchar_t* cursor = IDC_ARROW;  // a system cursor id (IDC_*), null for none
+    int background = COLOR_WINDOW;      // a system colour index (COLOR_*), -1 for no brush
     DWORD style = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN | WS_CLIPSIBLINGS;
     DWORD exStyle = 0;
     // Non-null: a superclass of this existing class (for example L"EDIT"): its class styles,
@@ -82,8 +82,14 @@ public:
         return SendMessageW(boundWindow, message, wParam, lParam);
     }
     HWND getDlgItem(int id) const noexcept { return GetDlgItem(boundWindow, id); }
-    bool centerWindow(HWND over = nullptr) const noexcept { return ::centerWindow(boundWindow, over); }
-    bool destroyWindow() noexcept { return boundWindow != nullptr && DestroyWindow(boundWindow) != FALSE; }
+    bool centerWindow(HWND over = nullptr) const noexcept
+    {
+        return ::centerWindow(boundWindow, over);
+    }
+    bool destroyWindow() noexcept
+    {
+        return boundWindow != nullptr && DestroyWindow(boundWindow) != FALSE;
+    }
 
 protected:
     // Binding of objects to windows, shared by windows and dialogs.
@@ -93,8 +99,8 @@ protected:
     HWND removeProc() noexcept;
     HWND createBound(const wchar_t* className, HWND parent, const RECT& rect, const wchar_t* title,
                      DWORD style, DWORD exStyle, UINT_PTR idOrMenu, void* createParam) noexcept;
-    INT_PTR runModalBound(HINSTANCE instance, const wchar_t* templateName,
-                          const DLGTEMPLATE* tmpl, HWND owner, LPARAM initParam) noexcept;
+    INT_PTR runModalBound(HINSTANCE instance, const wchar_t* templateName, const DLGTEMPLATE* tmpl,
+                          HWND owner, LPARAM initParam) noexcept;
     HWND createModelessBound(HINSTANCE instance, const wchar_t* templateName,
                              const DLGTEMPLATE* tmpl, HWND owner, LPARAM initParam) noexcept;
 
@@ -136,8 +142,8 @@ public:
     // of the window from the first one on (WM_GETMINMAXINFO, WM_NCCREATE, WM_CREATE, ...), and
     // what it leaves goes to the class's procedure, also when the class was registered by
     // someone else with a procedure of its own.
-    HWND create(HWND parent, const RECT& rect, const wchar_t* title = nullptr, UINT_PTR idOrMenu = 0,
-                void* createParam = nullptr) noexcept
+    HWND create(HWND parent, const RECT& rect, const wchar_t* title = nullptr,
+                UINT_PTR idOrMenu = 0, void* createParam = nullptr) noexcept
     {
         const WindowTraits traits = T::windowTraits();
         return createEx(parent, rect, title, traits.style, traits.exStyle, idOrMenu, createParam);

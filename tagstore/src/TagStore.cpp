@@ -70,6 +70,15 @@ std::wstring extendedPath(const std::wstring& path)
 
 std::wstring tagStreamPath(const std::wstring& path) { return extendedPath(path) + L":Tags"; }
 
+bool readTagText(TagPlatform& platform, const std::wstring& path, std::string& text)
+{
+    std::string bytes;
+    if (!platform.readTagStream(path, bytes))
+        return false;
+    text = firstLine(bytes);
+    return true;
+}
+
 TagStore::TagStore(TagPlatform& system) : platform(system) {}
 
 void TagStore::load()
@@ -110,11 +119,11 @@ void TagStore::normalizeStates()
 
 void TagStore::readFileTags(TaggedFile& file)
 {
-    std::string bytes;
-    if (!platform.readTagStream(file.path, bytes))
+    std::string text;
+    if (!readTagText(platform, file.path, text))
         return;
     Catalogue::iterator firstNew;
-    catalogue.parseTagText(firstLine(bytes).c_str(), firstNew, &file.tagRefs, &file.ownValues);
+    catalogue.parseTagText(text.c_str(), firstNew, &file.tagRefs, &file.ownValues);
 }
 
 void TagStore::writeFileTags(TaggedFile& file) { writeFileTags(file, tagsSetOnAll(catalogue)); }

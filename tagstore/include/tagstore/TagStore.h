@@ -37,6 +37,10 @@ std::wstring tagStreamPath(const std::wstring& path);
 // The same rewrite without the ":Tags" suffix: the long-path form of the file itself.
 std::wstring extendedPath(const std::wstring& path);
 
+// The tag text of a file: its stream's first line, as a stream read in text mode gives it (no CR
+// before the LF). False, and `text` unchanged, when the stream cannot be read.
+bool readTagText(TagPlatform& platform, const std::wstring& path, std::string& text);
+
 class TagStore {
 public:
     explicit TagStore(TagPlatform& system);

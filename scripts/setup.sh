@@ -6,6 +6,7 @@ set -euo pipefail
 packages=(
   cmake g++ make
   g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64
+  g++-mingw-w64-i686 binutils-mingw-w64-i686
   wine64 fonts-wine xvfb x11-utils imagemagick
   googletest python3
 )

@@ -23,9 +23,11 @@ public:
     {
     }
     std::wstring executablePath() override { return exe; }
-    bool getLastWriteTime(const std::wstring& path, FileTime& time) override
+    FileStatus getLastWriteTime(const std::wstring& path, FileTime& time) override
     {
-        return !failGetTime.count(path) && PosixTagPlatform::getLastWriteTime(path, time);
+        if (failGetTime.count(path))
+            return FileStatus::failed;
+        return PosixTagPlatform::getLastWriteTime(path, time);
     }
     bool setLastWriteTime(const std::wstring& path, FileTime time) override
     {

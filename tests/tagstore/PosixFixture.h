@@ -34,7 +34,22 @@ public:
         return !failSetTime.count(path) && PosixTagPlatform::setLastWriteTime(path, time);
     }
 
+    FileStatus readTagStream(const std::wstring& path, std::string& bytes) override
+    {
+        if (failReadStream.count(path))
+            return FileStatus::failed;
+        return PosixTagPlatform::readTagStream(path, bytes);
+    }
+    FileStatus readFile(const std::wstring& path, std::string& bytes) override
+    {
+        if (failReadFile.count(path))
+            return FileStatus::failed;
+        return PosixTagPlatform::readFile(path, bytes);
+    }
+
     std::wstring exe;
+    std::set<std::wstring> failReadStream;
+    std::set<std::wstring> failReadFile;
     std::set<std::wstring> failGetTime;
     std::set<std::wstring> failSetTime;
 };

@@ -126,23 +126,23 @@ std::optional<std::string> readTags(const std::wstring& path)
 {
     TagPlatform& platform = systemPlatform();
     std::string text;
-    if (readTagText(platform, path, text))
-        return text;
-    if (platform.exists(path) && !platform.exists(tagStreamPath(path)))
-        return std::string();
-    return std::nullopt;
+    switch (readTagText(platform, path, text)) {
+        case FileStatus::ok:
+            return text;
+        case FileStatus::missing:
+            if (platform.exists(path))
+                return text;
+            return std::nullopt;
+        default:
+            return std::nullopt;
+    }
 }
 
-// Writes a file's tag text and sets its last-write time back, as the editor's OK does. A file
-// that is not there is never created by writing its stream.
+// The editor's own safe write: the file is never created, a failure leaves the old text whole,
+// and the last-write time is set back to the tick.
 bool writeTags(const std::wstring& path, const std::string& text)
 {
-    TagPlatform& platform = systemPlatform();
-    FileTime time = 0;
-    if (!platform.exists(path) || !platform.getLastWriteTime(path, time))
-        return false;
-    const bool written = platform.writeTagStream(path, text);
-    return platform.setLastWriteTime(path, time) && written;
+    return writeTagText(systemPlatform(), path, text) == TagWriteProblem::none;
 }
 
 // One field of one file, as text or number, or the error result.

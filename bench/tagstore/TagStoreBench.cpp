@@ -97,10 +97,10 @@ void floorRun(BenchPlatform& platform, const std::wstring& recent, Figures& figu
     }
     for (std::size_t i = 1; i < arguments.size(); ++i) {
         platform.getLastWriteTime(arguments[i], times[i]);
-        platform.writeTagStream(arguments[i], texts[i]);
+        writeTagText(platform, arguments[i], texts[i]);
         platform.setLastWriteTime(arguments[i], times[i]);
     }
-    platform.writeFile(recent, known);
+    platform.replaceFile(recent, known);
     figures.floor = std::min(figures.floor, seconds(std::chrono::steady_clock::now() - start));
 }
 
@@ -113,12 +113,12 @@ void measure(int n)
     BenchPlatform platform;
     platform.exe = widePath(dir / "pelloran.exe");
     std::wstring recent = widePath(dir / "recent_tags.ini");
-    platform.writeFile(recent, knownTagsText());
+    platform.replaceFile(recent, knownTagsText());
     platform.arguments.push_back(platform.exe);
     for (int i = 0; i < n; ++i) {
         std::wstring path = widePath(dir / (numbered("file", i) + ".txt"));
-        platform.writeFile(path, "content");
-        platform.writeTagStream(path, fileText(i));
+        platform.replaceFile(path, "content");
+        writeTagText(platform, path, fileText(i));
         platform.arguments.push_back(path);
     }
 

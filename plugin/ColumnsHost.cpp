@@ -12,29 +12,9 @@
 #include <cstring>
 #include <string>
 
-#include "ContentPlugin.h"
+#include "LoadedPlugin.h"
 
 namespace {
-
-struct Functions {
-    decltype(&ContentGetValueW) getValue = nullptr;
-    decltype(&ContentSetValueW) setValue = nullptr;
-    decltype(&ContentFindValueW) findValue = nullptr;
-};
-
-template <class Function>
-void find(HMODULE module, Function& function, const char* name)
-{
-    function = reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(module, name)));
-}
-
-std::wstring besideExe(const wchar_t* name)
-{
-    wchar_t path[MAX_PATH] = {};
-    GetModuleFileNameW(nullptr, path, MAX_PATH);
-    std::wstring dir = path;
-    return dir.substr(0, dir.rfind(L'\\') + 1) + name;
-}
 
 void print(const std::wstring& text)
 {
@@ -52,10 +32,10 @@ std::wstring fileName(const std::wstring& path)
 }
 
 // A cell as a file manager shows it: the text, the number, or nothing.
-std::wstring cell(const Functions& plugin, std::wstring path, int field)
+std::wstring cell(const content::LoadedPlugin& plugin, std::wstring path, int field)
 {
     wchar_t value[1024];
-    const int type = plugin.getValue(path.data(), field, 0, value, sizeof value, 0);
+    const int type = plugin.getValueW(path.data(), field, 0, value, sizeof value, 0);
     if (type == content::ft_stringw)
         return L"\"" + std::wstring(value) + L"\"";
     if (type == content::ft_numeric_32) {
@@ -72,12 +52,9 @@ std::wstring cell(const Functions& plugin, std::wstring path, int field)
 
 int wmain(int argc, wchar_t** argv)
 {
-    HMODULE module = LoadLibraryW(besideExe(L"pelloran.wdx64").c_str());
-    Functions plugin;
-    find(module, plugin.getValue, "ContentGetValueW");
-    find(module, plugin.setValue, "ContentSetValueW");
-    find(module, plugin.findValue, "ContentFindValueW");
-    if (!plugin.getValue || !plugin.setValue || !plugin.findValue) {
+    const content::LoadedPlugin plugin =
+        content::loadPlugin(content::besideExecutable(L"pelloran.wdx64"));
+    if (!plugin.complete()) {
         std::fprintf(stderr, "cannot load pelloran.wdx64 beside the program\n");
         return 1;
     }
@@ -96,7 +73,7 @@ int wmain(int argc, wchar_t** argv)
     for (int i = first; i < argc; ++i) {
         std::wstring path = argv[i];
         if (setting) {
-            if (plugin.setValue(path.data(), 0, 0, content::ft_stringw, text.data(), 3) !=
+            if (plugin.setValueW(path.data(), 0, 0, content::ft_stringw, text.data(), 3) !=
                 content::ft_setsuccess) {
                 print(fileName(path) + L": cannot set its tags\n");
                 ++failures;
@@ -105,7 +82,7 @@ int wmain(int argc, wchar_t** argv)
             const std::string ansi(text.begin(), text.end());
             content::StringSearchValue value{ansi.c_str(), text.c_str(), FALSE};
             const int operation = command == L"--has" ? 0 : 1;
-            if (plugin.findValue(path.data(), 0, 0, operation, content::ft_stringw, 0, &value) ==
+            if (plugin.findValueW(path.data(), 0, 0, operation, content::ft_stringw, 0, &value) ==
                 content::ft_found)
                 print(fileName(path) + L"\n");
         } else {
@@ -114,6 +91,6 @@ int wmain(int argc, wchar_t** argv)
         }
     }
     if (setting)
-        plugin.setValue(nullptr, -1, 0, 0, nullptr, 0);
+        plugin.setValueW(nullptr, -1, 0, 0, nullptr, 0);
     return failures == 0 ? 0 : 1;
 }

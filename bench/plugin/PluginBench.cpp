@@ -13,19 +13,11 @@
 #include <string>
 #include <vector>
 
-#include "ContentPlugin.h"
+#include "LoadedPlugin.h"
 
 namespace {
 
 constexpr int rounds = 5;
-
-std::wstring besideExe(const wchar_t* name)
-{
-    wchar_t path[MAX_PATH] = {};
-    GetModuleFileNameW(nullptr, path, MAX_PATH);
-    std::wstring dir = path;
-    return dir.substr(0, dir.rfind(L'\\') + 1) + name;
-}
 
 std::wstring streamOf(const std::wstring& file) { return L"\\\\?\\" + file + L":Tags"; }
 
@@ -77,9 +69,9 @@ double seconds(std::chrono::steady_clock::duration d)
 int wmain(int argc, wchar_t** argv)
 {
     const int count = argc > 1 ? _wtoi(argv[1]) : 10000;
-    HMODULE plugin = LoadLibraryW(besideExe(L"pelloran.wdx64").c_str());
-    auto getValue = reinterpret_cast<decltype(&ContentGetValueW)>(
-        reinterpret_cast<void*>(GetProcAddress(plugin, "ContentGetValueW")));
+    const content::LoadedPlugin plugin =
+        content::loadPlugin(content::besideExecutable(L"pelloran.wdx64"));
+    const auto getValue = plugin.getValueW;
     if (!getValue) {
         std::fprintf(stderr, "cannot load pelloran.wdx64 beside the program\n");
         return 1;

@@ -13,9 +13,9 @@
 #include <thread>
 #include <vector>
 
-#include "ContentPlugin.h"
 #include "Driver.h"
 #include "FixtureFiles.h"
+#include "LoadedPlugin.h"
 
 namespace {
 
@@ -23,38 +23,11 @@ using namespace content;
 using fixture::lastWriteTicks;
 using fixture::readStream;
 
-// The plugin's functions, found by name as the host finds them.
-struct Plugin {
-    HMODULE module = nullptr;
-    decltype(&ContentGetSupportedField) getSupportedField = nullptr;
-    decltype(&ContentGetSupportedFieldFlags) getSupportedFieldFlags = nullptr;
-    decltype(&ContentGetValueW) getValueW = nullptr;
-    decltype(&ContentGetValue) getValue = nullptr;
-    decltype(&ContentSetDefaultParams) setDefaultParams = nullptr;
-    decltype(&ContentSetValueW) setValueW = nullptr;
-    decltype(&ContentGetSupportedOperators) getSupportedOperators = nullptr;
-    decltype(&ContentFindValueW) findValueW = nullptr;
-};
-
-template <class Function>
-void find(HMODULE module, Function& function, const char* name)
+// Loaded once, and told the host's defaults once, as the file manager does after loading it.
+const LoadedPlugin& plugin()
 {
-    function = reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(module, name)));
-}
-
-const Plugin& plugin()
-{
-    static const Plugin loaded = [] {
-        Plugin p;
-        p.module = LoadLibraryW(driver::windowsPath(PELLORAN_PLUGIN).c_str());
-        find(p.module, p.getSupportedField, "ContentGetSupportedField");
-        find(p.module, p.getSupportedFieldFlags, "ContentGetSupportedFieldFlags");
-        find(p.module, p.getValueW, "ContentGetValueW");
-        find(p.module, p.getValue, "ContentGetValue");
-        find(p.module, p.setDefaultParams, "ContentSetDefaultParams");
-        find(p.module, p.setValueW, "ContentSetValueW");
-        find(p.module, p.getSupportedOperators, "ContentGetSupportedOperators");
-        find(p.module, p.findValueW, "ContentFindValueW");
+    static const LoadedPlugin loaded = [] {
+        LoadedPlugin p = loadPlugin(driver::windowsPath(PELLORAN_PLUGIN));
         if (p.setDefaultParams) {
             ContentDefaultParamStruct params{};
             params.size = sizeof params;
@@ -107,14 +80,6 @@ int setTags(const std::wstring& path, const std::wstring& typed, int field = TAG
     return plugin().setValueW(name.data(), field, 0, ft_stringw, text.data(), 3);
 }
 
-std::wstring exeDirectory()
-{
-    wchar_t path[MAX_PATH] = {};
-    GetModuleFileNameW(nullptr, path, MAX_PATH);
-    std::wstring dir = path;
-    return dir.substr(0, dir.rfind(L'\\'));
-}
-
 // A stream opened by another program that shares it with nobody.
 class ExclusiveStream {
 public:
@@ -140,10 +105,8 @@ constexpr std::uint64_t baseTicks = 133000000001234567;
 
 TEST(PluginInterface, EveryFunctionIsExportedUnderItsPlainName)
 {
-    const Plugin& p = plugin();
-    ASSERT_NE(p.module, nullptr);
-    EXPECT_TRUE(p.getSupportedField && p.getSupportedFieldFlags && p.getValueW && p.getValue &&
-                p.setDefaultParams && p.setValueW && p.getSupportedOperators && p.findValueW);
+    ASSERT_NE(plugin().module, nullptr);
+    EXPECT_TRUE(plugin().complete());
 }
 
 struct FieldCase {
@@ -222,6 +185,17 @@ protected:
     std::wstring folder;
 };
 
+// A text field's answer: the text given, or ft_fieldempty when none is.
+void expectText(const Answer& answer, const wchar_t* text)
+{
+    if (text) {
+        EXPECT_EQ(answer.result, ft_stringw);
+        EXPECT_EQ(answer.text, text);
+    } else {
+        EXPECT_EQ(answer.result, ft_fieldempty);
+    }
+}
+
 struct ValueCase {
     const wchar_t* file;
     const wchar_t* tags;  // nullptr: ft_fieldempty
@@ -244,23 +218,11 @@ TEST_F(PluginFiles, EveryFieldOfEveryKindOfFile)
     };
     for (const ValueCase& c : cases) {
         SCOPED_TRACE(testing::Message() << std::string(c.file, c.file + wcslen(c.file)));
-        const Answer tags = ask(path(c.file), TAGS);
-        if (c.tags) {
-            EXPECT_EQ(tags.result, ft_stringw);
-            EXPECT_EQ(tags.text, c.tags);
-        } else {
-            EXPECT_EQ(tags.result, ft_fieldempty);
-        }
+        expectText(ask(path(c.file), TAGS), c.tags);
         const Answer count = ask(path(c.file), TAG_COUNT);
         EXPECT_EQ(count.result, ft_numeric_32);
         EXPECT_EQ(count.number, c.count);
-        const Answer names = ask(path(c.file), TAG_NAMES);
-        if (c.names) {
-            EXPECT_EQ(names.result, ft_stringw);
-            EXPECT_EQ(names.text, c.names);
-        } else {
-            EXPECT_EQ(names.result, ft_fieldempty);
-        }
+        expectText(ask(path(c.file), TAG_NAMES), c.names);
     }
     EXPECT_EQ(ask(path(L"plain.txt"), 3).result, ft_nosuchfield);
     EXPECT_EQ(ask(path(L"plain.txt"), -1).result, ft_nosuchfield);
@@ -352,7 +314,7 @@ TEST_F(PluginFiles, SettingTagsReplacesTheTextAndKeepsTheTimeToTheTick)
         {L"caf\u00E9 \U0001F600", "caf\xC3\xA9 \xF0\x9F\x98\x80"},
         {L"x\xD800y", "x\xEF\xBF\xBDy"},  // an unpaired surrogate cannot be stored as UTF-8
     };
-    const std::wstring recentTags = exeDirectory() + L"\\recent_tags.ini";
+    const std::wstring recentTags = besideExecutable(L"recent_tags.ini");
     const bool recentTagsExisted =
         GetFileAttributesW(recentTags.c_str()) != INVALID_FILE_ATTRIBUTES;
     const std::wstring file = path(L"values.txt");

@@ -69,8 +69,7 @@ template <class T>
 bool CListImpl<T>::sortColumn(int32_t position)
 {
     int32_t index = columnIndexAt(position);
-    if (host)
-        host->beginWaitCursor();
+    host->beginWaitCursor();
     if (index == sortIndex) {
         sortAscending = !sortAscending;
         derived().reverseRows();
@@ -84,8 +83,7 @@ bool CListImpl<T>::sortColumn(int32_t position)
     focusSubItem = -1;
     anchorItem = -1;
     invalidateWindow();
-    if (host)
-        host->endWaitCursor();
+    host->endWaitCursor();
     return true;
 }
 

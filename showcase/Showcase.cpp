@@ -172,7 +172,7 @@ void addShowcaseRows(ShowcaseList& list, int32_t rows, HFONT boldFont, HFONT ita
 void addShowcaseRowsInBulk(ShowcaseList& list, int32_t rows, HFONT boldFont, HFONT italicFont)
 {
     ListHost* host = list.host;
-    list.host = nullptr;  // a list without a host skips every window step
+    list.host = nullListHost();  // the null host skips every window step
     addShowcaseRows(list, rows, boldFont, italicFont);
     list.host = host;
     list.onMetricsChanged();

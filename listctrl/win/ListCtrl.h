@@ -33,7 +33,7 @@ public:
     }
 
     CListCtrl() { Model::host = static_cast<ListHost*>(this); }
-    ~CListCtrl() override { Model::host = nullptr; }
+    ~CListCtrl() override { Model::host = nullListHost(); }
     CListCtrl(const CListCtrl&) = delete;
     CListCtrl& operator=(const CListCtrl&) = delete;
 

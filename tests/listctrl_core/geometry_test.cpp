@@ -183,7 +183,7 @@ TEST_F(Geometry, VisibleRows)
         EXPECT_EQ(list.visibleRowCount(false), c.full) << c.clientHeight;
         EXPECT_EQ(list.visibleRowCount(true), c.partial) << c.clientHeight;
     }
-    list.host = nullptr;  // no window: a zero client area still shows one row
+    list.host = nullListHost();  // no window: a zero client area still shows one row
     EXPECT_EQ(list.visibleRowCount(true), 1);
 }
 

@@ -9,6 +9,8 @@
 
 #include "listctrl/ListImpl.h"
 
+namespace listctrl {
+
 // A press on a header item never becomes a rubber band: a band begun at 4 pixels would outlive
 // the column drag that starts at 5.
 template <class T>
@@ -23,3 +25,5 @@ template <class T>
 void CListImpl<T>::beginColumnDrag()
 {
 }
+
+}  // namespace listctrl

@@ -6,6 +6,8 @@
 // rectangle. A cell that needs no editor, or a read-only one, counts as handled.
 #include "listctrl/ListImpl.h"
 
+namespace listctrl {
+
 template <class T>
 void CListImpl<T>::onEditTimer()
 {
@@ -70,3 +72,5 @@ template <class T>
 void CListImpl<T>::onEndEdit(uint16_t, const std::wstring&, bool, const ListDateTime&)
 {
 }
+
+}  // namespace listctrl

@@ -6,6 +6,8 @@
 
 #include "listctrl/ListImpl.h"
 
+namespace listctrl {
+
 template <class T>
 ListPoint CListImpl<T>::clientSize() const
 {
@@ -206,3 +208,5 @@ void CListImpl<T>::invalidateWindow()
 {
     host->invalidate(true);
 }
+
+}  // namespace listctrl

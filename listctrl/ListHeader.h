@@ -8,6 +8,8 @@
 // click on a divider leaves the width as it is.
 #include "listctrl/ListImpl.h"
 
+namespace listctrl {
+
 template <class T>
 void CListImpl<T>::pressHeader(int32_t position, HeaderHitZone zone)
 {
@@ -52,3 +54,5 @@ bool CListImpl<T>::autoSizeColumn(int32_t)
 {
     return false;
 }
+
+}  // namespace listctrl

@@ -11,6 +11,8 @@
 
 #include "listctrl/ListTypes.h"
 
+namespace listctrl {
+
 enum class ListCursor { arrow, resize, link };
 
 enum class ListEditorKind { edit, combo, date };
@@ -161,3 +163,5 @@ inline ListHost* nullListHost() noexcept
     static ListNullHost none;
     return &none;
 }
+
+}  // namespace listctrl

@@ -7,6 +7,8 @@
 // tip's show decision come here.
 #include "listctrl/ListImpl.h"
 
+namespace listctrl {
+
 template <class T>
 void CListImpl<T>::hideTitleTip()
 {
@@ -30,3 +32,5 @@ void CListImpl<T>::onMouseLeave()
         invalidateWindow();
     }
 }
+
+}  // namespace listctrl

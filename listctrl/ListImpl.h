@@ -23,6 +23,8 @@
 #include "listctrl/ListHost.h"
 #include "listctrl/ListTypes.h"
 
+namespace listctrl {
+
 template <class T>
 class CListImpl {
 public:
@@ -232,10 +234,11 @@ protected:
     int32_t applyScrollBar(int32_t bar, int32_t max, int32_t page, int32_t pos, bool& succeeded);
 };
 
+}  // namespace listctrl
+
 #include "listctrl/ListModel.h"
 #include "listctrl/ListGeometry.h"
 #include "listctrl/ListScroll.h"
-
 #include "listctrl/ListSelection.h"
 #include "listctrl/ListSort.h"
 #include "listctrl/ListHeader.h"

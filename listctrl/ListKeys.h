@@ -9,6 +9,8 @@
 
 #include "listctrl/ListImpl.h"
 
+namespace listctrl {
+
 inline constexpr uint32_t LVK_TAB = 0x09;
 inline constexpr uint32_t LVK_SPACE = 0x20;
 inline constexpr uint32_t LVK_PRIOR = 0x21;
@@ -182,3 +184,5 @@ void CListImpl<T>::findByKey(uint32_t key)
     selectItem(found, pos, LMK_LBUTTON);
     ensureVisible(found, pos);
 }
+
+}  // namespace listctrl

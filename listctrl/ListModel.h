@@ -8,6 +8,8 @@
 
 #include "listctrl/ListImpl.h"
 
+namespace listctrl {
+
 template <class T>
 CellFlags CListImpl<T>::normaliseFlags(CellFlags flags)
 {
@@ -351,3 +353,5 @@ void CListImpl<T>::notifyParent(int32_t item, int32_t position, int32_t code)
 {
     host->notifyParent(item, columnIndexAt(position), code);
 }
+
+}  // namespace listctrl

@@ -6,6 +6,8 @@
 
 #include "listctrl/ListImpl.h"
 
+namespace listctrl {
+
 // Clamps as a system scroll bar does (page within 0 .. max + 1, a negative page counting as too
 // large, position within 0 .. max - max(page - 1, 0)) and gives the host only changed values:
 // each SetScrollInfo with redraw costs milliseconds, and this runs once per added row.
@@ -391,3 +393,5 @@ void CListImpl<T>::onBandTimer()
     autoScrollStep(point.x, point.y);
     updateBandSelection(bandRect);
 }
+
+}  // namespace listctrl

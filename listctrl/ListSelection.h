@@ -11,6 +11,8 @@
 
 #include "listctrl/ListImpl.h"
 
+namespace listctrl {
+
 template <class T>
 bool CListImpl<T>::selectItem(int32_t item, int32_t position, int32_t keyState)
 {
@@ -273,5 +275,7 @@ void CListImpl<T>::onRButtonUp(ListPoint point)
     }
     notifyParent(item, position, LN_RCLICK);
 }
+
+}  // namespace listctrl
 
 #include "listctrl/ListKeys.h"

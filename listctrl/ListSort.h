@@ -11,6 +11,8 @@
 
 #include "listctrl/ListImpl.h"
 
+namespace listctrl {
+
 // Yields the UTF-16 code units of a wide text one by one, -1 at the end.
 class Utf16Units {
 public:
@@ -100,3 +102,5 @@ void CListImpl<T>::sortRowsByText(int32_t index)
         return compareUtf16(textA, textB) < 0;
     });
 }
+
+}  // namespace listctrl

@@ -7,6 +7,9 @@
 #include "resources/resource.h"
 #include "winlayer/MessageTable.h"
 
+using namespace winlayer;
+using namespace listctrl;
+
 namespace {
 
 constexpr UINT_PTR kListId = 100;

@@ -1,5 +1,7 @@
 #include "listctrl/win/DragDrop.h"
 
+namespace listctrl {
+
 bool CDragDrop::registerFormat() noexcept
 {
     headerFormat_ = RegisterClipboardFormatW(L"HEADERCLIPBOARDFORMAT");
@@ -7,3 +9,5 @@ bool CDragDrop::registerFormat() noexcept
 }
 
 bool CDragDrop::startColumnDrag(HWND, int32_t) noexcept { return false; }
+
+}  // namespace listctrl

@@ -16,6 +16,8 @@
 
 #include <cstdint>
 
+namespace listctrl {
+
 class CDropTarget;
 class CDropSource;
 class CDataObject;
@@ -34,3 +36,5 @@ public:
 private:
     UINT headerFormat_ = 0;
 };
+
+}  // namespace listctrl

@@ -16,17 +16,19 @@
 #include "listctrl/ListCtrlData.h"
 #include "listctrl/win/ListWindow.h"
 
+namespace listctrl {
+
 template <class Data>
 class CListCtrl : public CListCtrlData<Data>, public CListWindowImpl<CListCtrl<Data>> {
 public:
     using Model = CListCtrlData<Data>;
     using Window = CListWindowImpl<CListCtrl<Data>>;
 
-    static WindowTraits windowTraits() noexcept
+    static winlayer::WindowTraits windowTraits() noexcept
     {
         return {.className = L"ListCtrl",
                 .classStyle = CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS,
-                .cursor = IDC_ARROW,
+                .cursor = winlayer::kArrowCursor,
                 .background = COLOR_WINDOW,
                 .style = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN,
                 .exStyle = 0};
@@ -41,3 +43,5 @@ public:
     using Model::hideTitleTip;
     using Model::notifyParent;
 };
+
+}  // namespace listctrl

@@ -14,6 +14,8 @@
 
 #include "listctrl/ListHost.h"
 
+namespace listctrl {
+
 class CListEdit;
 class CListCombo;
 class CListDate;
@@ -25,3 +27,5 @@ public:
     // Closes an open editor without reporting an end.
     void close() noexcept;
 };
+
+}  // namespace listctrl

@@ -28,8 +28,12 @@
 #include "winlayer/MessageTable.h"
 #include "winlayer/Window.h"
 
+namespace listctrl {
+
 template <class T>
-class CListWindowImpl : public CWindowImpl<T>, public CDoubleBufferImpl<T>, public CListWindowBase {
+class CListWindowImpl : public winlayer::CWindowImpl<T>,
+                        public winlayer::CDoubleBufferImpl<T>,
+                        public CListWindowBase {
 public:
     CListWindowImpl() = default;
     ~CListWindowImpl() override { destroyAuxiliaryWindows(); }
@@ -40,7 +44,7 @@ public:
     // template can hold plain list windows to attach to. True when it exists already.
     static bool registerClass() noexcept
     {
-        return registerWindowClass(T::windowTraits(), DefWindowProcW);
+        return winlayer::registerWindowClass(T::windowTraits(), DefWindowProcW);
     }
 
     // Takes over an existing window and initialises the list in it. False when the window cannot be
@@ -58,7 +62,7 @@ public:
     {
         if (!registerClass())
             return nullptr;
-        HWND window = CWindowImpl<T>::create(parent, rect, nullptr, id);
+        HWND window = winlayer::CWindowImpl<T>::create(parent, rect, nullptr, id);
         if (window == nullptr)
             return nullptr;
         // Bound only after WM_CREATE (the class runs a procedure of its own): initialise now.
@@ -75,7 +79,7 @@ public:
         initialised = true;
         T& l = list();
         HWND window = this->hwnd();
-        if (!resources.loadImages(moduleInstance()))
+        if (!resources.loadImages(winlayer::moduleInstance()))
             return false;
         int width = 0;
         int height = 0;
@@ -142,7 +146,7 @@ public:
                               LRESULT& result) override
     {
         using Self = CListWindowImpl;
-        using Row = MessageRow<Self>;
+        using Row = winlayer::MessageRow<Self>;
         static constexpr Row table[] = {
             Row::message(WM_CREATE, &Self::wmCreate),
             Row::message(WM_DESTROY, &Self::wmDestroy),
@@ -174,11 +178,12 @@ public:
             Row::message(WM_MOUSELEAVE, &Self::wmMouseLeave),
             Row::message(WM_NCPAINT, &Self::wmNcPaint),
             Row::message(WM_PAINT, &Self::wmPaint),
-            Row::template chain<CDoubleBufferImpl<T>>(),
+            Row::template chain<winlayer::CDoubleBufferImpl<T>>(),
             Row::message(WM_ERASEBKGND, &Self::wmEraseBackground),
             Row::reflect(),
         };
-        return dispatchMessageTable(*this, table, window, message, wParam, lParam, result);
+        return winlayer::dispatchMessageTable(*this, table, window, message, wParam, lParam,
+                                              result);
     }
 
     // ---- ListHost entries that paint rows ---------------------------------------------------------
@@ -375,3 +380,5 @@ private:
     // Painting covers the whole client area.
     LRESULT wmEraseBackground(UINT, WPARAM, LPARAM, bool&) { return 1; }
 };
+
+}  // namespace listctrl

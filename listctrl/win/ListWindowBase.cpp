@@ -3,6 +3,8 @@
 #include "resources/resource.h"
 #include "winlayer/AppModule.h"
 
+namespace listctrl {
+
 ListPoint CListWindowBase::clientSize()
 {
     RECT client{};
@@ -132,25 +134,25 @@ void CListWindowBase::setCursor(ListCursor cursor)
             SetCursor(linkCursor.get());
             break;
         case ListCursor::arrow:
-            SetCursor(LoadCursorW(nullptr, IDC_ARROW));
+            SetCursor(LoadCursorW(nullptr, winlayer::kArrowCursor));
             break;
     }
 }
 
 void CListWindowBase::beginWaitCursor()
 {
-    cursorBeforeWait = SetCursor(LoadCursorW(nullptr, IDC_WAIT));
+    cursorBeforeWait = SetCursor(LoadCursorW(nullptr, winlayer::kWaitCursor));
 }
 
 void CListWindowBase::endWaitCursor() { SetCursor(cursorBeforeWait); }
 
 int32_t CListWindowBase::measureText(ListFont font, const std::wstring& text)
 {
-    WindowDC dc(listWindow());
+    winlayer::WindowDC dc(listWindow());
     if (dc.get() == nullptr)
         return -1;
     HFONT chosen = font != nullptr ? static_cast<HFONT>(font) : resources.listFont.get();
-    SelectObjectGuard select(dc.get(), chosen);
+    winlayer::SelectObjectGuard select(dc.get(), chosen);
     SIZE size{};
     if (!GetTextExtentPoint32W(dc.get(), text.c_str(), static_cast<int>(text.size()), &size))
         return -1;
@@ -264,10 +266,10 @@ ListDateTime CListWindowBase::toListDateTime(const SYSTEMTIME& t) noexcept
                         t.wHour, t.wMinute, t.wSecond,    t.wMilliseconds};
 }
 
-Cursor CListWindowBase::loadCursor(int id) noexcept
+winlayer::Cursor CListWindowBase::loadCursor(int id) noexcept
 {
-    return Cursor(static_cast<HCURSOR>(
-        LoadImageW(moduleInstance(), MAKEINTRESOURCEW(id), IMAGE_CURSOR, 0, 0, 0)));
+    return winlayer::Cursor(static_cast<HCURSOR>(
+        LoadImageW(winlayer::moduleInstance(), MAKEINTRESOURCEW(id), IMAGE_CURSOR, 0, 0, 0)));
 }
 
 bool CListWindowBase::loadCursors() noexcept
@@ -297,8 +299,8 @@ bool CListWindowBase::createToolTip() noexcept
     if (toolTip != nullptr)
         DestroyWindow(toolTip);
     toolTip = CreateWindowExW(0, TOOLTIPS_CLASSW, nullptr, WS_POPUP, CW_USEDEFAULT, CW_USEDEFAULT,
-                              CW_USEDEFAULT, CW_USEDEFAULT, listWindow(), nullptr, moduleInstance(),
-                              nullptr);
+                              CW_USEDEFAULT, CW_USEDEFAULT, listWindow(), nullptr,
+                              winlayer::moduleInstance(), nullptr);
     if (toolTip == nullptr)
         return false;
     SendMessageW(toolTip, TTM_SETMAXTIPWIDTH, 0, static_cast<LPARAM>(kMaxToolTipText));
@@ -360,3 +362,5 @@ void CListWindowBase::forgetInvalidation() noexcept
     clientErase = false;
     frameInvalid = false;
 }
+
+}  // namespace listctrl

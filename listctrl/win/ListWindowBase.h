@@ -28,6 +28,8 @@
 #include "listctrl/win/TitleTip.h"
 #include "winlayer/Handles.h"
 
+namespace listctrl {
+
 // What every notification of the list carries (WM_NOTIFY, lParam).
 struct NMLISTCELL {
     NMHDR hdr;
@@ -97,8 +99,8 @@ public:
 
     // ---- Window-side state --------------------------------------------------------------------------
     ListResources resources;
-    Cursor resizeCursor;
-    Cursor linkCursor;
+    winlayer::Cursor resizeCursor;
+    winlayer::Cursor linkCursor;
     HWND toolTip = nullptr;
     CDropArrows dropArrows;
     CTitleTip titleTip;
@@ -117,7 +119,7 @@ protected:
     static ListPoint pointOf(LPARAM lParam) noexcept { return ListPoint{xOf(lParam), yOf(lParam)}; }
 
     // Unshared copies (no LR_SHARED), so the list owns and destroys them.
-    static Cursor loadCursor(int id) noexcept;
+    static winlayer::Cursor loadCursor(int id) noexcept;
     static void applyWindowStyles(HWND window) noexcept;
 
     bool loadCursors() noexcept;
@@ -153,3 +155,5 @@ private:
     ListRect rowToolRect;
     std::wstring rowToolText;
 };
+
+}  // namespace listctrl

@@ -4,6 +4,8 @@
 #include "FakeHost.h"
 #include "listctrl/ListCtrlData.h"
 
+using namespace listctrl;
+
 namespace {
 
 using List = CListCtrlData<int>;

@@ -12,6 +12,9 @@
 
 #include "listctrl/win/ListCtrl.h"
 
+using namespace winlayer;
+using namespace listctrl;
+
 namespace {
 
 constexpr int kListId = 1000;

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+using namespace winlayer;
+
 namespace {
 
 // A plain window class whose procedure answers every WM_USER-range message with 1000 + offset,

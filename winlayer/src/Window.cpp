@@ -2,6 +2,8 @@
 
 #include <utility>
 
+namespace winlayer {
+
 namespace {
 
 // The object serving a window is found through a window property rather than GWLP_USERDATA,
@@ -350,3 +352,5 @@ INT_PTR CALLBACK CWindowBase::dialogProc(HWND target, UINT message, WPARAM wPara
     SetWindowLongPtrW(target, DWLP_MSGRESULT, result);
     return TRUE;
 }
+
+}  // namespace winlayer

@@ -36,6 +36,8 @@
 #include <cstddef>
 #include <type_traits>
 
+namespace winlayer {
+
 // Reflected messages: what a control receives when its parent reflects a notification.
 inline constexpr UINT WMR_BASE = 0x2000;
 constexpr UINT reflectedMessage(UINT message) noexcept { return WMR_BASE + message; }
@@ -201,3 +203,5 @@ bool dispatchMessageTable(std::type_identity_t<C>& self, const MessageRow<C> (&r
     }
     return false;
 }
+
+}  // namespace winlayer

@@ -34,12 +34,19 @@
 
 #include <cwchar>
 
+namespace winlayer {
+
+// System cursor ids as wide resource names. The IDC_* macros follow UNICODE, so a header that uses
+// them with the W functions fails in a program built without it.
+inline const wchar_t* const kArrowCursor = MAKEINTRESOURCEW(32512);  // IDC_ARROW
+inline const wchar_t* const kWaitCursor = MAKEINTRESOURCEW(32514);   // IDC_WAIT
+
 // What a created window's class and the window itself look like.
 struct WindowTraits {
     const wchar_t* className = nullptr;  // null: a name private to the implementing class
     UINT classStyle = 0;
-    const wchar_t* cursor = IDC_ARROW;  // a system cursor id (IDC_*), null for none
-    int background = COLOR_WINDOW;      // a system colour index (COLOR_*), -1 for no brush
+    const wchar_t* cursor = kArrowCursor;  // a system cursor (kArrowCursor, ...), null for none
+    int background = COLOR_WINDOW;         // a system colour index (COLOR_*), -1 for no brush
     DWORD style = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN | WS_CLIPSIBLINGS;
     DWORD exStyle = 0;
     // Non-null: a superclass of this existing class (for example L"EDIT"): its class styles,
@@ -84,7 +91,7 @@ public:
     HWND getDlgItem(int id) const noexcept { return GetDlgItem(boundWindow, id); }
     bool centerWindow(HWND over = nullptr) const noexcept
     {
-        return ::centerWindow(boundWindow, over);
+        return winlayer::centerWindow(boundWindow, over);
     }
     bool destroyWindow() noexcept
     {
@@ -175,3 +182,5 @@ private:
         return name;
     }
 };
+
+}  // namespace winlayer

@@ -1,11 +1,13 @@
 #pragma once
 // CListCtrl<Data>: the list control that applications use, the model with one Data value per row
-// (CListCtrlData) joined to its Win32 window (CListWindowImpl).
+// (CListCtrlData) joined to its Win32 window (CListWindowImpl). Everything of the list control is
+// in namespace listctrl (its window layer in winlayer), so it links beside other window libraries.
 //
+//     using listctrl::CListCtrl;
 //     CListCtrl<Tag*>::registerClass();                // before a dialog template makes "ListCtrl" windows
 //     CListCtrl<Tag*> used;
 //     used.attach(GetDlgItem(dialog, IDC_USEDLIST));   // or used.create(parent, rect, id)
-//     used.addColumn(L"", 0, 8, true, CELL_CHECKBOX3, 0);
+//     used.addColumn(L"", 0, 8, true, listctrl::CELL_CHECKBOX3, 0);
 //     int item = used.addItem(L"1", -1, 0, 0);
 //     used.setItemData(item, tag);
 //

@@ -1,14 +1,12 @@
 #include "listctrl/win/ListResources.h"
 
 #include <atomic>
+#include <cstddef>
 #include <utility>
 
 namespace {
 
 std::atomic<bool> themeHidden{false};
-
-// Size of NONCLIENTMETRICSW without iPaddedBorderWidth: every Windows version accepts it.
-constexpr UINT kNonClientMetricsSize = 500;
 
 }  // namespace
 
@@ -62,15 +60,27 @@ bool ListResources::loadImages(HINSTANCE module)
     return static_cast<bool>(images);
 }
 
+bool readMessageFont(LOGFONTW& font)
+{
+    // The structure without its last field, iPaddedBorderWidth (added in Windows Vista): every
+    // version accepts this size, while the full size fails on versions older than the structure.
+    constexpr UINT size = offsetof(NONCLIENTMETRICSW, iPaddedBorderWidth);
+    static_assert(size == 500);
+    NONCLIENTMETRICSW metrics{};
+    metrics.cbSize = size;
+    if (!SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, size, &metrics, 0))
+        return false;
+    font = metrics.lfMessageFont;
+    return true;
+}
+
 bool ListResources::refreshFonts()
 {
     listFont.reset();
     linkFont.reset();
-    NONCLIENTMETRICSW metrics{};
-    metrics.cbSize = kNonClientMetricsSize;
-    if (!SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, kNonClientMetricsSize, &metrics, 0))
+    LOGFONTW description{};
+    if (!readMessageFont(description))
         return false;
-    LOGFONTW description = metrics.lfMessageFont;
     listFont.reset(CreateFontIndirectW(&description));
     description.lfUnderline = TRUE;
     linkFont.reset(CreateFontIndirectW(&description));

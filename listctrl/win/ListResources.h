@@ -27,6 +27,9 @@
 // The fixed colours of the list, and the system colours read on each refresh.
 void readColours(ListColours& c);
 
+// The system's message font, which the list and its title tip draw with; false when unreadable.
+bool readMessageFont(LOGFONTW& font);
+
 // Whether the theme library loads, probed once per process.
 bool themeLibraryAvailable();
 // Makes the theme library count as absent for themes opened from now on (tests and the showcase's

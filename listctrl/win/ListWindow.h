@@ -32,6 +32,7 @@
 #include "winlayer/DoubleBuffer.h"
 #include "winlayer/Handles.h"
 #include "winlayer/MessageTable.h"
+#include "winlayer/ToolTip.h"
 #include "winlayer/Window.h"
 
 // What every notification of the list carries (WM_NOTIFY, lParam).
@@ -49,7 +50,6 @@ struct NMLISTCELL {
 inline constexpr LRESULT kListDialogCode = DLGC_WANTARROWS | DLGC_WANTTAB | DLGC_WANTCHARS;
 // The single tool of the list's own tooltip: the hot item's row.
 inline constexpr UINT_PTR kRowToolId = 1000;
-inline constexpr size_t kMaxToolTipText = 32767;
 
 template <class T>
 class CListWindowImpl : public CWindowImpl<T>, public CDoubleBufferImpl<T>, public ListHost {
@@ -112,9 +112,7 @@ public:
             return false;
         applyWindowStyles(window);
         // Drag-and-drop registration comes with the column drag; a list works without it.
-        if (!createToolTip())
-            return false;
-        return true;
+        return toolTip.create(window);
     }
 
     // Colours, clipboard format, wheel lines, fonts, row height (with the drop arrows), themes and
@@ -364,37 +362,31 @@ public:
     }
 
     bool showTitleTip(const ListRect& textBox, const std::wstring& text,
-                      const std::wstring& toolTip) override
+                      const std::wstring& hint) override
     {
         RECT box = toRect(textBox);
         MapWindowPoints(this->hwnd(), nullptr, reinterpret_cast<POINT*>(&box), 2);
-        return titleTip.show(box, text, toolTip);
+        return titleTip.show(box, text, hint);
     }
     void hideTitleTip() override { titleTip.hide(); }
 
     void showRowToolTip(const ListRect& row, const std::wstring& text) override
     {
-        if (toolTip == nullptr)
+        if (!toolTip.exists())
             return;
-        const std::wstring shown = text.substr(0, kMaxToolTipText);
+        const std::wstring shown = text.substr(0, ToolTip::kMaxText);
         if (rowToolShown && row == rowToolRect && shown == rowToolText)
             return;
-        removeRowTool();
-        std::wstring buffer = shown;
-        TTTOOLINFOW info = rowToolInfo();
-        info.rect = toRect(row);
-        info.lpszText = buffer.data();
-        SendMessageW(toolTip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&info));
-        SendMessageW(toolTip, TTM_ACTIVATE, TRUE, 0);
+        toolTip.setTool(this->hwnd(), kRowToolId, toRect(row), shown);
         rowToolShown = true;
         rowToolRect = row;
         rowToolText = shown;
     }
     void hideRowToolTip() override
     {
-        if (toolTip == nullptr)
+        if (!toolTip.exists())
             return;
-        SendMessageW(toolTip, TTM_ACTIVATE, FALSE, 0);
+        toolTip.activate(false);
         removeRowTool();
     }
 
@@ -447,7 +439,7 @@ public:
     Cursor resizeCursor;
     Cursor linkCursor;
     UINT headerClipboardFormat = 0;
-    HWND toolTip = nullptr;
+    ToolTip toolTip;
     CDropArrows dropArrows;
     CTitleTip titleTip;
     ScrollImage scrollImage;
@@ -496,31 +488,9 @@ private:
                      SWP_FRAMECHANGED | SWP_NOACTIVATE | SWP_NOZORDER | SWP_NOMOVE | SWP_NOSIZE);
     }
 
-    bool createToolTip() noexcept
-    {
-        if (toolTip != nullptr)
-            DestroyWindow(toolTip);
-        toolTip = CreateWindowExW(0, TOOLTIPS_CLASSW, nullptr, WS_POPUP, CW_USEDEFAULT,
-                                  CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, this->hwnd(),
-                                  nullptr, moduleInstance(), nullptr);
-        if (toolTip == nullptr)
-            return false;
-        SendMessageW(toolTip, TTM_SETMAXTIPWIDTH, 0, static_cast<LPARAM>(kMaxToolTipText));
-        return true;
-    }
-
-    TTTOOLINFOW rowToolInfo() const noexcept
-    {
-        TTTOOLINFOW info{};
-        info.cbSize = sizeof(info);
-        info.hwnd = this->hwnd();
-        info.uId = kRowToolId;
-        return info;
-    }
     void removeRowTool() noexcept
     {
-        TTTOOLINFOW info = rowToolInfo();
-        SendMessageW(toolTip, TTM_DELTOOL, 0, reinterpret_cast<LPARAM>(&info));
+        toolTip.removeTool(this->hwnd(), kRowToolId);
         rowToolShown = false;
         rowToolText.clear();
     }
@@ -529,9 +499,7 @@ private:
     {
         dropArrows.destroy();
         titleTip.destroy();
-        if (toolTip != nullptr && IsWindow(toolTip))
-            DestroyWindow(toolTip);
-        toolTip = nullptr;
+        toolTip.destroy();
         rowToolShown = false;
         scrollImage.release();
     }
@@ -591,10 +559,7 @@ private:
     LRESULT wmRelayMouse(UINT message, WPARAM wParam, LPARAM lParam, bool& handled)
     {
         handled = false;
-        if (toolTip == nullptr)
-            return 0;
-        MSG relayed{this->hwnd(), message, wParam, lParam, 0, POINT{0, 0}};
-        SendMessageW(toolTip, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&relayed));
+        toolTip.relay(this->hwnd(), message, wParam, lParam);
         return 0;
     }
 

@@ -6,4 +6,5 @@
 #include "winlayer/DoubleBuffer.h"
 #include "winlayer/Handles.h"
 #include "winlayer/MessageTable.h"
+#include "winlayer/ToolTip.h"
 #include "winlayer/Window.h"

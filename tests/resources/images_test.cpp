@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "canvas.h"
+#include "tests/support/Canvas.h"
 #include "grid_image.h"
 #include "resource.h"
 

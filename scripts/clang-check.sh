@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Compiles every product and test source of the Windows build a second time, with clang for the
 # same target and stricter warnings as errors, producing nothing (-fsyntax-only). MSVC cannot run
-# here; clang stands in for it and catches what GCC lets through (shadowed members, GCC-only
+# here; clang stands in for it and catches what GCC lets through (shadowed members, GNU-only
 # constructs). Sources and flags come from the Windows build's compile_commands.json, so a new
 # source is checked without being listed here.
 #
@@ -24,7 +24,7 @@ if [[ ! -d "$cxx_include" ]]; then
 fi
 flags=(--target=x86_64-w64-mingw32 -std=c++20 -fsyntax-only
        -isystem "$cxx_include" -isystem "$cxx_include/x86_64-w64-mingw32"
-       -Wall -Wextra -Wshadow-all -Werror)
+       -Wall -Wextra -Wshadow-all -Wpedantic -Werror)
 
 # One shell command per source of this tree (GoogleTest's own sources are not ours to fix): into
 # the source's build directory, then clang with the build's own arguments, less the compiler, the
@@ -54,4 +54,4 @@ if ! xargs -d '\n' -P "$(nproc)" -I '{}' bash -c '{}' <"$build/clang-check.comma
   echo "clang-check: clang found faults (above)" >&2
   exit 1
 fi
-echo "clang-check: $count sources compile with clang -Wall -Wextra -Wshadow-all -Werror"
+echo "clang-check: $count sources compile with clang -Wall -Wextra -Wshadow-all -Wpedantic -Werror"

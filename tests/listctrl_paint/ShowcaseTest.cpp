@@ -9,7 +9,7 @@
 #include <string>
 
 #include "listctrl/win/ListResources.h"
-#include "showcase/Showcase.h"
+#include "Showcase.h"
 #include "tests/support/Canvas.h"
 
 namespace {

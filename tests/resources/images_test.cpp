@@ -9,6 +9,7 @@
 
 #include "tests/support/Canvas.h"
 #include "grid_image.h"
+#include "listctrl/win/ListResourceIds.h"
 #include "resource.h"
 
 namespace {

@@ -17,7 +17,7 @@
 #include <uxtheme.h>
 
 #include "listctrl/ListTypes.h"
-#include "resources/resource.h"
+#include "listctrl/win/ListResourceIds.h"
 #include "winlayer/Handles.h"
 
 #include <compare>

@@ -28,7 +28,7 @@
 #include "listctrl/win/ListPaint.h"
 #include "listctrl/win/ListResources.h"
 #include "listctrl/win/TitleTip.h"
-#include "resources/resource.h"
+#include "listctrl/win/ListResourceIds.h"
 #include "winlayer/DoubleBuffer.h"
 #include "winlayer/Handles.h"
 #include "winlayer/MessageTable.h"

@@ -12,29 +12,16 @@ std::atomic<bool> themeHidden{false};
 
 void readColours(ListColours& c)
 {
+    // The fixed colours are the record's own defaults; the system's are read over theirs.
+    c = ListColours{};
     c.windowColour = GetSysColor(COLOR_WINDOW);
     c.faceColour = GetSysColor(COLOR_BTNFACE);
     c.lightColour = GetSysColor(COLOR_BTNHIGHLIGHT);
     c.shadowColour = GetSysColor(COLOR_BTNSHADOW);
     c.headerTextColour = GetSysColor(COLOR_WINDOWTEXT);
-    c.pressedColour = RGB(130, 140, 180);
     c.selectionColour = GetSysColor(COLOR_HIGHLIGHT);
     c.selectionTextColour = GetSysColor(COLOR_HIGHLIGHTTEXT);
     c.textColour = GetSysColor(COLOR_WINDOWTEXT);
-    c.focusFrameOuter = RGB(170, 200, 245);
-    c.focusFrameInner = RGB(230, 250, 250);
-    c.focusFillTop = RGB(210, 240, 250);
-    c.focusFillBottom = RGB(185, 215, 250);
-    c.blurFillTop = RGB(250, 250, 250);
-    c.blurFillBottom = RGB(235, 235, 235);
-    c.blurFrameOuter = RGB(220, 220, 220);
-    c.blurFrameInner = RGB(245, 245, 245);
-    c.cellFillTop = RGB(235, 245, 245);
-    c.cellFillBottom = RGB(225, 235, 245);
-    c.progressTop = RGB(170, 240, 170);
-    c.progressBottom = RGB(45, 210, 50);
-    c.cellFocusColour = RGB(180, 190, 210);
-    c.linkColour = RGB(0, 0, 200);
 }
 
 // The library stays loaded for the rest of the process: theme handles may outlive any one list.

@@ -24,7 +24,7 @@
 #include <map>
 #include <utility>
 #include <vector>
-// The fixed colours of the list, and the system colours read on each refresh.
+// The fixed colours of the list (ListColours' defaults), and the system colours read on each refresh.
 void readColours(ListColours& c);
 
 // The system's message font, which the list and its title tip draw with; false when unreadable.

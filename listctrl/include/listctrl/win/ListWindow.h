@@ -195,8 +195,8 @@ public:
             Row::message(WM_MOUSELEAVE, &Self::wmMouseLeave),
             Row::message(WM_NCPAINT, &Self::wmNcPaint),
             Row::message(WM_PAINT, &Self::wmPaint),
+            // Answers WM_ERASEBKGND as well: painting covers the whole client area.
             Row::template chain<CDoubleBufferImpl<T>>(),
-            Row::message(WM_ERASEBKGND, &Self::wmEraseBackground),
             Row::reflect(),
         };
         return dispatchMessageTable(*this, table, window, message, wParam, lParam, result);
@@ -694,9 +694,6 @@ private:
         handled = false;
         return 0;
     }
-
-    // Painting covers the whole client area.
-    LRESULT wmEraseBackground(UINT, WPARAM, LPARAM, bool&) { return 1; }
 
     HCURSOR cursorBeforeWait = nullptr;
     // Whether the whole client area (with an erase) and the frame are invalid and not yet painted.

@@ -5,6 +5,9 @@
 
 #include <string>
 
+using namespace winlayer;
+using namespace listctrl;
+
 namespace {
 
 using pelloran::textConverter;

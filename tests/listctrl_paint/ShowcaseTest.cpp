@@ -12,6 +12,9 @@
 #include "Showcase.h"
 #include "tests/support/Canvas.h"
 
+using namespace winlayer;
+using namespace listctrl;
+
 namespace {
 
 void pumpMessages()

@@ -108,8 +108,8 @@ public:
 private:
     int width_;
     int height_;
-    MemoryDC memory_;
-    Bitmap bitmap_;
+    winlayer::MemoryDC memory_;
+    winlayer::Bitmap bitmap_;
     std::uint32_t* bits_ = nullptr;
     HGDIOBJ previous_ = nullptr;
 };

@@ -8,6 +8,8 @@
 
 #include <string>
 
+using winlayer::ToolTip;
+
 namespace {
 
 class ToolTipTest : public testing::Test {

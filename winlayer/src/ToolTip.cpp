@@ -4,6 +4,8 @@
 
 #include "winlayer/AppModule.h"
 
+namespace winlayer {
+
 namespace {
 
 TTTOOLINFOW toolOf(HWND window, UINT_PTR id) noexcept
@@ -63,3 +65,5 @@ void ToolTip::relay(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noe
     MSG relayed{window, message, wParam, lParam, 0, POINT{0, 0}};
     SendMessageW(control_.get(), TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&relayed));
 }
+
+}  // namespace winlayer

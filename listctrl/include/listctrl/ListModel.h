@@ -8,6 +8,8 @@
 
 #include "listctrl/ListImpl.h"
 
+namespace listctrl {
+
 template <class T>
 CellFlags CListImpl<T>::normaliseFlags(CellFlags flags)
 {
@@ -282,7 +284,7 @@ template <class T>
 std::wstring CListImpl<T>::formatDate(const ListDateTime& time) const
 {
     std::wstring text;
-    if (time.wYear == 0 || host == nullptr || !host->formatLocaleDate(time, text))
+    if (time.wYear == 0 || !host->formatLocaleDate(time, text))
         return std::wstring();
     return text;
 }
@@ -295,7 +297,7 @@ std::wstring CListImpl<T>::formatTime(const ListDateTime& time) const
     timeOnly.wMonth = 0;
     timeOnly.wDay = 0;
     std::wstring text;
-    if (host == nullptr || !host->formatLocaleTime(timeOnly, text))
+    if (!host->formatLocaleTime(timeOnly, text))
         return std::wstring();
     return text;
 }
@@ -349,6 +351,7 @@ bool CListImpl<T>::setFocusItem(int32_t item, int32_t position)
 template <class T>
 void CListImpl<T>::notifyParent(int32_t item, int32_t position, int32_t code)
 {
-    if (host)
-        host->notifyParent(item, columnIndexAt(position), code);
+    host->notifyParent(item, columnIndexAt(position), code);
 }
+
+}  // namespace listctrl

@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <utility>
 
+namespace listctrl {
+
 namespace {
 
 std::atomic<bool> themeHidden{false};
@@ -85,10 +87,10 @@ void ListResources::refreshThemes(HWND wnd)
 
 int measureRowHeight(HWND wnd, HFONT font)
 {
-    WindowDC dc(wnd);
+    winlayer::WindowDC dc(wnd);
     if (!dc.get())
         return 0;
-    SelectObjectGuard selectFont(dc.get(), font);
+    winlayer::SelectObjectGuard selectFont(dc.get(), font);
     SIZE size{};
     if (!GetTextExtentPoint32W(dc.get(), L"Height", 6, &size))
         return 0;
@@ -112,9 +114,9 @@ bool PictureCache::place(HDC compatible, int width, int height, POINT& slot)
     if (width > kAtlasWidth || height > kAtlasHeight)
         return false;
     if (!atlas_) {
-        MemoryDC memory(compatible);
-        Bitmap atlas(memory ? CreateCompatibleBitmap(compatible, kAtlasWidth, kAtlasHeight)
-                            : nullptr);
+        winlayer::MemoryDC memory(compatible);
+        winlayer::Bitmap atlas(
+            memory ? CreateCompatibleBitmap(compatible, kAtlasWidth, kAtlasHeight) : nullptr);
         if (!atlas)
             return false;
         HGDIOBJ original = SelectObject(memory.get(), atlas.get());
@@ -141,3 +143,5 @@ bool PictureCache::place(HDC compatible, int width, int height, POINT& slot)
     slot = POINT{0, top};
     return true;
 }
+
+}  // namespace listctrl

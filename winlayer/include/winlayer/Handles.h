@@ -24,6 +24,8 @@
 
 #include <utility>
 
+namespace winlayer {
+
 template <class H>
 struct GdiObjectTraits {
     using Type = H;
@@ -316,3 +318,5 @@ private:
 
     I* pointer = nullptr;
 };
+
+}  // namespace winlayer

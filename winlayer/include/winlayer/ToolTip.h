@@ -18,6 +18,8 @@
 
 #include "winlayer/Handles.h"
 
+namespace winlayer {
+
 class ToolTip {
 public:
     // The longest text a tool shows, and the width in pixels at which a tip would wrap.
@@ -42,3 +44,5 @@ public:
 private:
     OwnedWindow control_;
 };
+
+}  // namespace winlayer

@@ -17,12 +17,14 @@
 #include "winlayer/ToolTip.h"
 #include "winlayer/Window.h"
 
-class CTitleTip : public CWindowImpl<CTitleTip> {
+namespace listctrl {
+
+class CTitleTip : public winlayer::CWindowImpl<CTitleTip> {
 public:
-    static WindowTraits windowTraits() noexcept
+    static winlayer::WindowTraits windowTraits() noexcept
     {
         return {.className = L"PelloranTitleTip",
-                .cursor = IDC_ARROW,
+                .cursor = winlayer::kArrowCursor,
                 .background = -1,
                 .style = WS_POPUP,
                 .exStyle = WS_EX_TOPMOST | WS_EX_TOOLWINDOW};
@@ -72,8 +74,10 @@ private:
     HWND list_ = nullptr;
     // Its one tool covers the whole tip and shows the row's tooltip text.
     static constexpr UINT_PTR kToolId = 1;
-    ToolTip toolTip_;
-    Font font_;
+    winlayer::ToolTip toolTip_;
+    winlayer::Font font_;
     bool themed_ = true;
     std::wstring toolTipText_;
 };
+
+}  // namespace listctrl

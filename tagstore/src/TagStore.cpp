@@ -146,14 +146,13 @@ std::vector<std::string_view> knownTagNames(std::string_view bytes)
 
 std::vector<std::wstring> listFilePaths(std::string_view bytes, TagPlatform& platform)
 {
+    // CR and LF both end a line, so that no path ends in a stray CR of a doubled line end.
     std::vector<std::wstring> paths;
     const bool utf16le = bytes.starts_with("\xFF\xFE");
     const bool utf16be = bytes.starts_with("\xFE\xFF");
     if (utf16le || utf16be) {
         std::u16string line;
         auto flush = [&] {
-            if (!line.empty() && line.back() == u'\r')
-                line.pop_back();
             if (!line.empty())
                 paths.push_back(platform.pathFromUtf16(line));
             line.clear();
@@ -163,7 +162,7 @@ std::vector<std::wstring> listFilePaths(std::string_view bytes, TagPlatform& pla
             auto second = static_cast<unsigned char>(bytes[i + 1]);
             auto unit =
                 static_cast<char16_t>(utf16le ? first | (second << 8) : (first << 8) | second);
-            if (unit == u'\n')
+            if (unit == u'\n' || unit == u'\r')
                 flush();
             else
                 line += unit;
@@ -175,14 +174,9 @@ std::vector<std::wstring> listFilePaths(std::string_view bytes, TagPlatform& pla
         bytes.remove_prefix(3);
     std::size_t start = 0;
     while (start < bytes.size()) {
-        std::size_t end = bytes.find('\n', start);
-        if (end == std::string_view::npos)
-            end = bytes.size();
-        std::string_view line = bytes.substr(start, end - start);
-        if (line.ends_with('\r'))
-            line.remove_suffix(1);
-        if (!line.empty())
-            paths.push_back(platform.pathFromLineBytes(line));
+        std::size_t end = std::min(bytes.find_first_of("\r\n", start), bytes.size());
+        if (end > start)
+            paths.push_back(platform.pathFromLineBytes(bytes.substr(start, end - start)));
         start = end + 1;
     }
     return paths;

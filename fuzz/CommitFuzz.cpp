@@ -97,7 +97,6 @@ private:
             out = bytes;
             return true;
         }
-        bool reserve(std::uint64_t) override { return true; }
         bool writeAt(std::uint64_t offset, std::string_view data) override
         {
             if (bytes.size() < offset + data.size())

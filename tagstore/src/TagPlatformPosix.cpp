@@ -127,7 +127,6 @@ public:
         bytes = content;
         return true;
     }
-    bool reserve(std::uint64_t) override { return true; }
     bool writeAt(std::uint64_t offset, std::string_view bytes) override
     {
         std::string changed = content;

@@ -137,15 +137,6 @@ class StreamHandle : public TagStreamAccess {
 public:
     explicit StreamHandle(HANDLE handle) : file(handle) {}
     bool read(std::string& bytes) override { return readAll(file.get(), bytes); }
-    // The allocation size takes the clusters now (Wine: fallocate) without moving the end of the
-    // stream; false on a full volume and where the volume has no such call.
-    bool reserve(std::uint64_t length) override
-    {
-        FILE_ALLOCATION_INFO allocation;
-        allocation.AllocationSize.QuadPart = static_cast<LONGLONG>(length);
-        return SetFileInformationByHandle(file.get(), FileAllocationInfo, &allocation,
-                                          sizeof allocation) != FALSE;
-    }
     bool writeAt(std::uint64_t offset, std::string_view bytes) override
     {
         return writeAll(file.get(), offset, bytes);

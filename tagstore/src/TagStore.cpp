@@ -185,29 +185,29 @@ std::vector<std::wstring> listFilePaths(std::string_view bytes, TagPlatform& pla
 namespace {
 
 // Puts `text` into an open stream that holds `old`, so that every failure leaves a stream whose
-// first line is either the old text or the new one. Growing: with the room taken ahead the text is
-// written at once; otherwise the bytes beyond the old end go first and then those over the old
-// ones; bytes that got beyond the old end of a failed write are taken back. Shrinking: the text
-// with a line end behind it, then the cut, so that a cut that fails leaves the old rest on later,
-// unread lines.
+// first line is either the old text or the new one. Growing: the bytes beyond the old end first,
+// which is where a full volume fails, and taken back when they fail; then the bytes over the old
+// ones. Shrinking: the text with a line end behind it, then the cut, so that a cut that fails leaves
+// the old rest on later, unread lines. Bytes equal to the old ones are not written again.
 TagWriteProblem putText(TagStreamAccess& stream, const std::string& old, std::string_view text)
 {
     std::string body(text);
     if (text.size() < old.size())
         body += "\r\n";
+    const std::size_t overlap = std::min(body.size(), old.size());
     const bool grows = body.size() > old.size();
-    auto failed = [&] {
+    if (grows && !stream.writeAt(old.size(), std::string_view(body).substr(old.size()))) {
+        stream.setLength(old.size());
+        return TagWriteProblem::writeFailed;
+    }
+    const std::size_t differs = static_cast<std::size_t>(
+        std::mismatch(body.begin(), body.begin() + overlap, old.begin()).first - body.begin());
+    if (differs < overlap &&
+        !stream.writeAt(differs, std::string_view(body).substr(differs, overlap - differs))) {
         if (grows)
             stream.setLength(old.size());
         return TagWriteProblem::writeFailed;
-    };
-    if (grows && !stream.reserve(body.size())) {
-        if (!stream.writeAt(old.size(), std::string_view(body).substr(old.size())))
-            return failed();
-        body.resize(old.size());
     }
-    if (!stream.writeAt(0, body))
-        return failed();
     if (text.size() < old.size())
         stream.setLength(text.size());  // on failure the new text still is the first line
     return TagWriteProblem::none;

@@ -97,7 +97,6 @@ private:
             length = bytes.size();
             return true;
         }
-        bool reserve(std::uint64_t size) override { return !owner.fails() && real->reserve(size); }
         bool writeAt(std::uint64_t offset, std::string_view bytes) override
         {
             if (owner.fails()) {

@@ -25,10 +25,6 @@ public:
     virtual ~TagStreamAccess() = default;
     // The whole content, from the start.
     virtual bool read(std::string& bytes) = 0;
-    // Room for `length` bytes, taken from the volume now, without changing the content or its
-    // length. False when it cannot be taken (a full volume) or the volume cannot take room ahead:
-    // then a write beyond the old end may still run out part-way.
-    virtual bool reserve(std::uint64_t length) = 0;
     virtual bool writeAt(std::uint64_t offset, std::string_view bytes) = 0;
     virtual bool setLength(std::uint64_t length) = 0;
 };

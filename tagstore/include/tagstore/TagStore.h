@@ -76,10 +76,11 @@ std::vector<std::string_view> knownTagNames(std::string_view bytes);
 std::vector<std::wstring> listFilePaths(std::string_view bytes, TagPlatform& platform);
 
 // Writes `text` as the whole tag stream of the file or directory at `path`, the way the editor's
-// OK writes: the file itself is never created; room for the new bytes is taken before any old byte
-// is touched, so a full volume or a failed write leaves the old stream whole (a cut that fails
-// leaves the new text as the first line); the file's last-write time is read just before and set
-// back afterwards to the exact tick. none when everything succeeded, otherwise the reason.
+// OK writes: the file itself is never created; the bytes beyond the old end are written first (and
+// taken back when they fail) and only then those over the old ones, so a full volume or a failed
+// write leaves the old stream whole (a cut that fails leaves the new text as the first line); the
+// file's last-write time is read just before and set back afterwards to the exact tick. none when
+// everything succeeded, otherwise the reason.
 TagWriteProblem writeTagText(TagPlatform& platform, const std::wstring& path,
                              std::string_view text);
 

@@ -1,5 +1,5 @@
 // The tag editor's file work against its floor, the same system calls made directly by a program
-// of its own (tagstore_floor), for 1,000, 5,000 and 10,000 files with a few tags each and 5,000
+// of its own (tagstore_floor), for 0, 1,000, 5,000 and 10,000 files with a few tags each and 5,000
 // known tags. Printed side by side, best of three rounds:
 // - in process: the tag store's load and commit against the floor's own load and commit;
 // - end to end: pelloran.exe started on a list file until its dialog is visible, and from OK until
@@ -309,16 +309,21 @@ void measure(int n, const std::wstring& program, const std::wstring& floorProgra
         keepBest(store, runStore(fixture));
         fixture.reset();
     }
-    auto ms = [](double s) { return s * 1000.0; };
-    std::printf(
-        "%6d | %8.1f %8.1f %5.2f | %8.1f %8.1f %5.2f || %8.1f %8.1f %5.2f | %8.1f %8.1f "
-        "%5.2f | %s\n",
-        n, ms(floor.load), ms(store.load), store.load / floor.load, ms(floor.commit),
-        ms(store.commit), store.commit / floor.commit, ms(floor.visible), ms(editor.visible),
-        editor.visible / floor.visible, ms(floor.okToExit), ms(editor.okToExit),
-        editor.okToExit / floor.okToExit,
-        floor.wrong + editor.wrong + store.wrong == 0 ? "every stream and time checked"
-                                                      : "WRONG FILES");
+    auto pair = [](double floorTime, double ours) {
+        char text[40];
+        if (floorTime < 1e-4)  // no files: nothing to compare in process
+            std::snprintf(text, sizeof text, "%8.1f %8.1f     -", floorTime * 1e3, ours * 1e3);
+        else
+            std::snprintf(text, sizeof text, "%8.1f %8.1f %5.2f", floorTime * 1e3, ours * 1e3,
+                          ours / floorTime);
+        return std::string(text);
+    };
+    std::printf("%6d | %s | %s || %s | %s | %s\n", n, pair(floor.load, store.load).c_str(),
+                pair(floor.commit, store.commit).c_str(),
+                pair(floor.visible, editor.visible).c_str(),
+                pair(floor.okToExit, editor.okToExit).c_str(),
+                floor.wrong + editor.wrong + store.wrong == 0 ? "every stream and time checked"
+                                                              : "WRONG FILES");
     std::fflush(stdout);
 }
 
@@ -338,7 +343,8 @@ int main()
     std::printf(
         "     N |    floor    store ratio |    floor    store ratio ||    floor   editor "
         "ratio |    floor   editor ratio\n");
-    for (int n : {1000, 5000, 10000})
+    // No files at all first: what starting, showing and ending the program costs by itself.
+    for (int n : {0, 1000, 5000, 10000})
         measure(n, program, floorProgram);
     return 0;
 }

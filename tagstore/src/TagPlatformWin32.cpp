@@ -13,7 +13,7 @@ constexpr DWORD shareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELET
 
 class FileHandle {
 public:
-    explicit FileHandle(HANDLE handle) : handle(handle) {}
+    explicit FileHandle(HANDLE owned) : handle(owned) {}
     FileHandle(const FileHandle&) = delete;
     FileHandle& operator=(const FileHandle&) = delete;
     ~FileHandle()
@@ -30,7 +30,7 @@ private:
 
 class LocalArgv {
 public:
-    explicit LocalArgv(LPWSTR* argv) : argv(argv) {}
+    explicit LocalArgv(LPWSTR* owned) : argv(owned) {}
     LocalArgv(const LocalArgv&) = delete;
     LocalArgv& operator=(const LocalArgv&) = delete;
     ~LocalArgv()

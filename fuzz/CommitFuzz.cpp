@@ -91,7 +91,7 @@ public:
 private:
     class Stream : public TagStreamAccess {
     public:
-        explicit Stream(std::string& bytes) : bytes(bytes) {}
+        explicit Stream(std::string& content) : bytes(content) {}
         bool read(std::string& out) override
         {
             out = bytes;

@@ -116,8 +116,8 @@ FileStatus readAttribute(const std::string& name, std::string& bytes)
 // holds either the bytes before a change or after it.
 class AttributeStream : public TagStreamAccess {
 public:
-    AttributeStream(std::string name, std::string content)
-        : name(std::move(name)), content(std::move(content))
+    AttributeStream(std::string path, std::string bytes)
+        : name(std::move(path)), content(std::move(bytes))
     {
     }
     bool read(std::string& bytes) override
@@ -127,7 +127,6 @@ public:
         bytes = content;
         return true;
     }
-    bool reserve(std::uint64_t) override { return true; }
     bool writeAt(std::uint64_t offset, std::string_view bytes) override
     {
         std::string changed = content;

@@ -71,30 +71,47 @@ HANDLE openShared(const std::wstring& path, DWORD access, DWORD disposition, DWO
     return CreateFileW(path.c_str(), access, shareAll, nullptr, disposition, flags, nullptr);
 }
 
+OVERLAPPED at(std::uint64_t offset)
+{
+    OVERLAPPED position{};
+    position.Offset = static_cast<DWORD>(offset & 0xFFFFFFFFu);
+    position.OffsetHigh = static_cast<DWORD>(offset >> 32);
+    return position;
+}
+
+// Everything from the start. A disk file's read comes back short only at its end, so a short read
+// ends it: under Wine the read that would return 0 bytes costs a third of reading a small stream.
+// Offsets go with each call, which saves moving the file pointer separately.
 bool readAll(HANDLE handle, std::string& bytes)
 {
     std::string content;
     char buffer[65536];
     for (;;) {
+        OVERLAPPED position = at(content.size());
         DWORD n = 0;
-        if (!ReadFile(handle, buffer, sizeof buffer, &n, nullptr))
+        if (!ReadFile(handle, buffer, sizeof buffer, &n, &position)) {
+            if (GetLastError() == ERROR_HANDLE_EOF)
+                break;
             return false;
-        if (n == 0)
-            break;
+        }
         content.append(buffer, n);
+        if (n < sizeof buffer)
+            break;
     }
     bytes = std::move(content);
     return true;
 }
 
-bool writeAll(HANDLE handle, std::string_view bytes)
+bool writeAll(HANDLE handle, std::uint64_t offset, std::string_view bytes)
 {
     while (!bytes.empty()) {
         DWORD chunk = bytes.size() > 0x40000000 ? 0x40000000 : static_cast<DWORD>(bytes.size());
+        OVERLAPPED position = at(offset);
         DWORD n = 0;
-        if (!WriteFile(handle, bytes.data(), chunk, &n, nullptr) || n == 0)
+        if (!WriteFile(handle, bytes.data(), chunk, &n, &position) || n == 0)
             return false;
         bytes.remove_prefix(n);
+        offset += n;
     }
     return true;
 }
@@ -115,41 +132,20 @@ FileStatus readWholeFile(const std::wstring& path, std::string& bytes)
     return readAll(file.get(), bytes) ? FileStatus::ok : FileStatus::failed;
 }
 
-bool seek(HANDLE handle, std::uint64_t offset)
-{
-    LARGE_INTEGER position;
-    position.QuadPart = static_cast<LONGLONG>(offset);
-    return SetFilePointerEx(handle, position, nullptr, FILE_BEGIN) != FALSE;
-}
-
 // An open stream; the handle is closed with it.
 class StreamHandle : public TagStreamAccess {
 public:
     explicit StreamHandle(HANDLE handle) : file(handle) {}
-    bool read(std::string& bytes) override
-    {
-        return seek(file.get(), 0) && readAll(file.get(), bytes);
-    }
-    // The allocation size takes the clusters now (Wine: fallocate) without moving the end of the
-    // stream. A volume that has no such call still keeps the old bytes: the caller writes beyond
-    // them first.
-    bool reserve(std::uint64_t length) override
-    {
-        FILE_ALLOCATION_INFO allocation;
-        allocation.AllocationSize.QuadPart = static_cast<LONGLONG>(length);
-        if (SetFileInformationByHandle(file.get(), FileAllocationInfo, &allocation,
-                                       sizeof allocation))
-            return true;
-        DWORD error = GetLastError();
-        return error != ERROR_DISK_FULL && error != ERROR_HANDLE_DISK_FULL;
-    }
+    bool read(std::string& bytes) override { return readAll(file.get(), bytes); }
     bool writeAt(std::uint64_t offset, std::string_view bytes) override
     {
-        return seek(file.get(), offset) && writeAll(file.get(), bytes);
+        return writeAll(file.get(), offset, bytes);
     }
     bool setLength(std::uint64_t length) override
     {
-        return seek(file.get(), length) && SetEndOfFile(file.get());
+        FILE_END_OF_FILE_INFO end;
+        end.EndOfFile.QuadPart = static_cast<LONGLONG>(length);
+        return SetFileInformationByHandle(file.get(), FileEndOfFileInfo, &end, sizeof end) != FALSE;
     }
 
 private:
@@ -284,7 +280,7 @@ bool Win32TagPlatform::replaceFile(const std::wstring& path, std::string_view by
     {
         FileHandle file(CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                                     FILE_ATTRIBUTE_NORMAL, nullptr));
-        ok = file.valid() && writeAll(file.get(), bytes) && FlushFileBuffers(file.get());
+        ok = file.valid() && writeAll(file.get(), 0, bytes) && FlushFileBuffers(file.get());
     }
     ok = ok && MoveFileExW(temporary.c_str(), target.c_str(),
                            MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);

@@ -157,14 +157,13 @@ std::vector<std::string_view> knownTagNames(std::string_view bytes)
 
 std::vector<std::wstring> listFilePaths(std::string_view bytes, TagPlatform& platform)
 {
+    // CR and LF both end a line, so that no path ends in a stray CR of a doubled line end.
     std::vector<std::wstring> paths;
     const bool utf16le = bytes.starts_with("\xFF\xFE");
     const bool utf16be = bytes.starts_with("\xFE\xFF");
     if (utf16le || utf16be) {
         std::u16string line;
         auto flush = [&] {
-            if (!line.empty() && line.back() == u'\r')
-                line.pop_back();
             if (!line.empty())
                 paths.push_back(platform.pathFromUtf16(line));
             line.clear();
@@ -174,7 +173,7 @@ std::vector<std::wstring> listFilePaths(std::string_view bytes, TagPlatform& pla
             auto second = static_cast<unsigned char>(bytes[i + 1]);
             auto unit =
                 static_cast<char16_t>(utf16le ? first | (second << 8) : (first << 8) | second);
-            if (unit == u'\n')
+            if (unit == u'\n' || unit == u'\r')
                 flush();
             else
                 line += unit;
@@ -186,14 +185,9 @@ std::vector<std::wstring> listFilePaths(std::string_view bytes, TagPlatform& pla
         bytes.remove_prefix(3);
     std::size_t start = 0;
     while (start < bytes.size()) {
-        std::size_t end = bytes.find('\n', start);
-        if (end == std::string_view::npos)
-            end = bytes.size();
-        std::string_view line = bytes.substr(start, end - start);
-        if (line.ends_with('\r'))
-            line.remove_suffix(1);
-        if (!line.empty())
-            paths.push_back(platform.pathFromLineBytes(line));
+        std::size_t end = std::min(bytes.find_first_of("\r\n", start), bytes.size());
+        if (end > start)
+            paths.push_back(platform.pathFromLineBytes(bytes.substr(start, end - start)));
         start = end + 1;
     }
     return paths;
@@ -202,25 +196,30 @@ std::vector<std::wstring> listFilePaths(std::string_view bytes, TagPlatform& pla
 namespace {
 
 // Puts `text` into an open stream that holds `old`, so that every failure leaves a stream whose
-// first line is either the old text or the new one: room first, then the bytes beyond the old end
-// (taken back when they fail), then the bytes over the old ones, then the cut. A shorter text gets a
-// line end behind it, so that a cut that fails leaves the old rest on later, unread lines.
+// first line is either the old text or the new one. Growing: the bytes beyond the old end first,
+// which is where a full volume fails, and taken back when they fail; then the bytes over the old
+// ones. Shrinking: the text with a line end behind it, then the cut, so that a cut that fails leaves
+// the old rest on later, unread lines. Bytes equal to the old ones are not written again.
 TagWriteProblem putText(TagStreamAccess& stream, const std::string& old, std::string_view text)
 {
     std::string body(text);
     if (text.size() < old.size())
         body += "\r\n";
-    if (body.size() > old.size()) {
-        if (!stream.reserve(body.size()))
-            return TagWriteProblem::writeFailed;
-        if (!stream.writeAt(old.size(), std::string_view(body).substr(old.size()))) {
-            stream.setLength(old.size());
-            return TagWriteProblem::writeFailed;
-        }
-    }
-    if (!stream.writeAt(0, std::string_view(body).substr(0, std::min(body.size(), old.size()))))
+    const std::size_t overlap = std::min(body.size(), old.size());
+    const bool grows = body.size() > old.size();
+    if (grows && !stream.writeAt(old.size(), std::string_view(body).substr(old.size()))) {
+        stream.setLength(old.size());
         return TagWriteProblem::writeFailed;
-    if (body.size() != text.size())
+    }
+    const std::size_t differs = static_cast<std::size_t>(
+        std::mismatch(body.begin(), body.begin() + overlap, old.begin()).first - body.begin());
+    if (differs < overlap &&
+        !stream.writeAt(differs, std::string_view(body).substr(differs, overlap - differs))) {
+        if (grows)
+            stream.setLength(old.size());
+        return TagWriteProblem::writeFailed;
+    }
+    if (text.size() < old.size())
         stream.setLength(text.size());  // on failure the new text still is the first line
     return TagWriteProblem::none;
 }

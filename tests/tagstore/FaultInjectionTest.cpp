@@ -31,8 +31,9 @@ std::wstring widePath(const std::filesystem::path& path) { return posixWidePath(
 // part-way does; one over bytes already there fails before touching them.
 class FaultyPlatform : public TagPlatform {
 public:
-    FaultyPlatform(TagPlatform& real, std::vector<std::wstring> arguments, std::wstring exe)
-        : real(real), arguments(std::move(arguments)), exe(std::move(exe))
+    FaultyPlatform(TagPlatform& system, std::vector<std::wstring> programArguments,
+                   std::wstring program)
+        : real(system), arguments(std::move(programArguments)), exe(std::move(program))
     {
     }
 
@@ -86,8 +87,8 @@ public:
 private:
     class FaultyStream : public TagStreamAccess {
     public:
-        FaultyStream(FaultyPlatform& owner, std::unique_ptr<TagStreamAccess> real)
-            : owner(owner), real(std::move(real))
+        FaultyStream(FaultyPlatform& platform, std::unique_ptr<TagStreamAccess> opened)
+            : owner(platform), real(std::move(opened))
         {
         }
         bool read(std::string& bytes) override
@@ -97,7 +98,6 @@ private:
             length = bytes.size();
             return true;
         }
-        bool reserve(std::uint64_t size) override { return !owner.fails() && real->reserve(size); }
         bool writeAt(std::uint64_t offset, std::string_view bytes) override
         {
             if (owner.fails()) {

@@ -133,6 +133,29 @@ TEST_F(Faults, TrailingSlashOfAFolderIsDropped)
     EXPECT_EQ(state("d"), 1);
 }
 
+// The single-file write that other programs of the project call: it replaces whatever stream is
+// there, keeps the time to the nanosecond and never creates a file.
+TEST_F(Faults, WriteTagTextReplacesTheWholeStreamAndKeepsTheTime)
+{
+    struct Case {
+        std::optional<std::string> before;
+        std::string text;
+    };
+    for (const Case& c : {Case{std::nullopt, "new"}, Case{"old longer text", "short"},
+                          Case{"a", "a b c"}, Case{"x", ""}}) {
+        makeFile("F", c.before);
+        setTime("F", 1'500'000'000, 987'654'321);
+        PosixTagPlatform p(std::vector<std::wstring>{});
+        EXPECT_EQ(writeTagText(p, wide("F"), c.text), TagWriteProblem::none);
+        EXPECT_EQ(stream("F"), c.text);
+        EXPECT_EQ(time("F").tv_nsec, 987'654'321);
+        std::filesystem::remove(at("F"));
+    }
+    PosixTagPlatform p(std::vector<std::wstring>{});
+    EXPECT_EQ(writeTagText(p, wide("gone"), "x"), TagWriteProblem::fileMissing);
+    EXPECT_FALSE(std::filesystem::exists(at("gone")));
+}
+
 using ListFiles = TempDirFixture;
 
 TEST_F(ListFiles, AtFileNamesAListOfPathsInAnyOfItsEncodings)

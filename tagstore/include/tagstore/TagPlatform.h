@@ -25,9 +25,6 @@ public:
     virtual ~TagStreamAccess() = default;
     // The whole content, from the start.
     virtual bool read(std::string& bytes) = 0;
-    // Room for `length` bytes, taken from the volume now, without changing the content or its
-    // length: a full volume fails here, before any byte is touched.
-    virtual bool reserve(std::uint64_t length) = 0;
     virtual bool writeAt(std::uint64_t offset, std::string_view bytes) = 0;
     virtual bool setLength(std::uint64_t length) = 0;
 };

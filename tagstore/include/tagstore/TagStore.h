@@ -70,16 +70,17 @@ std::wstring withoutTrailingSeparator(std::wstring path, wchar_t separator);
 // line, a zero byte ends the name, empty names are skipped. Repeated names are kept.
 std::vector<std::string_view> knownTagNames(std::string_view bytes);
 
-// The paths of a list file: one per line, empty lines skipped. UTF-16 with its byte-order mark
+// The paths of a list file: one per line (LF, CR LF or CR), empty lines skipped. UTF-16 with its byte-order mark
 // (either byte order), otherwise UTF-8 with or without the mark, where a line that is not valid
 // UTF-8 is read in the system's ANSI code page.
 std::vector<std::wstring> listFilePaths(std::string_view bytes, TagPlatform& platform);
 
 // Writes `text` as the whole tag stream of the file or directory at `path`, the way the editor's
-// OK writes: the file itself is never created; room for the new bytes is taken before any old byte
-// is touched, so a full volume or a failed write leaves the old stream whole (a cut that fails
-// leaves the new text as the first line); the file's last-write time is read just before and set
-// back afterwards to the exact tick. none when everything succeeded, otherwise the reason.
+// OK writes: the file itself is never created; the bytes beyond the old end are written first (and
+// taken back when they fail) and only then those over the old ones, so a full volume or a failed
+// write leaves the old stream whole (a cut that fails leaves the new text as the first line); the
+// file's last-write time is read just before and set back afterwards to the exact tick. none when
+// everything succeeded, otherwise the reason.
 TagWriteProblem writeTagText(TagPlatform& platform, const std::wstring& path,
                              std::string_view text);
 

@@ -2,7 +2,7 @@
 // a lone surrogate; converting back gives valid UTF-8 that converts to the same UTF-16 again; valid
 // UTF-16 survives the round trip unchanged.
 #include "FuzzCheck.h"
-#include "TextConverter.h"
+#include "tagstore/TextConverter.h"
 
 #include <cstdint>
 #include <string>

@@ -12,14 +12,14 @@ out="$root/build/fuzz"
 mkdir -p "$out"
 
 sources=("$root/tagstore/src/Tag.cpp" "$root/tagstore/src/TagStore.cpp"
-         "$root/tagstore/src/TagPlatformPosix.cpp" "$root/app/TextConverter.cpp")
+         "$root/tagstore/src/TagPlatformPosix.cpp" "$root/tagstore/src/TextConverter.cpp")
 flags=(-std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all
-       -I "$root/tagstore/include" -I "$root/app")
+       -I "$root/tagstore/include")
 
 # Built side by side, each only when a source is newer than it.
 for target in "${targets[@]}"; do
   exe="$out/$target"
-  if [[ ! -x "$exe" || -n $(find "$root/fuzz" "$root/tagstore" "$root/app/TextConverter.cpp" \
+  if [[ ! -x "$exe" || -n $(find "$root/fuzz" "$root/tagstore" \
         -newer "$exe" -name '*.[ch]*' -print -quit) ]]; then
     clang++ "${flags[@]}" "$root/fuzz/$target.cpp" "${sources[@]}" -o "$exe" &
   fi

@@ -354,6 +354,11 @@ TEST_F(PluginFiles, SettingRefusesWhatItCannotDoAndCreatesNoFile)
     EXPECT_EQ(plugin().setValueW(name.data(), TAGS, 0, ft_numeric_32, &number, 3), ft_nosuchfield);
     EXPECT_EQ(plugin().setValueW(name.data(), TAGS, 0, ft_stringw, nullptr, 3), ft_nosuchfield);
     EXPECT_EQ(plugin().setValueW(nullptr, -1, 0, 0, nullptr, 0), ft_setsuccess);  // end of batch
+    {
+        ExclusiveStream locked(file);  // another program holds the stream
+        ASSERT_TRUE(locked.opened());
+        EXPECT_EQ(setTags(file, L"x"), ft_fileerror);
+    }
     EXPECT_EQ(readStream(file), "urgent later");
     EXPECT_EQ(lastWriteTicks(file), baseTicks + 1);
 }

@@ -119,10 +119,15 @@ int putAnsi(void* buffer, int bytes, const std::wstring& text)
     return ft_string;
 }
 
+// A folder may be named with a trailing backslash ("C:\dir\"), as some tools do; its stream is
+// the folder's own.
+std::wstring fileOf(const std::wstring& path) { return withoutTrailingSeparator(path, L'\\'); }
+
 // The file's tag text. Nothing when it cannot be had: the file is missing, or its stream is
 // there but cannot be read. Only a stream that is not there means "no tags".
-std::optional<std::string> readTags(const std::wstring& path)
+std::optional<std::string> readTags(const std::wstring& given)
 {
+    const std::wstring path = fileOf(given);
     TagPlatform& platform = systemPlatform();
     std::string text;
     switch (readTagText(platform, path, text)) {
@@ -141,7 +146,7 @@ std::optional<std::string> readTags(const std::wstring& path)
 // and the last-write time is set back to the tick.
 bool writeTags(const std::wstring& path, const std::string& text)
 {
-    return writeTagText(systemPlatform(), path, text) == TagWriteProblem::none;
+    return writeTagText(systemPlatform(), fileOf(path), text) == TagWriteProblem::none;
 }
 
 // One field of one file, as text or number, or the error result.

@@ -215,6 +215,7 @@ TEST_F(PluginFiles, EveryFieldOfEveryKindOfFile)
         {L"utf8.txt", L"caf\u00E9 \U0001F600 x", 2, L" caf x "},
         {L"lines.txt", L"a b", 2, L" a b "},  // the first line only, without its CR
         {L"folder", L"folder:yes", 1, L" folder "},
+        {L"folder\\", L"folder:yes", 1, L" folder "},  // as some tools name folders
     };
     for (const ValueCase& c : cases) {
         SCOPED_TRACE(testing::Message() << std::string(c.file, c.file + wcslen(c.file)));

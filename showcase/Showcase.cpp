@@ -156,16 +156,11 @@ void addShowcaseRows(ShowcaseList& list, int32_t rows, HFONT boldFont, HFONT ita
             return;
         for (int32_t c = 1; c < SHOW_COLUMN_COUNT; ++c)
             list.setItemText(item, c, showcaseText(row, c));
-        if (CellData* cell = list.findCell(item, SHOW_COLOURED)) {
-            cell->background = kBackgrounds[row % 4];
-            cell->textColour = kTexts[row % 4];
-        }
-        if (CellData* cell = list.findCell(item, SHOW_FONTS)) {
-            if (row % 3 == 0)
-                cell->font = boldFont;
-            if (row % 3 == 1)
-                cell->font = italicFont;
-        }
+        list.setItemColours(item, SHOW_COLOURED, kBackgrounds[row % 4], kTexts[row % 4]);
+        if (row % 3 == 0)
+            list.setItemFont(item, SHOW_FONTS, boldFont);
+        if (row % 3 == 1)
+            list.setItemFont(item, SHOW_FONTS, italicFont);
     }
 }
 

@@ -104,7 +104,7 @@ UINT listTextFlags(CellFlags flags)
     return result;
 }
 
-void drawListText(HDC dc, const RECT& box, const std::wstring& text, HFONT font, COLORREF colour,
+void drawListText(HDC dc, const RECT& box, std::wstring_view text, HFONT font, COLORREF colour,
                   CellFlags flags)
 {
     if (font && GetCurrentObject(dc, OBJ_FONT) != font)
@@ -112,7 +112,7 @@ void drawListText(HDC dc, const RECT& box, const std::wstring& text, HFONT font,
     const COLORREF previousColour = SetTextColor(dc, colour);
     const int previousMode = SetBkMode(dc, TRANSPARENT);
     RECT r = box;
-    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &r, listTextFlags(flags));
+    DrawTextW(dc, text.data(), static_cast<int>(text.size()), &r, listTextFlags(flags));
     SetBkMode(dc, previousMode);
     SetTextColor(dc, previousColour);
 }

@@ -53,10 +53,7 @@ public:
 
     // ---- Row access used by CListImpl ---------------------------------------------------------------
     int32_t rowCount() const { return source ? itemCount : 0; }
-    int32_t cellCount(int32_t item) const
-    {
-        return validItem(item) ? Base::getColumnCount() : 0;
-    }
+    int32_t cellCount(int32_t item) const { return validItem(item) ? Base::getColumnCount() : 0; }
     std::wstring_view cellText(int32_t item, int32_t index) const
     {
         const CellData* cell = fetch(item, index);

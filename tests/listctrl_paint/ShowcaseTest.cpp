@@ -308,3 +308,62 @@ TEST_P(ShowcaseTest, MiddleColumns)
 }
 
 }  // namespace
+
+// The showcase over rows made on demand paints exactly as over stored rows: at the top, scrolled
+// both ways, after a click on a check box and after sorting by a column and reversing it.
+TEST_P(ShowcaseTest, VirtualRowsPaintAsStoredRows)
+{
+    CShowcaseWindow made;
+    ShowcaseOptions options;
+    options.rows = 300;
+    options.classic = !themed();
+    options.virtualRows = true;
+    ASSERT_NE(made.createShowcase(options), nullptr);
+    ShowWindow(made.hwnd(), SW_SHOW);
+    ShowcaseVirtualList& v = made.virtualList;
+    ShowcaseList& l = window.list;
+    ASSERT_EQ(v.getItemCount(), l.getItemCount());
+
+    auto same = [&](const char* step) {
+        Canvas stored = clientCanvas();
+        Canvas onDemand = clientCanvas();
+        SetFocus(l.hwnd());
+        capture(stored, step);
+        SetFocus(v.hwnd());
+        pumpMessages();
+        SendMessageW(v.hwnd(), WM_PRINTCLIENT, reinterpret_cast<WPARAM>(onDemand.dc()), PRF_CLIENT);
+        onDemand.keep(std::string("showcase_virtual_") + step +
+                      (themed() ? "_themed" : "_classic"));
+        EXPECT_TRUE(onDemand.sameAs(stored, RECT{0, 0, stored.width(), stored.height()})) << step;
+    };
+    auto both = [&](auto action) {
+        action(static_cast<ShowcaseList&>(l));
+        action(v);
+    };
+    same("top");
+    ListRect link;
+    ASSERT_TRUE(l.getHeaderItemRect(SHOW_LINK, link));
+    both([&](auto& list) {
+        list.updateScrollBars(LSB_VERT, 150 * list.rowHeight, false);
+        list.updateScrollBars(LSB_HORZ, link.left, false);
+        list.invalidateWindow();
+    });
+    same("scrolled");
+    both([&](auto& list) {
+        list.updateScrollBars(LSB_HORZ, 0, false);
+        const int y = list.headerHeight + 2 * list.rowHeight + 3;  // row 152's three-state box
+        SendMessageW(list.hwnd(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, y));
+        SendMessageW(list.hwnd(), WM_LBUTTONUP, 0, MAKELPARAM(10, y));
+    });
+    EXPECT_EQ(v.getItemText(152, SHOW_CHECK3), l.getItemText(152, SHOW_CHECK3));
+    EXPECT_NE(v.getItemText(152, SHOW_CHECK3), showcaseText(152, SHOW_CHECK3));
+    same("clicked");
+    both([](auto& list) {
+        list.sortColumn(SHOW_COUNT);
+        list.updateScrollBars(LSB_VERT, 0, false);
+    });
+    same("sorted");
+    both([](auto& list) { list.sortColumn(SHOW_COUNT); });
+    same("reversed");
+    DestroyWindow(made.hwnd());
+}

@@ -63,12 +63,9 @@ protected:
         list.addColumn(L"", 0, 8, true, CELL_CHECKBOX3, 0);
         list.addColumn(L"Name", 150, -1, false, CELL_TEXT, 0);
         list.addColumn(L"Value", 150, -1, false, CELL_EDIT, CELLF_RIGHT);
-        source.rows = {{{L"1", L"urgent", L""}, 0},
-                       {{L"-1", L"Project", L"apollo"}, 1},
-                       {{L"0", L"due", L"friday"}, 2},
-                       {{L"1", L"due", L"10"}, 3},
-                       {{L"-1", L"\U0001F600", L"9"}, 4},
-                       {{L"0", L"\uFF21", L"x"}, 5}};
+        source.rows = {{{L"1", L"urgent", L""}, 0},       {{L"-1", L"Project", L"apollo"}, 1},
+                       {{L"0", L"due", L"friday"}, 2},    {{L"1", L"due", L"10"}, 3},
+                       {{L"-1", L"\U0001F600", L"9"}, 4}, {{L"0", L"\uFF21", L"x"}, 5}};
         list.setSource(&source);
         list.setItemCount(static_cast<int32_t>(source.rows.size()));
     }

@@ -1,0 +1,208 @@
+// Figures, not a test: how long the window's thread is busy for one click on the down arrow of the
+// vertical scroll bar (line down, then end of scroll, with everything the click sets off: the
+// list's animation to its end and the final paint), and per line while the arrow is held (line
+// down after line down, each painted before the next, as the repeating arrow does). The showcase's
+// list (28 columns, 1000 x 700) against a report-view ListView with the same texts; the scroll
+// position each ends at is read back and checked.
+// Usage: listscroll_bench [--rows N] [--clicks N] [--held N]
+#include <windows.h>
+#include <commctrl.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "showcase/Showcase.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double msSince(Clock::time_point start)
+{
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// Milliseconds spent in `action` and in handling every message it sets off, until `idle` holds
+// and the queue is empty; the waits between timer ticks do not count.
+double busyMs(HWND window, const std::function<void()>& action, const std::function<bool()>& idle)
+{
+    Clock::time_point start = Clock::now();
+    action();
+    UpdateWindow(window);
+    GdiFlush();
+    double busy = msSince(start);
+    const Clock::time_point deadline = Clock::now() + std::chrono::seconds(5);
+    MSG message;
+    for (;;) {
+        if (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            start = Clock::now();
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+            UpdateWindow(window);
+            GdiFlush();
+            busy += msSince(start);
+        } else if (idle() || Clock::now() > deadline) {
+            break;
+        } else {
+            MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
+        }
+    }
+    return busy;
+}
+
+void pumpMessages()
+{
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+}
+
+void scroll(HWND window, int request)
+{
+    SendMessageW(window, WM_VSCROLL, MAKEWPARAM(request, 0), 0);
+}
+
+struct Figures {
+    double clickMs = 0;
+    double heldMs = 0;
+    int endRow = -1;  // first visible row at the end
+};
+
+// Clicks, then one held arrow; rows move by one per click and per line.
+Figures run(HWND window, int clicks, int held, const std::function<bool()>& idle,
+            const std::function<int()>& firstRow)
+{
+    Figures f;
+    pumpMessages();
+    for (int i = 0; i < clicks; ++i)
+        f.clickMs += busyMs(
+            window,
+            [window] {
+                scroll(window, SB_LINEDOWN);
+                scroll(window, SB_ENDSCROLL);
+            },
+            idle);
+    f.clickMs /= clicks;
+    // The first line of a held arrow is a click's (animated); the lines after it are measured.
+    busyMs(
+        window, [window] { scroll(window, SB_LINEDOWN); }, idle);
+    for (int i = 0; i < held; ++i)
+        f.heldMs += busyMs(
+            window, [window] { scroll(window, SB_LINEDOWN); }, idle);
+    f.heldMs /= held;
+    busyMs(
+        window, [window] { scroll(window, SB_ENDSCROLL); }, idle);
+    f.endRow = firstRow();
+    return f;
+}
+
+Figures runList(int rows, int clicks, int held)
+{
+    auto window = std::make_unique<CShowcaseWindow>();
+    ShowcaseOptions options;
+    options.rows = rows;
+    if (!window->createShowcase(options))
+        return Figures{};
+    ShowWindow(window->hwnd(), SW_SHOWNORMAL);
+    UpdateWindow(window->hwnd());
+    ShowcaseList& list = window->list;
+    const Figures f = run(
+        list.hwnd(), clicks, held,
+        [&list] { return !static_cast<const CListCtrlData<int32_t>&>(list).scrollImage; },
+        [&list] { return list.firstVisibleRow(); });
+    DestroyWindow(window->hwnd());
+    pumpMessages();
+    return f;
+}
+
+Figures runListView(int rows, int clicks, int held)
+{
+    WNDCLASSW cls{};
+    cls.lpfnWndProc = DefWindowProcW;
+    cls.hInstance = GetModuleHandleW(nullptr);
+    cls.lpszClassName = L"ListScrollBenchFrame";
+    cls.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+    RegisterClassW(&cls);
+    HWND frame = CreateWindowExW(0, cls.lpszClassName, L"ListView", WS_OVERLAPPEDWINDOW, 0, 0, 1000,
+                                 700, nullptr, nullptr, cls.hInstance, nullptr);
+    RECT client{};
+    GetClientRect(frame, &client);
+    HWND view = CreateWindowExW(
+        0, WC_LISTVIEWW, L"", WS_CHILD | WS_VISIBLE | LVS_REPORT | LVS_SHOWSELALWAYS, 0, 0,
+        client.right, client.bottom, frame, nullptr, cls.hInstance, nullptr);
+    if (!frame || !view)
+        return Figures{};
+    ListView_SetExtendedListViewStyle(view, LVS_EX_FULLROWSELECT);
+    for (int32_t c = 0; c < SHOW_COLUMN_COUNT; ++c) {
+        LVCOLUMNW column{};
+        column.mask = LVCF_TEXT | LVCF_WIDTH;
+        column.cx = c < 2 ? 21 : 90;
+        std::wstring title = showcaseTitle(c);
+        column.pszText = title.data();
+        SendMessageW(view, LVM_INSERTCOLUMNW, c, reinterpret_cast<LPARAM>(&column));
+    }
+    SendMessageW(view, WM_SETREDRAW, FALSE, 0);
+    for (int32_t row = 0; row < rows; ++row) {
+        std::wstring text = showcaseText(row, 0);
+        LVITEMW item{};
+        item.mask = LVIF_TEXT;
+        item.iItem = row;
+        item.pszText = text.data();
+        SendMessageW(view, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item));
+        for (int32_t c = 1; c < SHOW_COLUMN_COUNT; ++c) {
+            std::wstring cell = showcaseText(row, c);
+            LVITEMW sub{};
+            sub.iSubItem = c;
+            sub.pszText = cell.data();
+            SendMessageW(view, LVM_SETITEMTEXTW, row, reinterpret_cast<LPARAM>(&sub));
+        }
+    }
+    SendMessageW(view, WM_SETREDRAW, TRUE, 0);
+    ShowWindow(frame, SW_SHOWNORMAL);
+    UpdateWindow(frame);
+    const Figures f = run(
+        view, clicks, held, [] { return true; },
+        [view] { return static_cast<int>(SendMessageW(view, LVM_GETTOPINDEX, 0, 0)); });
+    DestroyWindow(frame);
+    pumpMessages();
+    return f;
+}
+
+int argument(int argc, char** argv, const char* name, int fallback)
+{
+    for (int i = 1; i + 1 < argc; ++i)
+        if (std::strcmp(argv[i], name) == 0)
+            return std::atoi(argv[i + 1]);
+    return fallback;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    const int rows = argument(argc, argv, "--rows", 10000);
+    const int clicks = argument(argc, argv, "--clicks", 20);
+    const int held = argument(argc, argv, "--held", 50);
+    INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_WIN95_CLASSES | ICC_LISTVIEW_CLASSES};
+    InitCommonControlsEx(&controls);
+    const Figures ours = runList(rows, clicks, held);
+    const Figures theirs = runListView(rows, clicks, held);
+    const int expected = clicks + 1 + held;
+    std::printf("%d rows, 28 columns, windows 1000 x 700; busy time of the window's thread\n",
+                rows);
+    std::printf("%-40s %14s %14s %16s\n", "", "Pelloran list", "ListView", "list / ListView");
+    std::printf("%-40s %11.2f ms %11.2f ms %16.2f\n", "one click on the down arrow", ours.clickMs,
+                theirs.clickMs, ours.clickMs / theirs.clickMs);
+    std::printf("%-40s %11.2f ms %11.2f ms %16.2f\n", "each line with the arrow held", ours.heldMs,
+                theirs.heldMs, ours.heldMs / theirs.heldMs);
+    std::printf("%-40s %14d %14d %16s\n", "first row at the end", ours.endRow, theirs.endRow,
+                ours.endRow == expected && theirs.endRow == expected ? "as expected" : "WRONG");
+    return 0;
+}

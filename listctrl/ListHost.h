@@ -96,6 +96,14 @@ public:
     virtual void paintScrollImageRow(int32_t item, const ListRect& row) = 0;
     virtual void blitScrollImage(const ListRect& destination, int32_t sourceX, int32_t sourceY) = 0;
     virtual void releaseScrollImage() = 0;
+    // Copies rows the window shows now (source, client coordinates) into the picture at
+    // (0, destinationY), sparing their rendering; false when the window cannot vouch for them.
+    virtual bool copyWindowToScrollImage(const ListRect& source, int32_t destinationY)
+    {
+        (void)source;
+        (void)destinationY;
+        return false;
+    }
 
     // Posts WM_KEYDOWN with this virtual key to the list window itself.
     virtual void postKeyDown(uint32_t virtualKey) = 0;

@@ -224,6 +224,7 @@ public:
     int32_t smoothTail = 0;
     bool smoothDown = false;
     bool gestureAnimated = false;
+    int32_t smoothRowsCopied = 0;  // rows of the picture taken from the window instead of rendered
 
 protected:
     T& derived() { return static_cast<T&>(*this); }

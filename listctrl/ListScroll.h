@@ -253,10 +253,24 @@ bool CListImpl<T>::startSmoothScroll(int32_t fromRow, int32_t toRow)
     }
     scrollImage = true;
     host->paintScrollImageBackground();
+    const int32_t first = std::min(fromRow, toRow);
+    // The rows fully shown before the scroll are copied from the window; only the rows that come
+    // into view are rendered. A rubber band drawn over the rows would be copied too: no copy then.
+    const int32_t shownRows = (client.y - headerHeight) / rowHeight;
+    int32_t keptFrom = std::max(fromRow, first);
+    int32_t keptTo =
+        std::min({fromRow + shownRows, first + smoothImageHeight / rowHeight, getItemCount()});
+    const ListRect shown{0, headerHeight + (keptFrom - fromRow) * rowHeight, client.x,
+                         headerHeight + (keptTo - fromRow) * rowHeight};
+    if (keptTo <= keptFrom || rubberBand ||
+        !host->copyWindowToScrollImage(shown, (keptFrom - first) * rowHeight))
+        keptFrom = keptTo = first;
+    smoothRowsCopied = keptTo - keptFrom;
     int32_t count = getItemCount();
     int32_t top = 0;
-    for (int32_t item = std::min(fromRow, toRow); item < count && top < smoothImageHeight; ++item) {
-        host->paintScrollImageRow(item, ListRect{-hpos, top, totalWidth - 1, top + rowHeight});
+    for (int32_t item = first; item < count && top < smoothImageHeight; ++item) {
+        if (item < keptFrom || item >= keptTo)
+            host->paintScrollImageRow(item, ListRect{-hpos, top, totalWidth - 1, top + rowHeight});
         top += rowHeight;
     }
     if (!smoothScrollStep()) {

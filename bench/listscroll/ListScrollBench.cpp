@@ -28,14 +28,18 @@ double msSince(Clock::time_point start)
 }
 
 // Milliseconds spent in `action` and in handling every message it sets off, until `idle` holds
-// and the queue is empty; the waits between timer ticks do not count.
-double busyMs(HWND window, const std::function<void()>& action, const std::function<bool()>& idle)
+// and the queue is empty; the waits between timer ticks do not count. `first` gets the part
+// before the first wait: the action with the paint it asks for.
+double busyMs(HWND window, const std::function<void()>& action, const std::function<bool()>& idle,
+              double* first = nullptr)
 {
     Clock::time_point start = Clock::now();
     action();
     UpdateWindow(window);
     GdiFlush();
     double busy = msSince(start);
+    if (first)
+        *first += busy;
     const Clock::time_point deadline = Clock::now() + std::chrono::seconds(5);
     MSG message;
     for (;;) {
@@ -71,8 +75,11 @@ void scroll(HWND window, int request)
 
 struct Figures {
     double clickMs = 0;
+    double clickFirstMs = 0;  // the click alone, before the animation's timer ticks
     double heldMs = 0;
-    int endRow = -1;  // first visible row at the end
+    double clientMs = 0;  // the parts of a held line: repainting the client area alone
+    double barMs = 0;     // and drawing the vertical bar at a new position alone
+    int endRow = -1;      // first visible row at the end
 };
 
 // Clicks, then one held arrow; rows move by one per click and per line.
@@ -88,8 +95,9 @@ Figures run(HWND window, int clicks, int held, const std::function<bool()>& idle
                 scroll(window, SB_LINEDOWN);
                 scroll(window, SB_ENDSCROLL);
             },
-            idle);
+            idle, &f.clickFirstMs);
     f.clickMs /= clicks;
+    f.clickFirstMs /= clicks;
     // The first line of a held arrow is a click's (animated); the lines after it are measured.
     busyMs(
         window, [window] { scroll(window, SB_LINEDOWN); }, idle);
@@ -100,6 +108,29 @@ Figures run(HWND window, int clicks, int held, const std::function<bool()>& idle
     busyMs(
         window, [window] { scroll(window, SB_ENDSCROLL); }, idle);
     f.endRow = firstRow();
+    for (int i = 0; i < held; ++i)
+        f.clientMs += busyMs(
+            window, [window] { InvalidateRect(window, nullptr, FALSE); }, idle);
+    f.clientMs /= held;
+    SCROLLINFO info{};
+    info.cbSize = sizeof(info);
+    info.fMask = SIF_POS;
+    GetScrollInfo(window, SB_VERT, &info);
+    const int position = info.nPos;
+    for (int i = 0; i < held; ++i)
+        f.barMs += busyMs(
+            window,
+            [window, position, i] {
+                SCROLLINFO moved{};
+                moved.cbSize = sizeof(moved);
+                moved.fMask = SIF_POS;
+                moved.nPos = position + (i % 2 == 0 ? 1 : 0);
+                SetScrollInfo(window, SB_VERT, &moved, TRUE);
+            },
+            idle);
+    f.barMs /= held;
+    info.nPos = position;
+    SetScrollInfo(window, SB_VERT, &info, TRUE);
     return f;
 }
 
@@ -198,10 +229,17 @@ int main(int argc, char** argv)
     std::printf("%d rows, 28 columns, windows 1000 x 700; busy time of the window's thread\n",
                 rows);
     std::printf("%-40s %14s %14s %16s\n", "", "Pelloran list", "ListView", "list / ListView");
-    std::printf("%-40s %11.2f ms %11.2f ms %16.2f\n", "one click on the down arrow", ours.clickMs,
-                theirs.clickMs, ours.clickMs / theirs.clickMs);
+    std::printf("%-40s %11.2f ms %11.2f ms %16.2f\n", "one click on the down arrow, with all it",
+                ours.clickMs, theirs.clickMs, ours.clickMs / theirs.clickMs);
+    std::printf("%-40s %14s %14s\n", "  sets off (the list's animation: 8 frames)", "", "");
+    std::printf("%-40s %11.2f ms %11.2f ms %16.2f\n", "  of which: the click and its paint",
+                ours.clickFirstMs, theirs.clickFirstMs, ours.clickFirstMs / theirs.clickFirstMs);
     std::printf("%-40s %11.2f ms %11.2f ms %16.2f\n", "each line with the arrow held", ours.heldMs,
                 theirs.heldMs, ours.heldMs / theirs.heldMs);
+    std::printf("%-40s %11.2f ms %11.2f ms %16.2f\n", "  of which: repaint the client alone",
+                ours.clientMs, theirs.clientMs, ours.clientMs / theirs.clientMs);
+    std::printf("%-40s %11.2f ms %11.2f ms %16.2f\n", "  of which: draw the moved bar alone",
+                ours.barMs, theirs.barMs, ours.barMs / theirs.barMs);
     std::printf("%-40s %14d %14d %16s\n", "first row at the end", ours.endRow, theirs.endRow,
                 ours.endRow == expected && theirs.endRow == expected ? "as expected" : "WRONG");
     return 0;

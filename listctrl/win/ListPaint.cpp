@@ -174,6 +174,25 @@ void ScrollImage::blit(HWND wnd, const ListRect& destination, int sourceX, int s
            destination.height(), memory_.get(), sourceX, sourceY, SRCCOPY);
 }
 
+bool ScrollImage::copyFromWindow(HWND wnd, const ListRect& source, int destinationY) const
+{
+    if (!bitmap_ || source.isEmpty() || !IsWindowVisible(wnd) ||
+        IsIconic(GetAncestor(wnd, GA_ROOT)))
+        return false;
+    WindowDC screen(wnd);
+    Region visible(CreateRectRgn(0, 0, 0, 0));
+    if (!screen.get() || !visible || GetRandomRgn(screen.get(), visible.get(), SYSRGN) != 1)
+        return false;
+    POINT corners[2] = {{source.left, source.top}, {source.right, source.bottom}};
+    MapWindowPoints(wnd, nullptr, corners, 2);  // the system region is in screen coordinates
+    Region uncovered(CreateRectRgn(corners[0].x, corners[0].y, corners[1].x, corners[1].y));
+    if (!uncovered ||
+        CombineRgn(uncovered.get(), uncovered.get(), visible.get(), RGN_DIFF) != NULLREGION)
+        return false;
+    return BitBlt(memory_.get(), 0, destinationY, source.width(), source.height(), screen.get(),
+                  source.left, source.top, SRCCOPY) != FALSE;
+}
+
 void ScrollImage::release()
 {
     if (memory_ && previous_)

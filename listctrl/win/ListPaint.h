@@ -526,6 +526,10 @@ public:
     bool ready() const { return static_cast<bool>(bitmap_); }
     // Copies the destination rectangle's size from the picture at (sourceX, sourceY) to the window.
     void blit(HWND wnd, const ListRect& destination, int sourceX, int sourceY) const;
+    // Copies what the window shows in `source` (client coordinates) into the picture at
+    // (0, destinationY); false, copying nothing, unless every pixel of it is the window's own and
+    // on the screen (nothing covers it).
+    bool copyFromWindow(HWND wnd, const ListRect& source, int destinationY) const;
     void release();
 
 private:

@@ -242,10 +242,18 @@ public:
         info.nMax = max;
         info.nPage = page > 0 ? static_cast<UINT>(page) : 0;
         info.nPos = pos;
-        // Drawing the bar at once costs milliseconds per call (once per added row); the frame's next
-        // paint draws it instead, coalesced with the repaint the core asks for anyway. Setting the
-        // values stays immediate (cheap, and GetScrollInfo and a thumb drag see them at once); only
-        // the frame invalidation, which also covers the client area, is made once per paint.
+        // A new position alone (a scroll) redraws just that bar, at once: far cheaper than the whole
+        // frame, and the client area stays valid, so a smooth scroll can take the rows it shows.
+        if (!frameInvalid && sameRange(bar, info)) {
+            info.fMask = SIF_POS;
+            SetScrollInfo(this->hwnd(), bar, &info, TRUE);
+            return true;
+        }
+        // A new range or page is set once per added row: drawing the bar at once would cost
+        // milliseconds each time, so the frame's next paint draws it, coalesced with the repaint
+        // the core asks for anyway. Setting the values stays immediate (cheap, and GetScrollInfo
+        // and a thumb drag see them at once); only the frame invalidation, which also covers the
+        // client area, is made once per paint.
         SetScrollInfo(this->hwnd(), bar, &info, FALSE);
         if (!frameInvalid && RedrawWindow(this->hwnd(), nullptr, nullptr,
                                           RDW_FRAME | RDW_INVALIDATE | RDW_NOCHILDREN)) {
@@ -253,6 +261,14 @@ public:
             markClientInvalid(false);
         }
         return true;
+    }
+    bool sameRange(int32_t bar, const SCROLLINFO& wanted) const
+    {
+        SCROLLINFO now{};
+        now.cbSize = sizeof(now);
+        now.fMask = SIF_RANGE | SIF_PAGE;
+        return GetScrollInfo(this->hwnd(), bar, &now) && now.nMin == wanted.nMin &&
+               now.nMax == wanted.nMax && now.nPage == wanted.nPage;
     }
     int32_t scrollTrackPos(int32_t bar) override
     {
@@ -431,6 +447,13 @@ public:
         scrollImage.blit(this->hwnd(), destination, sourceX, sourceY);
     }
     void releaseScrollImage() override { scrollImage.release(); }
+    // Only when the window shows its current state: nothing invalid waits to be painted.
+    bool copyWindowToScrollImage(const ListRect& source, int32_t destinationY) override
+    {
+        if (clientInvalid || GetUpdateRect(this->hwnd(), nullptr, FALSE))
+            return false;
+        return scrollImage.copyFromWindow(this->hwnd(), source, destinationY);
+    }
 
     void postKeyDown(uint32_t virtualKey) override
     {

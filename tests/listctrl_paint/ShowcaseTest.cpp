@@ -6,6 +6,8 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <string>
 
 #include "listctrl/win/ListResources.h"
@@ -222,24 +224,45 @@ TEST_P(ShowcaseTest, SelectedRowSpansTheTotalWidth)
 }
 
 // The smooth-scroll picture holds the rows exactly as the normal paint shows them, with the first
-// row at the picture's top.
+// row at the picture's top, both ways. Rows the window shows fully painted are copied from it and
+// only the others rendered; when a paint is pending, every row is rendered.
 TEST_P(ShowcaseTest, SmoothScrollPictureMatchesThePaintedRows)
 {
     ShowcaseList& l = window.list;
-    Canvas painted = clientCanvas();
-    capture(painted, "before_scroll");
-    ASSERT_TRUE(l.startSmoothScroll(0, 6));
-    const ScrollImage& image = static_cast<ShowcaseList::Window&>(l).scrollImage;
-    ASSERT_TRUE(image.ready());
-    const int rows = 10;
-    const int width = painted.width();
-    Canvas picture(width, rows * l.rowHeight);
-    BitBlt(picture.dc(), 0, 0, width, rows * l.rowHeight, image.dc(), 0, 0, SRCCOPY);
-    l.stopSmoothScroll();
-    picture.keep(std::string("showcase_scroll_picture") + (themed() ? "_themed" : "_classic"));
-    for (int y = 0; y < rows * l.rowHeight; ++y)
-        for (int x = 0; x < width; ++x)
-            ASSERT_EQ(picture.at(x, y), painted.at(x, h() + y)) << "x " << x << " y " << y;
+    struct Case {
+        int32_t from, to;
+        bool pending;
+        int32_t
+            copied;  // rows expected from the window: those fully shown that stay in the picture
+    } cases[] = {{0, 6, false, -1}, {12, 6, false, -1}, {0, 6, true, 0}, {12, 6, true, 0}};
+    const int32_t shown = (l.clientSize().y - h()) / l.rowHeight;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << c.from << " -> " << c.to << (c.pending ? " pending" : ""));
+        const int32_t first = std::min(c.from, c.to);
+        l.updateScrollBars(LSB_VERT, first * l.rowHeight, false);
+        l.invalidateWindow();
+        Canvas painted = clientCanvas();
+        capture(painted, "before_scroll");
+        l.updateScrollBars(LSB_VERT, c.from * l.rowHeight, false);
+        l.invalidateWindow();
+        UpdateWindow(l.hwnd());
+        if (c.pending)
+            l.invalidateWindow();
+        ASSERT_TRUE(l.startSmoothScroll(c.from, c.to));
+        const ScrollImage& image = static_cast<ShowcaseList::Window&>(l).scrollImage;
+        ASSERT_TRUE(image.ready());
+        EXPECT_EQ(l.smoothRowsCopied, c.copied < 0 ? shown : c.copied);
+        const int rows = std::abs(c.to - c.from) + 4;  // the new rows and a few copied ones
+        const int width = painted.width();
+        Canvas picture(width, rows * l.rowHeight);
+        BitBlt(picture.dc(), 0, 0, width, rows * l.rowHeight, image.dc(), 0, 0, SRCCOPY);
+        l.stopSmoothScroll();
+        picture.keep(std::string("showcase_scroll_picture") + (themed() ? "_themed" : "_classic"));
+        for (int y = 0; y < rows * l.rowHeight; ++y)
+            for (int x = 0; x < width; ++x)
+                ASSERT_EQ(picture.at(x, y), painted.at(x, h() + y)) << "x " << x << " y " << y;
+    }
 }
 
 // A rubber band dragged with the mouse spans the press point and the mouse, and its frame is drawn

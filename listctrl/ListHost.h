@@ -96,6 +96,14 @@ public:
     virtual void paintScrollImageRow(int32_t item, const ListRect& row) = 0;
     virtual void blitScrollImage(const ListRect& destination, int32_t sourceX, int32_t sourceY) = 0;
     virtual void releaseScrollImage() = 0;
+    // Moves what the window shows in `area` up by `pixels` (down when negative) and invalidates
+    // what comes into view; false, doing nothing, when the window cannot vouch for what it shows.
+    virtual bool moveRows(const ListRect& area, int32_t pixels)
+    {
+        (void)area;
+        (void)pixels;
+        return false;
+    }
     // Copies rows the window shows now (source, client coordinates) into the picture at
     // (0, destinationY), sparing their rendering; false when the window cannot vouch for them.
     virtual bool copyWindowToScrollImage(const ListRect& source, int32_t destinationY)

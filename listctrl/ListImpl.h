@@ -97,6 +97,7 @@ public:
     bool startSmoothScroll(int32_t fromRow, int32_t toRow);
     bool smoothScrollStep();  // false when the animation is over
     void stopSmoothScroll();
+    void jumpTo(int32_t oldFirst);  // a vertical move without animation, from the old first row
     bool autoScrollStep(int32_t x, int32_t y);   // rubber band; true when it scrolled
     bool autoScrollIfDue(int32_t x, int32_t y);  // at most one scrolling step per 10 ms
     void endEditByFocus();  // an open editor closes when the list takes the focus

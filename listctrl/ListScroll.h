@@ -174,9 +174,30 @@ void CListImpl<T>::onVScroll(int32_t request)
     int32_t oldFirst = firstVisibleRow();
     updateScrollBars(LSB_VERT, next, false);
     if (!animated || gestureAnimated)
-        stopSmoothScroll();
+        jumpTo(oldFirst);
     else
         gestureAnimated = startSmoothScroll(oldFirst, firstVisibleRow());
+}
+
+// Stops smooth scrolling. When no animation ran, the rows the window shows are moved instead of
+// repainted, so only the rows that come into view are painted (the picture is the same); a
+// rubber band is drawn over the rows and would move with them, so it repaints everything.
+template <class T>
+void CListImpl<T>::jumpTo(int32_t oldFirst)
+{
+    const bool animating = scrollImage;
+    if (host) {
+        host->killTimer(TIMER_SMOOTH_SCROLL);
+        if (scrollImage)
+            host->releaseScrollImage();
+    }
+    scrollImage = false;
+    const ListPoint client = clientSize();
+    const ListRect items{0, headerHeight, client.x, client.y};
+    const int32_t pixels = (firstVisibleRow() - oldFirst) * rowHeight;
+    if (animating || rubberBand || pixels == 0 || std::abs(pixels) >= items.height() ||
+        host == nullptr || !host->moveRows(items, pixels))
+        invalidateWindow();
 }
 
 template <class T>

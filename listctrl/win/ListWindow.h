@@ -447,6 +447,16 @@ public:
         scrollImage.blit(this->hwnd(), destination, sourceX, sourceY);
     }
     void releaseScrollImage() override { scrollImage.release(); }
+    // The system moves the pixels and invalidates what comes into view, and also whatever part of
+    // the area it cannot move (covered). Only over a window that shows its current state.
+    bool moveRows(const ListRect& area, int32_t pixels) override
+    {
+        if (clientInvalid || GetUpdateRect(this->hwnd(), nullptr, FALSE))
+            return false;
+        const RECT r = toRect(area);
+        return ScrollWindowEx(this->hwnd(), 0, -pixels, &r, &r, nullptr, nullptr, SW_INVALIDATE) !=
+               ERROR;
+    }
     // Only when the window shows its current state: nothing invalid waits to be painted.
     bool copyWindowToScrollImage(const ListRect& source, int32_t destinationY) override
     {

@@ -104,6 +104,14 @@ public:
         return true;
     }
     void hideTitleTip() override { ++titleTipHides; }
+    bool movesRows = false;  // whether the window can move the rows it shows
+    std::vector<std::pair<ListRect, int32_t>> rowMoves;
+    bool moveRows(const ListRect& area, int32_t pixels) override
+    {
+        if (movesRows)
+            rowMoves.push_back({area, pixels});
+        return movesRows;
+    }
     void showRowToolTip(const ListRect&, const std::wstring&) override {}
     void hideRowToolTip() override {}
     void showDropArrows(ListPoint) override {}

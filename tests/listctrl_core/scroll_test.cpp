@@ -456,3 +456,56 @@ TEST_F(Scrolling, RubberBandTimer)
     EXPECT_FALSE(list.onTimer(1000));
     EXPECT_FALSE(list.onTimer(1005));
 }
+
+// A jump without animation moves the rows the window shows, so only the new ones are painted;
+// whatever the window shows that a move would carry wrongly (a running animation's picture, a
+// rubber band) or that the move cannot reach (a jump of a whole view or more) repaints instead.
+TEST_F(Scrolling, JumpsMoveTheShownRowsWhereTheyCan)
+{
+    fill({300}, 100);
+    host.movesRows = true;
+    struct Case {
+        const char* name;
+        int32_t request;
+        bool band;
+        bool midAnimation;
+        int32_t moved;  // pixels, 0 for a repaint of the whole window
+    } cases[] = {
+        {"held line down", LSB_LINEDOWN, false, false, 20},
+        {"held line up", LSB_LINEUP, false, false, -20},
+        {"held page down", LSB_PAGEDOWN, false, false, 0},  // 280 pixels: a whole view
+        {"thumb drag", LSB_THUMBTRACK, false, false, 40},
+        {"rubber band", LSB_LINEDOWN, true, false, 0},
+        {"during the animation", LSB_LINEDOWN, false, true, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        list.updateScrollBars(LSB_VERT, 400, false);
+        list.gestureAnimated = false;
+        list.onVScroll(LSB_LINEDOWN);  // the gesture's first request animates
+        if (!c.midAnimation)
+            list.stopSmoothScroll();
+        list.rubberBand = c.band;
+        host.rowMoves.clear();
+        host.trackPos[LSB_VERT] = list.vpos + 40;
+        const int32_t before = list.vpos;
+        const int invalidations = host.invalidations;
+        list.onVScroll(c.request);
+        EXPECT_NE(list.vpos, before);
+        EXPECT_FALSE(list.scrollImage);
+        if (c.moved == 0) {
+            EXPECT_TRUE(host.rowMoves.empty());
+            EXPECT_EQ(host.invalidations, invalidations + 1);
+        } else {
+            ASSERT_EQ(host.rowMoves.size(), 1u);
+            EXPECT_EQ(host.rowMoves[0].first, (ListRect{0, 20, 400, 300}));
+            EXPECT_EQ(host.rowMoves[0].second, c.moved);
+            EXPECT_EQ(host.invalidations, invalidations);
+        }
+        list.rubberBand = false;
+    }
+    host.movesRows = false;  // a window that cannot move them repaints
+    const int invalidations = host.invalidations;
+    list.onVScroll(LSB_LINEDOWN);
+    EXPECT_EQ(host.invalidations, invalidations + 1);
+}

@@ -390,3 +390,46 @@ TEST_P(ShowcaseTest, VirtualRowsPaintAsStoredRows)
     same("reversed");
     DestroyWindow(made.hwnd());
 }
+
+// With the arrow held, the window moves the rows it shows and paints only the new ones: what it
+// then shows is exactly a full paint at the new position, down and up.
+TEST_P(ShowcaseTest, HeldArrowShowsWhatAFullPaintShows)
+{
+    ShowcaseList& l = window.list;
+    UpdateWindow(l.hwnd());
+    for (int request : {SB_LINEDOWN, SB_LINEUP}) {
+        SCOPED_TRACE(request);
+        SendMessageW(l.hwnd(), WM_VSCROLL, MAKEWPARAM(SB_LINEDOWN, 0), 0);  // animated
+        l.stopSmoothScroll();
+        UpdateWindow(l.hwnd());
+        const int32_t first = l.firstVisibleRow();
+        SendMessageW(l.hwnd(), WM_VSCROLL, MAKEWPARAM(request, 0), 0);  // held: moved
+        UpdateWindow(l.hwnd());
+        SendMessageW(l.hwnd(), WM_VSCROLL, MAKEWPARAM(SB_ENDSCROLL, 0), 0);
+        EXPECT_EQ(l.firstVisibleRow(), first + (request == SB_LINEDOWN ? 1 : -1));
+        Canvas shown = clientCanvas();
+        {
+            WindowDC screen(l.hwnd());
+            BitBlt(shown.dc(), 0, 0, shown.width(), shown.height(), screen.get(), 0, 0, SRCCOPY);
+        }
+        shown.keep(std::string("showcase_held_") + (request == SB_LINEDOWN ? "down" : "up") +
+                   (themed() ? "_themed" : "_classic"));
+        Canvas painted = clientCanvas();
+        capture(painted, "held_full_paint");
+        EXPECT_TRUE(shown.sameAs(painted, RECT{0, 0, painted.width(), painted.height()}));
+    }
+    // The rows were moved, not repainted: a pixel put on the screen moves up with its row.
+    SendMessageW(l.hwnd(), WM_VSCROLL, MAKEWPARAM(SB_LINEDOWN, 0), 0);
+    l.stopSmoothScroll();
+    UpdateWindow(l.hwnd());
+    const int x = 300, y = rowTop(l.firstVisibleRow() + 4) + 5;
+    {
+        WindowDC screen(l.hwnd());
+        SetPixel(screen.get(), x, y, RGB(255, 0, 255));
+    }
+    SendMessageW(l.hwnd(), WM_VSCROLL, MAKEWPARAM(SB_LINEDOWN, 0), 0);
+    UpdateWindow(l.hwnd());
+    SendMessageW(l.hwnd(), WM_VSCROLL, MAKEWPARAM(SB_ENDSCROLL, 0), 0);
+    WindowDC screen(l.hwnd());
+    EXPECT_EQ(GetPixel(screen.get(), x, y - l.rowHeight), RGB(255, 0, 255));
+}

@@ -24,6 +24,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/ShowcaseListView.h"
 #include "listctrl/win/ListResources.h"
 #include "showcase/Showcase.h"
 
@@ -130,40 +131,12 @@ struct ListViewSide {
 
     bool open()
     {
-        WNDCLASSW cls{};
-        cls.lpfnWndProc = DefWindowProcW;
-        cls.hInstance = GetModuleHandleW(nullptr);
-        cls.lpszClassName = L"ListPaintBenchFrame";
-        cls.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
-        RegisterClassW(&cls);
-        frame = CreateWindowExW(0, cls.lpszClassName, L"ListView", WS_OVERLAPPEDWINDOW, 0, 0, 1000,
-                                700, nullptr, nullptr, cls.hInstance, nullptr);
-        if (!frame)
+        if (!openShowcaseListView(L"ListPaintBenchFrame", DefWindowProcW, 0, frame, view))
             return false;
-        RECT client{};
-        GetClientRect(frame, &client);
-        view = CreateWindowExW(0, WC_LISTVIEWW, L"",
-                               WS_CHILD | WS_VISIBLE | LVS_REPORT | LVS_SHOWSELALWAYS, 0, 0,
-                               client.right, client.bottom, frame, nullptr, cls.hInstance, nullptr);
-        if (!view)
-            return false;
-        addColumns();
         ShowWindow(frame, SW_SHOWNORMAL);
         UpdateWindow(frame);
         pumpMessages();
         return true;
-    }
-    void addColumns()
-    {
-        ListView_SetExtendedListViewStyle(view, LVS_EX_FULLROWSELECT);
-        for (int32_t c = 0; c < SHOW_COLUMN_COUNT; ++c) {
-            LVCOLUMNW column{};
-            column.mask = LVCF_TEXT | LVCF_WIDTH;
-            column.cx = c < 2 ? 21 : 90;
-            std::wstring title = showcaseTitle(c);
-            column.pszText = title.data();
-            SendMessageW(view, LVM_INSERTCOLUMNW, c, reinterpret_cast<LPARAM>(&column));
-        }
     }
     double add(int32_t rows)
     {
@@ -184,26 +157,7 @@ struct ListViewSide {
         pumpMessages();
         return secondsSince(start);
     }
-    void insert(int32_t rows)
-    {
-        const int32_t first = static_cast<int32_t>(SendMessageW(view, LVM_GETITEMCOUNT, 0, 0));
-        for (int32_t row = 0; row < rows; ++row) {
-            std::wstring text = showcaseText(first + row, 0);
-            LVITEMW item{};
-            item.mask = LVIF_TEXT;
-            item.iItem = first + row;
-            item.pszText = text.data();
-            const int index = static_cast<int>(
-                SendMessageW(view, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item)));
-            for (int32_t c = 1; c < SHOW_COLUMN_COUNT; ++c) {
-                std::wstring cell = showcaseText(first + row, c);
-                LVITEMW sub{};
-                sub.iSubItem = c;
-                sub.pszText = cell.data();
-                SendMessageW(view, LVM_SETITEMTEXTW, index, reinterpret_cast<LPARAM>(&sub));
-            }
-        }
-    }
+    void insert(int32_t rows) { insertShowcaseListViewRows(view, rows); }
     HWND paintTarget() const { return view; }
     int32_t rowCount() const { return static_cast<int32_t>(ListView_GetItemCount(view)); }
     void close()
@@ -231,25 +185,9 @@ LRESULT CALLBACK ownerFrameProc(HWND window, UINT message, WPARAM wParam, LPARAM
 struct VirtualListViewSide : ListViewSide {
     bool show(int32_t rows)
     {
-        WNDCLASSW cls{};
-        cls.lpfnWndProc = ownerFrameProc;
-        cls.hInstance = GetModuleHandleW(nullptr);
-        cls.lpszClassName = L"ListPaintBenchOwner";
-        cls.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
-        RegisterClassW(&cls);
-        frame = CreateWindowExW(0, cls.lpszClassName, L"virtual ListView", WS_OVERLAPPEDWINDOW, 0,
-                                0, 1000, 700, nullptr, nullptr, cls.hInstance, nullptr);
-        if (!frame)
+        if (!openShowcaseListView(L"ListPaintBenchOwner", ownerFrameProc, LVS_OWNERDATA, frame,
+                                  view))
             return false;
-        RECT client{};
-        GetClientRect(frame, &client);
-        view = CreateWindowExW(
-            0, WC_LISTVIEWW, L"",
-            WS_CHILD | WS_VISIBLE | LVS_REPORT | LVS_SHOWSELALWAYS | LVS_OWNERDATA, 0, 0,
-            client.right, client.bottom, frame, nullptr, cls.hInstance, nullptr);
-        if (!view)
-            return false;
-        addColumns();
         ListView_SetItemCountEx(view, rows, 0);
         ShowWindow(frame, SW_SHOWNORMAL);
         UpdateWindow(frame);

@@ -16,6 +16,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/ShowcaseListView.h"
 #include "showcase/Showcase.h"
 
 namespace {
@@ -155,46 +156,12 @@ Figures runList(int rows, int clicks, int held)
 
 Figures runListView(int rows, int clicks, int held)
 {
-    WNDCLASSW cls{};
-    cls.lpfnWndProc = DefWindowProcW;
-    cls.hInstance = GetModuleHandleW(nullptr);
-    cls.lpszClassName = L"ListScrollBenchFrame";
-    cls.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
-    RegisterClassW(&cls);
-    HWND frame = CreateWindowExW(0, cls.lpszClassName, L"ListView", WS_OVERLAPPEDWINDOW, 0, 0, 1000,
-                                 700, nullptr, nullptr, cls.hInstance, nullptr);
-    RECT client{};
-    GetClientRect(frame, &client);
-    HWND view = CreateWindowExW(
-        0, WC_LISTVIEWW, L"", WS_CHILD | WS_VISIBLE | LVS_REPORT | LVS_SHOWSELALWAYS, 0, 0,
-        client.right, client.bottom, frame, nullptr, cls.hInstance, nullptr);
-    if (!frame || !view)
+    HWND frame = nullptr;
+    HWND view = nullptr;
+    if (!openShowcaseListView(L"ListScrollBenchFrame", DefWindowProcW, 0, frame, view))
         return Figures{};
-    ListView_SetExtendedListViewStyle(view, LVS_EX_FULLROWSELECT);
-    for (int32_t c = 0; c < SHOW_COLUMN_COUNT; ++c) {
-        LVCOLUMNW column{};
-        column.mask = LVCF_TEXT | LVCF_WIDTH;
-        column.cx = c < 2 ? 21 : 90;
-        std::wstring title = showcaseTitle(c);
-        column.pszText = title.data();
-        SendMessageW(view, LVM_INSERTCOLUMNW, c, reinterpret_cast<LPARAM>(&column));
-    }
     SendMessageW(view, WM_SETREDRAW, FALSE, 0);
-    for (int32_t row = 0; row < rows; ++row) {
-        std::wstring text = showcaseText(row, 0);
-        LVITEMW item{};
-        item.mask = LVIF_TEXT;
-        item.iItem = row;
-        item.pszText = text.data();
-        SendMessageW(view, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item));
-        for (int32_t c = 1; c < SHOW_COLUMN_COUNT; ++c) {
-            std::wstring cell = showcaseText(row, c);
-            LVITEMW sub{};
-            sub.iSubItem = c;
-            sub.pszText = cell.data();
-            SendMessageW(view, LVM_SETITEMTEXTW, row, reinterpret_cast<LPARAM>(&sub));
-        }
-    }
+    insertShowcaseListViewRows(view, rows);
     SendMessageW(view, WM_SETREDRAW, TRUE, 0);
     ShowWindow(frame, SW_SHOWNORMAL);
     UpdateWindow(frame);

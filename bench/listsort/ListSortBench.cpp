@@ -124,27 +124,22 @@ struct OwnedTexts {
     void reverseRows() { std::reverse(texts.begin(), texts.end()); }
 };
 
+// A check-box column and the name column, as in the tag editor.
 template <class List>
-void readColumn(const List& list, std::vector<std::wstring>& shown)
+bool openList(List& list, HWND frame)
 {
-    shown.clear();
-    for (int i = 0; i < list.getItemCount(); ++i)
-        shown.push_back(list.getItemText(i, 1));
-}
-
-Timing sortInVirtualList(HWND frame, const std::vector<std::wstring>& texts,
-                         const std::vector<std::wstring>& floor)
-{
-    OwnedTexts owner{texts};
-    CListVirtualCtrl<OwnedTexts> list;
     if (!list.create(frame, RECT{0, 0, 440, 400}, 1))
-        return Timing{};
+        return false;
     list.addColumn(L"", 0, 8, true, CELL_CHECKBOX, 0);
     list.addColumn(L"Name", 200, -1, false, CELL_TEXT, 0);
-    auto fillStart = std::chrono::steady_clock::now();
-    list.setSource(&owner);
-    list.setItemCount(static_cast<int32_t>(owner.texts.size()));
-    UpdateWindow(list.hwnd());
+    return true;
+}
+
+// After a fill begun at fillStart: its time, then a header click's sort and the order it shows.
+template <class List>
+Timing sortAfterFill(List& list, std::chrono::steady_clock::time_point fillStart,
+                     const std::vector<std::wstring>& floor)
+{
     pumpMessages();
     Timing timing;
     timing.fill = seconds(std::chrono::steady_clock::now() - fillStart);
@@ -153,10 +148,25 @@ Timing sortInVirtualList(HWND frame, const std::vector<std::wstring>& texts,
     timing.sort = seconds(std::chrono::steady_clock::now() - start);
     pumpMessages();
     std::vector<std::wstring> shown;
-    readColumn(list, shown);
+    for (int i = 0; i < list.getItemCount(); ++i)
+        shown.push_back(list.getItemText(i, 1));
     timing.same = shown == floor;
     DestroyWindow(list.hwnd());
     return timing;
+}
+
+Timing sortInVirtualList(HWND frame, const std::vector<std::wstring>& texts,
+                         const std::vector<std::wstring>& floor)
+{
+    OwnedTexts owner{texts};
+    CListVirtualCtrl<OwnedTexts> list;
+    if (!openList(list, frame))
+        return Timing{};
+    auto fillStart = std::chrono::steady_clock::now();
+    list.setSource(&owner);
+    list.setItemCount(static_cast<int32_t>(owner.texts.size()));
+    UpdateWindow(list.hwnd());
+    return sortAfterFill(list, fillStart, floor);
 }
 
 std::vector<std::wstring> readListView(HWND view)
@@ -214,32 +224,18 @@ Timing sortInVirtualListView(HWND frame, const std::vector<std::wstring>& texts,
     return timing;
 }
 
-// The list: a check-box column and the name column, as in the tag editor.
 Timing sortInList(HWND frame, const std::vector<std::wstring>& texts,
                   const std::vector<std::wstring>& floor)
 {
     CListCtrl<int> list;
-    if (!list.create(frame, RECT{0, 0, 440, 400}, 1))
+    if (!openList(list, frame))
         return Timing{};
-    list.addColumn(L"", 0, 8, true, CELL_CHECKBOX, 0);
-    list.addColumn(L"Name", 200, -1, false, CELL_TEXT, 0);
     auto fillStart = std::chrono::steady_clock::now();
     for (const std::wstring& text : texts) {
         int item = list.addItem(L"0", -1, 0, 0);
         list.setItemText(item, 1, text);
     }
-    pumpMessages();
-    Timing timing;
-    timing.fill = seconds(std::chrono::steady_clock::now() - fillStart);
-    auto start = std::chrono::steady_clock::now();
-    list.sortColumn(1);
-    timing.sort = seconds(std::chrono::steady_clock::now() - start);
-    pumpMessages();
-    std::vector<std::wstring> shown;
-    readColumn(list, shown);
-    timing.same = shown == floor;
-    DestroyWindow(list.hwnd());
-    return timing;
+    return sortAfterFill(list, fillStart, floor);
 }
 
 // Each item's lParam points at its text. LVM_SORTITEMSEX, which passes item indexes, cannot be

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "showcase/Showcase.h"
+#include "Showcase.h"
 
 // A frame of class `className` with `procedure`, and the ListView (LVS_REPORT, LVS_SHOWSELALWAYS,
 // full-row selection, plus `style`) over its client area; false when either cannot be made.

@@ -1,12 +1,15 @@
-#include "showcase/Showcase.h"
+#include "Showcase.h"
 
 #include <cwchar>
 #include <cwctype>
 #include <type_traits>
 
 #include "listctrl/win/ListResources.h"
-#include "resources/resource.h"
+#include "listctrl/win/ListResourceIds.h"
 #include "winlayer/MessageTable.h"
+
+using namespace winlayer;
+using namespace listctrl;
 
 namespace {
 
@@ -245,7 +248,7 @@ void addShowcaseRows(ShowcaseList& list, int32_t rows, HFONT boldFont, HFONT ita
 void addShowcaseRowsInBulk(ShowcaseList& list, int32_t rows, HFONT boldFont, HFONT italicFont)
 {
     ListHost* host = list.host;
-    list.host = nullptr;  // a list without a host skips every window step
+    list.host = nullListHost();  // the null host skips every window step
     addShowcaseRows(list, rows, boldFont, italicFont);
     list.host = host;
     list.onMetricsChanged();

@@ -19,7 +19,7 @@
 #include "winlayer/Handles.h"
 #include "winlayer/Window.h"
 
-using ShowcaseList = CListCtrl<int32_t>;
+using ShowcaseList = listctrl::CListCtrl<int32_t>;
 
 struct ShowcaseOptions {
     int32_t rows = 10000;
@@ -58,14 +58,14 @@ const wchar_t* showcaseTitle(int32_t column);
 
 // The look of a showcase cell beyond its column's: own colours in one column, fonts in another.
 void showcaseCellLook(int32_t row, int32_t column, HFONT boldFont, HFONT italicFont,
-                      CellStyle& style);
+                      listctrl::CellStyle& style);
 
 // The showcase's rows made from their row numbers whenever the list asks, with the texts the user
 // changed and the order of the last sort: the owner of the virtual list.
 class ShowcaseRows {
 public:
     void reset(int32_t rows, HFONT boldFont, HFONT italicFont);
-    void fillRow(int32_t item, std::vector<CellData>& cells);
+    void fillRow(int32_t item, std::vector<listctrl::CellData>& cells);
     bool setCellText(int32_t item, int32_t index, std::wstring_view text);
     void reverseRows();
     template <class Less>
@@ -92,7 +92,7 @@ private:
     HFONT italic = nullptr;
 };
 
-using ShowcaseVirtualList = CListVirtualCtrl<ShowcaseRows>;
+using ShowcaseVirtualList = listctrl::CListVirtualCtrl<ShowcaseRows>;
 
 // Adds the columns (once) and `rows` rows to the list. boldFont and italicFont are lent to the
 // cells of the font column; null leaves those cells in the list font.
@@ -103,9 +103,9 @@ void addShowcaseRows(ShowcaseList& list, int32_t rows, HFONT boldFont, HFONT ita
 // row added through the window redraws the scroll bar (milliseconds under Wine).
 void addShowcaseRowsInBulk(ShowcaseList& list, int32_t rows, HFONT boldFont, HFONT italicFont);
 
-class CShowcaseWindow : public CWindowImpl<CShowcaseWindow> {
+class CShowcaseWindow : public winlayer::CWindowImpl<CShowcaseWindow> {
 public:
-    static WindowTraits windowTraits() noexcept
+    static winlayer::WindowTraits windowTraits() noexcept
     {
         return {.className = L"PelloranShowcase", .background = COLOR_WINDOW};
     }
@@ -130,6 +130,6 @@ private:
     LRESULT onSetFocus(UINT, WPARAM, LPARAM, bool&);
     LRESULT onDestroy(UINT, WPARAM, LPARAM, bool&);
 
-    Font boldFont;
-    Font italicFont;
+    winlayer::Font boldFont;
+    winlayer::Font italicFont;
 };

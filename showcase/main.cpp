@@ -7,8 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "showcase/Showcase.h"
+#include "Showcase.h"
 #include "winlayer/AppModule.h"
+
+using namespace winlayer;
 
 namespace {
 

@@ -24,9 +24,12 @@
 #include <memory>
 #include <string>
 
-#include "bench/ShowcaseListView.h"
+#include "ShowcaseListView.h"
 #include "listctrl/win/ListResources.h"
-#include "showcase/Showcase.h"
+#include "Showcase.h"
+
+using namespace winlayer;
+using namespace listctrl;
 
 namespace {
 

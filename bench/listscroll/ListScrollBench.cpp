@@ -16,8 +16,8 @@
 #include <memory>
 #include <string>
 
-#include "bench/ShowcaseListView.h"
-#include "showcase/Showcase.h"
+#include "ShowcaseListView.h"
+#include "Showcase.h"
 
 namespace {
 

@@ -23,6 +23,8 @@
 #include "listctrl/ListSort.h"
 #include "listctrl/win/ListCtrl.h"
 
+using namespace listctrl;
+
 namespace {
 
 double seconds(std::chrono::steady_clock::duration d)

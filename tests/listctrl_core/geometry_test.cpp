@@ -4,6 +4,8 @@
 #include "FakeHost.h"
 #include "listctrl/ListCtrlData.h"
 
+using namespace listctrl;
+
 namespace {
 
 using List = CListCtrlData<int>;
@@ -183,7 +185,7 @@ TEST_F(Geometry, VisibleRows)
         EXPECT_EQ(list.visibleRowCount(false), c.full) << c.clientHeight;
         EXPECT_EQ(list.visibleRowCount(true), c.partial) << c.clientHeight;
     }
-    list.host = nullptr;  // no window: a zero client area still shows one row
+    list.host = nullListHost();  // no window: a zero client area still shows one row
     EXPECT_EQ(list.visibleRowCount(true), 1);
 }
 
@@ -246,6 +248,27 @@ TEST_F(Geometry, PartsInsideACell)
     ListRect narrow{100, 20, 110, 30};  // the glyph is cut at the cell's right and bottom
     EXPECT_EQ(list.checkBoxGlyphRect(narrow, 2), (ListRect{97, 17, 110, 30}));
     EXPECT_EQ(List::progressFrameRect(ListRect{10, 20, 90, 40}), (ListRect{13, 22, 87, 38}));
+}
+
+// A header item's title box has the cell text box's left inset, moves down by 1 and keeps 5 at the
+// right, 15 more when the sort indicator has its place there.
+TEST(HeaderTitleBox, InsetsFollowThePositionAndTheSortSpace)
+{
+    const ListRect item{40, 0, 140, 20};
+    struct Case {
+        int32_t position;
+        bool sortSpace;
+        ListRect box;
+    } cases[] = {
+        {0, false, {48, 1, 135, 21}},
+        {1, false, {47, 1, 135, 21}},
+        {0, true, {48, 1, 120, 21}},
+        {3, true, {47, 1, 120, 21}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.position);
+        EXPECT_EQ(List::headerTitleBox(item, c.position, c.sortSpace), c.box);
+    }
 }
 
 TEST_F(Geometry, ItemVisibilityInBothFocusModes)

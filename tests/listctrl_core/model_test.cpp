@@ -6,6 +6,8 @@
 #include "FakeHost.h"
 #include "listctrl/ListCtrlData.h"
 
+using namespace listctrl;
+
 // Outside the anonymous namespace, so the explicit instantiation below has external linkage.
 struct Tag {
     int id;
@@ -30,7 +32,7 @@ protected:
 }  // namespace
 
 // Every member of the core compiles for the tag editor's instantiation.
-template class CListImpl<CListCtrlData<Tag*>>;
+template class listctrl::CListImpl<listctrl::CListCtrlData<Tag*>>;
 
 TEST(ListModelFlags, NormalisationTable)
 {

@@ -8,6 +8,8 @@
 #include "listctrl/ListCtrlData.h"
 #include "listctrl/ListRowTexts.h"
 
+using namespace listctrl;
+
 namespace {
 
 using List = CListCtrlData<int>;

@@ -9,6 +9,8 @@
 #include "SelectHost.h"
 #include "listctrl/ListVirtualData.h"
 
+using namespace listctrl;
+
 namespace {
 
 // The owner: rows of three texts (check box, name, value) and a number that follows each row.

@@ -1,0 +1,175 @@
+#pragma once
+// ListHost: everything the portable list core needs from the window it lives in.
+//
+// The Win32 side implements it over its HWND; tests implement it with a recorder. All coordinates
+// are client coordinates of the list window unless a name says otherwise. A list without a window
+// has the null host (ListNullHost): every step does nothing and reports the neutral value, so the
+// core never checks for a missing window.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "listctrl/ListTypes.h"
+
+namespace listctrl {
+
+enum class ListCursor { arrow, resize, link };
+
+enum class ListEditorKind { edit, combo, date };
+
+// What an in-place editor is opened with.
+struct ListEditorRequest {
+    ListEditorKind kind = ListEditorKind::edit;
+    int32_t item = -1;
+    int32_t position = -1;
+    ListRect rect;
+    CellFlags flags = 0;
+    std::wstring text;
+    std::vector<std::wstring> choices;
+    ListDateTime date;
+    bool hasDate = false;
+};
+
+class ListHost {
+public:
+    virtual ~ListHost() = default;
+
+    // Window area and repainting.
+    virtual ListPoint clientSize() = 0;  // width and height of the client area
+    virtual void invalidate(bool erase) = 0;
+    virtual void invalidateRect(const ListRect& rect, bool erase) = 0;
+    virtual void updateNow() = 0;
+
+    // Scroll bars (LSB_HORZ or LSB_VERT); the range minimum is always 0. The core calls this only
+    // when a value changed and has already clamped the values as the system would. While rows are
+    // added the vertical maximum changes with every row, so this runs once per row: a redrawing
+    // SetScrollInfo there costs about 4 ms a call, a non-redrawing one with a coalesced frame
+    // repaint next to nothing.
+    virtual bool setScrollBar(int32_t bar, int32_t max, int32_t page, int32_t pos) = 0;
+    virtual int32_t scrollTrackPos(int32_t bar) = 0;
+
+    // Timers, capture, focus.
+    virtual void setTimer(uint32_t id, uint32_t milliseconds) = 0;
+    virtual void killTimer(uint32_t id) = 0;
+    virtual void setCapture() = 0;
+    virtual void releaseCapture() = 0;
+    virtual bool hasCapture() = 0;
+    virtual void setFocus() = 0;
+    virtual bool hasFocus() = 0;
+
+    // Sends WM_NOTIFY with an NMLISTCELL (subItem is already a column index) to the parent.
+    virtual void notifyParent(int32_t item, int32_t subItem, int32_t code) = 0;
+
+    // Input state and clock.
+    virtual uint32_t tickCount() = 0;
+    virtual bool isShiftDown() = 0;
+    virtual bool isCtrlDown() = 0;
+    virtual ListPoint messagePos() = 0;  // the current message's mouse point, client coordinates
+    virtual int32_t mouseScreenX() = 0;
+
+    // Cursors. The wait cursor stays until endWaitCursor puts back the previous one.
+    virtual void setCursor(ListCursor cursor) = 0;
+    virtual void beginWaitCursor() = 0;
+    virtual void endWaitCursor() = 0;
+
+    // Text width in a font (null: the list font); -1 when it cannot be measured.
+    virtual int32_t measureText(ListFont font, const std::wstring& text) = 0;
+
+    // The user's locale formats of a date-time; false when formatting fails.
+    virtual bool formatLocaleDate(const ListDateTime& time, std::wstring& out) = 0;
+    virtual bool formatLocaleTime(const ListDateTime& time, std::wstring& out) = 0;
+
+    // Title tip: show over the text box (client coordinates); hide also releases its capture.
+    virtual bool showTitleTip(const ListRect& textBox, const std::wstring& text,
+                              const std::wstring& toolTip) = 0;
+    virtual void hideTitleTip() = 0;
+
+    // The row tooltip (tool 1000): activate over a row rectangle with a text, or remove it.
+    virtual void showRowToolTip(const ListRect& row, const std::wstring& text) = 0;
+    virtual void hideRowToolTip() = 0;
+
+    // Header drop arrows pointing at a client point on a column boundary.
+    virtual void showDropArrows(ListPoint boundary) = 0;
+    virtual void hideDropArrows() = 0;
+
+    // Smooth scrolling: one off-screen picture of width x height, painted by the window side's
+    // background and row painting, then copied to the window frame by frame.
+    virtual bool prepareScrollImage(int32_t width, int32_t height) = 0;
+    virtual void paintScrollImageBackground() = 0;
+    virtual void paintScrollImageRow(int32_t item, const ListRect& row) = 0;
+    virtual void blitScrollImage(const ListRect& destination, int32_t sourceX, int32_t sourceY) = 0;
+    virtual void releaseScrollImage() = 0;
+    // Moves what the window shows in `area` up by `pixels` (down when negative) and invalidates
+    // what comes into view; false, doing nothing, when the window cannot vouch for what it shows.
+    virtual bool moveRows(const ListRect& area, int32_t pixels) = 0;
+    // Copies rows the window shows now (source, client coordinates) into the picture at
+    // (0, destinationY), sparing their rendering; false when the window cannot vouch for them.
+    virtual bool copyWindowToScrollImage(const ListRect& source, int32_t destinationY) = 0;
+
+    // Posts WM_KEYDOWN with this virtual key to the list window itself.
+    virtual void postKeyDown(uint32_t virtualKey) = 0;
+
+    // Opens an in-place editor over the rectangle; false when it cannot be created.
+    virtual bool openEditor(const ListEditorRequest& request) = 0;
+
+    // Runs the OLE drag of a header item (returns when the drag ends); false when it cannot start.
+    virtual bool startColumnDrag(int32_t position) = 0;
+};
+
+// The host of a list without a window: nothing happens, a zero client size, false, 0 and -1.
+class ListNullHost final : public ListHost {
+public:
+    ListPoint clientSize() override { return ListPoint{}; }
+    void invalidate(bool) override {}
+    void invalidateRect(const ListRect&, bool) override {}
+    void updateNow() override {}
+    bool setScrollBar(int32_t, int32_t, int32_t, int32_t) override { return false; }
+    int32_t scrollTrackPos(int32_t) override { return 0; }
+    void setTimer(uint32_t, uint32_t) override {}
+    void killTimer(uint32_t) override {}
+    void setCapture() override {}
+    void releaseCapture() override {}
+    bool hasCapture() override { return false; }
+    void setFocus() override {}
+    bool hasFocus() override { return false; }
+    void notifyParent(int32_t, int32_t, int32_t) override {}
+    uint32_t tickCount() override { return 0; }
+    bool isShiftDown() override { return false; }
+    bool isCtrlDown() override { return false; }
+    ListPoint messagePos() override { return ListPoint{}; }
+    int32_t mouseScreenX() override { return 0; }
+    void setCursor(ListCursor) override {}
+    void beginWaitCursor() override {}
+    void endWaitCursor() override {}
+    int32_t measureText(ListFont, const std::wstring&) override { return -1; }
+    bool formatLocaleDate(const ListDateTime&, std::wstring&) override { return false; }
+    bool formatLocaleTime(const ListDateTime&, std::wstring&) override { return false; }
+    bool showTitleTip(const ListRect&, const std::wstring&, const std::wstring&) override
+    {
+        return false;
+    }
+    void hideTitleTip() override {}
+    void showRowToolTip(const ListRect&, const std::wstring&) override {}
+    void hideRowToolTip() override {}
+    void showDropArrows(ListPoint) override {}
+    void hideDropArrows() override {}
+    bool prepareScrollImage(int32_t, int32_t) override { return false; }
+    void paintScrollImageBackground() override {}
+    void paintScrollImageRow(int32_t, const ListRect&) override {}
+    void blitScrollImage(const ListRect&, int32_t, int32_t) override {}
+    void releaseScrollImage() override {}
+    bool moveRows(const ListRect&, int32_t) override { return false; }
+    bool copyWindowToScrollImage(const ListRect&, int32_t) override { return false; }
+    void postKeyDown(uint32_t) override {}
+    bool openEditor(const ListEditorRequest&) override { return false; }
+    bool startColumnDrag(int32_t) override { return false; }
+};
+
+// The one null host every list without a window shares (it holds no state).
+inline ListHost* nullListHost() noexcept
+{
+    static ListNullHost none;
+    return &none;
+}
+
+}  // namespace listctrl

@@ -1,0 +1,262 @@
+#pragma once
+// CListImpl<T>: the portable list control, everything but the window and the drawing.
+//
+// Conventions:
+// - T is the derived class that holds or supplies the rows; it is reached through derived(), never
+//   through virtual calls. T provides: rowCount(), cellCount(item), cellText(item, index) (a view,
+//   "" when there is no such cell), setCellText(item, index, text), cellStyle(item, index) (null
+//   when there is no such cell), ownCellStyle(item, index) (the cell's own, changeable record, null
+//   when it has none), rowToolTip(item) (a view), appendRow(text, first, rest, count) (false when
+//   memory runs out or the rows live elsewhere), reverseRows() and sortRows(index, less) where
+//   less compares two texts.
+// - Item numbers, column positions (display order) and column indexes (order of adding) are 32-bit
+//   ints; -1 means none. A bad number makes a read return "", 0, -1 or false and changes nothing.
+// - Client coordinates have the header strip from y = 0 to headerHeight; content coordinates are
+//   client coordinates plus (hpos, vpos). Rectangles have exclusive right and bottom edges.
+// - host is the window and never null: a list without a window has the null host, where every
+//   window-facing step does nothing and the client area counts as 0 x 0. The core is the authority for hpos and vpos: it clamps them as a system
+//   scroll bar would and only passes changed values on to the host.
+// - Members are plain and public, so the window side and the tests read the state directly.
+#include <cstdint>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "listctrl/ListHost.h"
+#include "listctrl/ListTypes.h"
+
+namespace listctrl {
+
+template <class T>
+class CListImpl {
+public:
+    // ---- Model: columns, rows, cells -------------------------------------------------------------
+    void addColumn(const std::wstring& title, int32_t width, int32_t image, bool fixed,
+                   CellFormat format, CellFlags flags);
+    int32_t addItem(const std::wstring& text, int32_t image, CellFormat format, CellFlags flags);
+    int32_t getItemCount() const;
+    int32_t getColumnCount() const;
+    bool getColumn(int32_t position, CellColumn& column) const;
+    int32_t columnIndexAt(int32_t position) const;
+    int32_t columnPositionOf(int32_t index) const;
+    int32_t getColumnWidth(int32_t position) const;
+    bool setColumnWidth(int32_t position, int32_t width);
+    bool getCell(int32_t item, int32_t index, CellData& cell) const;
+    std::wstring getItemText(int32_t item, int32_t index) const;
+    bool setItemText(int32_t item, int32_t index, const std::wstring& text);
+    CellFormat getItemFormat(int32_t item, int32_t index) const;
+    CellFlags getItemFlags(int32_t item, int32_t index) const;
+    int32_t getItemImage(int32_t item, int32_t index) const;
+    bool getItemChoices(int32_t item, int32_t index, std::vector<std::wstring>& choices) const;
+    bool getItemDate(int32_t item, int32_t index, ListDateTime& time) const;
+    std::wstring formatDate(const ListDateTime& time) const;
+    std::wstring formatTime(const ListDateTime& time) const;
+    std::wstring formatItemDate(int32_t item, int32_t index) const;  // a date cell as it is shown
+    std::wstring getItemToolTip(int32_t item) const;
+    bool isSelected(int32_t item) const;
+    bool getFocusItem(int32_t& item, int32_t& position) const;
+    bool setFocusItem(int32_t item, int32_t position);
+    void notifyParent(int32_t item, int32_t position, int32_t code);
+
+    static CellFlags normaliseFlags(CellFlags flags);
+    static int32_t checkValue(std::wstring_view text);      // leading-number integer, 0 if none
+    static double progressPercent(std::wstring_view text);  // number clamped to 0..100
+    // Not among the list's own operations (the tag editor never needs them): a cell's own look.
+    bool setItemColours(int32_t item, int32_t index, ListColour background, ListColour textColour);
+    bool setItemFont(int32_t item, int32_t index, ListFont font);
+    bool setItemChoices(int32_t item, int32_t index, std::vector<std::wstring> choices);
+    // The cell's look and its text in place (valid until the row changes); null and "" when the
+    // cell does not exist.
+    const CellStyle* findStyle(int32_t item, int32_t index) const;
+    std::wstring_view itemTextView(int32_t item, int32_t index) const;
+    const CellColumn* columnByIndex(int32_t index) const;
+
+    // ---- Geometry and hit testing -----------------------------------------------------------------
+    ListPoint clientSize() const;
+    int32_t firstVisibleRow() const;
+    int32_t visibleRowCount(bool partial) const;
+    int32_t columnLeft(int32_t position) const;  // sum of the widths before the position
+    void recomputeTotalWidth();
+    ListRect rowRect(int32_t item) const;  // painting row rectangle
+    ListRect paintCellRect(const ListRect& row, int32_t position) const;
+    bool getHeaderItemRect(int32_t position, ListRect& rect) const;
+    bool getCellRect(int32_t item, int32_t position, ListRect& rect) const;
+    ListRect headerRect() const;
+    static ListRect cellTextBox(const ListRect& cell, int32_t position);
+    // The box a header item's picture and title go in; sortSpace keeps room for the sort indicator.
+    static ListRect headerTitleBox(const ListRect& item, int32_t position, bool sortSpace);
+    ListRect checkBoxGlyphRect(const ListRect& cell, int32_t position) const;
+    static ListRect progressFrameRect(const ListRect& cell);
+    bool hitTestItem(int32_t x, int32_t y, int32_t& item, int32_t& position) const;
+    bool hitTestHeader(int32_t x, int32_t y, int32_t& position, HeaderHitZone& zone) const;
+    bool isItemVisible(int32_t item, int32_t position, bool partial) const;
+    void invalidateHeader();
+    void invalidateCell(int32_t item, int32_t position);
+    void invalidateWindow();
+
+    // ---- Scrolling ----------------------------------------------------------------------------------
+    void updateScrollBars(int32_t which, int32_t position, bool recompute);
+    bool ensureVisible(int32_t item, int32_t position);
+    bool startSmoothScroll(int32_t fromRow, int32_t toRow);
+    bool smoothScrollStep();  // false when the animation is over
+    void stopSmoothScroll();
+    void jumpTo(int32_t oldFirst);
+    void
+    endSmoothScroll();  // the timer and the picture go; the caller repaints  // a vertical move without animation, from the old first row
+    bool autoScrollStep(int32_t x, int32_t y);   // rubber band; true when it scrolled
+    bool autoScrollIfDue(int32_t x, int32_t y);  // at most one scrolling step per 10 ms
+    void endEditByFocus();  // an open editor closes when the list takes the focus
+
+    // ---- Entry points of the window side, one per message -----------------------------------------
+    void onSize();
+    void
+    onMetricsChanged();  // after refreshMetrics: scroll bars with the total recomputed, repaint
+    void onHScroll(int32_t request);
+    void onVScroll(int32_t request);
+    bool onMouseWheel(int32_t delta);  // true: handled
+    bool onTimer(uint32_t id);         // false for ids the list does not own
+    void onSmoothScrollTimer();        // 1004
+    void onBandTimer();                // 1003
+
+    // ---- Header interaction (ListHeader.h) -----------------------------------------------------------
+    void pressHeader(int32_t position, HeaderHitZone zone);
+    void releaseHeader();
+    void onColumnResizeTimer();             // 1001
+    bool autoSizeColumn(int32_t position);  // true when the width changed
+
+    // ---- Hover and title tip (ListHover.h) ----------------------------------------------------------
+    void hideTitleTip();
+    void onMouseLeave();
+
+    // ---- Column drag (ListColumnDrag.h) -------------------------------------------------------------
+    void dragHeaderPress(int32_t dx, int32_t dy);  // a pressed header item moved by dx, dy
+    void beginColumnDrag();
+
+    // ---- In-place editing (ListEditing.h) -----------------------------------------------------------
+    void onEditTimer();  // 1002
+    bool editItem(int32_t item, int32_t position);
+    // An editor closed with this key (0: the focus left it), its text and, from the date editor,
+    // its date.
+    void onEndEdit(uint16_t exitKey, const std::wstring& text, bool hasDate,
+                   const ListDateTime& date);
+
+    // ---- Selection, focus, keyboard and sorting ----------------------------------------------------
+    // ListSelection.h: selection rules, check boxes and the press gestures of the mouse.
+    bool selectItem(int32_t item, int32_t position, int32_t keyState);
+    void selectRange(int32_t from, int32_t to);  // adds items from .. to, clipped to the list
+    void selectAll();
+    void startEditAfterSelection();
+    bool toggleCheck(int32_t item, int32_t index);   // false when the cell is no check box
+    void updateBandSelection(const ListRect& band);  // band in content coordinates; also timer 1003
+    void onLButtonDown(int32_t keyState, ListPoint point);
+    void pressCell(int32_t item, int32_t position);
+    void onMouseMove(int32_t keyState, ListPoint point);  // button gestures only, not hover
+    void onLButtonUp(int32_t keyState, ListPoint point);
+    void onLButtonDblClk(ListPoint point);
+    void onRButtonDown(int32_t keyState, ListPoint point);
+    void onRButtonUp(ListPoint point);
+    // ListKeys.h: keyboard and type-to-find.
+    void onKeyDown(uint32_t key);
+    void scrollByKey(int32_t step);
+    bool toggleFocusCheck(int32_t item, int32_t position);
+    bool textBeginsWith(int32_t item, int32_t index, const std::wstring& prefix) const;
+    void findByKey(uint32_t key);
+    // ListSort.h: sorting by a header click.
+    bool sortColumn(int32_t position);
+    void sortRowsByText(int32_t index);
+    // (end of selection, focus, keyboard and sorting)
+
+    // ---- State --------------------------------------------------------------------------------------
+    ListHost* host = nullListHost();
+
+    std::vector<CellColumn> columns;  // display order
+
+    std::set<int32_t> selection;
+    int32_t anchorItem = -1;
+    int32_t focusItem = -1;
+    int32_t focusSubItem = -1;
+    int32_t hotItem = -1;
+    int32_t hotSubItem = -1;
+    int32_t sortIndex = -1;
+    bool sortAscending = true;
+    std::wstring searchText;
+    uint32_t searchTime = 0;
+    bool editing = false;
+    bool cellFocus = false;
+
+    // Press state of the left button (selection rules) and the rubber band (content coordinates).
+    ListPoint pressPoint;
+    ListPoint pressContent;
+    bool mouseCaptured = false;
+    bool rubberBand = false;
+    ListPoint bandAnchor;
+    ListRect bandRect;
+    uint32_t lastAutoScrollTime = 0;
+
+    // Header state (column positions).
+    int32_t pressedColumn = -1;
+    int32_t hotHeaderColumn = -1;
+    int32_t draggedColumn = -1;
+    int32_t resizeColumn = -1;
+    int32_t resizing = 0;
+    int32_t startWidth = 0;
+    int32_t startX = 0;
+
+    // Hover and title tip.
+    int32_t titleTipItem = -1;
+    int32_t titleTipPosition = -1;
+    int32_t mouseLeaveTracked = 0;
+
+    // Metrics and painting resources (fonts belong to the window side; the core only hands them on).
+    int32_t rowHeight = 0;
+    int32_t headerHeight = 0;
+    int32_t totalWidth = 0;
+    int32_t hpos = 0;
+    int32_t vpos = 0;
+    int32_t imageWidth = 16;  // size of the built-in image list's images
+    int32_t imageHeight = 16;
+    int32_t wheelLines = 3;
+    ListColours colours;
+    ListFont listFont = nullptr;
+    ListFont linkFont = nullptr;
+
+    // Scroll bars: what was last given to the host, and whether each bar counts as shown.
+    struct ScrollBarState {
+        int32_t max = 0;
+        int32_t page = 0;
+        int32_t pos = 0;
+        bool sent = false;
+    };
+    ScrollBarState scrollBars[2];
+    int32_t hScrollShown = 0;
+    int32_t vScrollShown = 0;
+
+    // Smooth scrolling.
+    bool scrollImage = false;  // the host holds a pre-rendered picture
+    int32_t smoothImageHeight = 0;
+    int32_t smoothVisibleRows = 0;
+    int32_t smoothRemaining = 0;
+    int32_t smoothStep = 0;
+    int32_t smoothTail = 0;
+    bool smoothDown = false;
+    bool gestureAnimated = false;
+    int32_t smoothRowsCopied = 0;  // rows of the picture taken from the window instead of rendered
+
+protected:
+    T& derived() { return static_cast<T&>(*this); }
+    const T& derived() const { return static_cast<const T&>(*this); }
+    int32_t applyScrollBar(int32_t bar, int32_t max, int32_t page, int32_t pos, bool& succeeded);
+};
+
+}  // namespace listctrl
+
+#include "listctrl/ListModel.h"
+#include "listctrl/ListGeometry.h"
+#include "listctrl/ListScroll.h"
+#include "listctrl/ListSelection.h"
+#include "listctrl/ListSort.h"
+#include "listctrl/ListHeader.h"
+#include "listctrl/ListHover.h"
+#include "listctrl/ListColumnDrag.h"
+#include "listctrl/ListEditing.h"

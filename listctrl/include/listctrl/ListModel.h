@@ -1,0 +1,371 @@
+#pragma once
+// Columns, rows and cells of CListImpl (included by ListImpl.h).
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cwchar>
+#include <new>
+
+#include "listctrl/ListImpl.h"
+
+namespace listctrl {
+
+template <class T>
+CellFlags CListImpl<T>::normaliseFlags(CellFlags flags)
+{
+    if (flags & CELLF_CENTER)
+        flags &= ~(CELLF_LEFT | CELLF_RIGHT);
+    if (flags & CELLF_RIGHT)
+        flags &= ~CELLF_LEFT;
+    if (flags & CELLF_DATE_ONLY)
+        flags &= ~CELLF_TIME_ONLY;
+    if (flags & (CELLF_NUMBER | CELLF_DECIMAL))
+        flags &= ~CELLF_UPPERCASE;
+    else
+        flags &= ~(CELLF_NEGATIVE | CELLF_OPERATORS);
+    if (flags & CELLF_COMBO_EDIT)
+        flags &= ~(CELLF_DATE_ONLY | CELLF_TIME_ONLY | CELLF_DATE_NONE);
+    return flags;
+}
+
+template <class T>
+int32_t CListImpl<T>::checkValue(std::wstring_view text)
+{
+    // Leading-number reading as the C library does it, saturated instead of overflowing.
+    long long value = std::wcstoll(std::wstring(text).c_str(), nullptr, 10);
+    return static_cast<int32_t>(std::clamp<long long>(value, INT32_MIN, INT32_MAX));
+}
+
+template <class T>
+double CListImpl<T>::progressPercent(std::wstring_view text)
+{
+    double value = std::wcstod(std::wstring(text).c_str(), nullptr);
+    if (!(value > 0.0))
+        return 0.0;  // also NaN
+    return std::min(value, 100.0);
+}
+
+template <class T>
+void CListImpl<T>::addColumn(const std::wstring& title, int32_t width, int32_t image, bool fixed,
+                             CellFormat format, CellFlags flags)
+{
+    if (title.empty() && image != -1) {
+        width = imageWidth + 5;
+        flags |= CELLF_CENTER;
+    }
+    try {
+        CellColumn column;
+        column.title = title;
+        column.width = width;
+        column.fixed = fixed ? 1 : 0;
+        column.format = format;
+        column.flags = normaliseFlags(flags);
+        column.image = image;
+        column.index = getColumnCount();
+        columns.push_back(std::move(column));
+    } catch (const std::bad_alloc&) {
+        return;
+    }
+    updateScrollBars(LSB_BOTH, -1, true);
+    invalidateWindow();
+}
+
+template <class T>
+int32_t CListImpl<T>::addItem(const std::wstring& text, int32_t image, CellFormat format,
+                              CellFlags flags)
+{
+    flags = normaliseFlags(flags);
+    if (columns.empty())
+        return -1;
+    int32_t item = getItemCount();
+    CellStyle rest;
+    rest.format = format;
+    rest.flags = flags;
+    rest.background = colours.windowColour;
+    rest.textColour = colours.textColour;
+    CellStyle first = rest;
+    first.image = image;
+    if (!derived().appendRow(text, first, rest, getColumnCount()))
+        return -1;
+    updateScrollBars(LSB_BOTH, -1, true);
+    invalidateWindow();
+    return item;
+}
+
+template <class T>
+int32_t CListImpl<T>::getItemCount() const
+{
+    return derived().rowCount();
+}
+
+template <class T>
+int32_t CListImpl<T>::getColumnCount() const
+{
+    return static_cast<int32_t>(columns.size());
+}
+
+template <class T>
+bool CListImpl<T>::getColumn(int32_t position, CellColumn& column) const
+{
+    if (position < 0 || position >= getColumnCount())
+        return false;
+    column = columns[position];
+    return true;
+}
+
+template <class T>
+int32_t CListImpl<T>::columnIndexAt(int32_t position) const
+{
+    if (position < 0 || position >= getColumnCount())
+        return 0;
+    return columns[position].index;
+}
+
+template <class T>
+int32_t CListImpl<T>::columnPositionOf(int32_t index) const
+{
+    for (int32_t position = 0; position < getColumnCount(); ++position)
+        if (columns[position].index == index)
+            return position;
+    return -1;
+}
+
+template <class T>
+int32_t CListImpl<T>::getColumnWidth(int32_t position) const
+{
+    if (position < 0 || position >= getColumnCount())
+        return 0;
+    return columns[position].width;
+}
+
+template <class T>
+bool CListImpl<T>::setColumnWidth(int32_t position, int32_t width)
+{
+    if (position < 0 || position >= getColumnCount())
+        return false;
+    if (columns[position].fixed)
+        return true;
+    columns[position].width = width;
+    updateScrollBars(LSB_BOTH, -1, true);
+    invalidateWindow();
+    return true;
+}
+
+template <class T>
+const CellColumn* CListImpl<T>::columnByIndex(int32_t index) const
+{
+    int32_t position = columnPositionOf(index);
+    return position < 0 ? nullptr : &columns[position];
+}
+
+template <class T>
+const CellStyle* CListImpl<T>::findStyle(int32_t item, int32_t index) const
+{
+    return derived().cellStyle(item, index);
+}
+
+template <class T>
+std::wstring_view CListImpl<T>::itemTextView(int32_t item, int32_t index) const
+{
+    return derived().cellText(item, index);
+}
+
+template <class T>
+bool CListImpl<T>::getCell(int32_t item, int32_t index, CellData& cell) const
+{
+    const CellStyle* style = findStyle(item, index);
+    if (style == nullptr)
+        return false;
+    static_cast<CellStyle&>(cell) = *style;
+    cell.text = itemTextView(item, index);
+    return true;
+}
+
+template <class T>
+std::wstring CListImpl<T>::getItemText(int32_t item, int32_t index) const
+{
+    return std::wstring(itemTextView(item, index));
+}
+
+template <class T>
+bool CListImpl<T>::setItemText(int32_t item, int32_t index, const std::wstring& text)
+{
+    return derived().setCellText(item, index, text);
+}
+
+template <class T>
+bool CListImpl<T>::setItemColours(int32_t item, int32_t index, ListColour background,
+                                  ListColour textColour)
+{
+    CellStyle* style = derived().ownCellStyle(item, index);
+    if (style == nullptr)
+        return false;
+    style->background = background;
+    style->textColour = textColour;
+    return true;
+}
+
+template <class T>
+bool CListImpl<T>::setItemFont(int32_t item, int32_t index, ListFont font)
+{
+    CellStyle* style = derived().ownCellStyle(item, index);
+    if (style == nullptr)
+        return false;
+    style->font = font;
+    return true;
+}
+
+template <class T>
+bool CListImpl<T>::setItemChoices(int32_t item, int32_t index, std::vector<std::wstring> choices)
+{
+    CellStyle* style = derived().ownCellStyle(item, index);
+    if (style == nullptr)
+        return false;
+    style->choices = std::move(choices);
+    return true;
+}
+
+template <class T>
+CellFormat CListImpl<T>::getItemFormat(int32_t item, int32_t index) const
+{
+    const CellStyle* cell = findStyle(item, index);
+    if (cell == nullptr)
+        return CELL_TEXT;
+    if (cell->format != CELL_TEXT)
+        return cell->format;
+    const CellColumn* column = columnByIndex(index);
+    return column ? column->format : CELL_TEXT;
+}
+
+template <class T>
+CellFlags CListImpl<T>::getItemFlags(int32_t item, int32_t index) const
+{
+    const CellStyle* cell = findStyle(item, index);
+    if (cell == nullptr)
+        return 0;
+    if (cell->flags != 0)
+        return cell->flags;
+    const CellColumn* column = columnByIndex(index);
+    return column ? column->flags : 0;
+}
+
+template <class T>
+int32_t CListImpl<T>::getItemImage(int32_t item, int32_t index) const
+{
+    const CellStyle* cell = findStyle(item, index);
+    return cell ? cell->image : -1;
+}
+
+template <class T>
+bool CListImpl<T>::getItemChoices(int32_t item, int32_t index,
+                                  std::vector<std::wstring>& choices) const
+{
+    const CellStyle* cell = findStyle(item, index);
+    if (cell == nullptr)
+        return false;
+    if (!cell->choices.empty()) {
+        choices = cell->choices;
+    } else {
+        const CellColumn* column = columnByIndex(index);
+        choices = column ? column->choices : std::vector<std::wstring>();
+    }
+    return !choices.empty();
+}
+
+template <class T>
+bool CListImpl<T>::getItemDate(int32_t item, int32_t index, ListDateTime& time) const
+{
+    time = ListDateTime{};
+    const std::wstring_view text = itemTextView(item, index);
+    if (text.empty())
+        return false;
+    // Each field is read from its own fixed slice, so digits of the next field never run into it.
+    auto field = [&text](size_t start, size_t length) -> uint16_t {
+        if (start >= text.size())
+            return 0;
+        long value = std::wcstol(std::wstring(text.substr(start, length)).c_str(), nullptr, 10);
+        return static_cast<uint16_t>(std::clamp<long>(value, 0, 0xFFFF));
+    };
+    time.wYear = field(0, 4);
+    time.wMonth = field(4, 2);
+    time.wDay = field(6, 2);
+    time.wHour = field(8, 2);
+    time.wMinute = field(10, 2);
+    time.wSecond = field(12, 2);
+    return true;
+}
+
+template <class T>
+std::wstring CListImpl<T>::formatDate(const ListDateTime& time) const
+{
+    std::wstring text;
+    if (time.wYear == 0 || !host->formatLocaleDate(time, text))
+        return std::wstring();
+    return text;
+}
+
+template <class T>
+std::wstring CListImpl<T>::formatTime(const ListDateTime& time) const
+{
+    ListDateTime timeOnly = time;
+    timeOnly.wYear = 0;
+    timeOnly.wMonth = 0;
+    timeOnly.wDay = 0;
+    std::wstring text;
+    if (!host->formatLocaleTime(timeOnly, text))
+        return std::wstring();
+    return text;
+}
+
+template <class T>
+std::wstring CListImpl<T>::formatItemDate(int32_t item, int32_t index) const
+{
+    ListDateTime time;
+    if (!getItemDate(item, index, time))
+        return std::wstring();
+    CellFlags flags = getItemFlags(item, index);
+    if (flags & CELLF_DATE_ONLY)
+        return formatDate(time);
+    if (flags & CELLF_TIME_ONLY)
+        return formatTime(time);
+    return formatDate(time) + L" " + formatTime(time);
+}
+
+template <class T>
+std::wstring CListImpl<T>::getItemToolTip(int32_t item) const
+{
+    return std::wstring(derived().rowToolTip(item));
+}
+
+template <class T>
+bool CListImpl<T>::isSelected(int32_t item) const
+{
+    return selection.count(item) != 0;
+}
+
+template <class T>
+bool CListImpl<T>::getFocusItem(int32_t& item, int32_t& position) const
+{
+    if (isSelected(focusItem))
+        item = focusItem;
+    else
+        item = selection.empty() ? -1 : *selection.begin();
+    position = (cellFocus && item != -1) ? focusSubItem : -1;
+    return item != -1;
+}
+
+template <class T>
+bool CListImpl<T>::setFocusItem(int32_t item, int32_t position)
+{
+    focusItem = item;
+    focusSubItem = position;
+    return ensureVisible(item, position);
+}
+
+template <class T>
+void CListImpl<T>::notifyParent(int32_t item, int32_t position, int32_t code)
+{
+    host->notifyParent(item, columnIndexAt(position), code);
+}
+
+}  // namespace listctrl

@@ -1,0 +1,281 @@
+#pragma once
+// Selection, focus, check boxes and the mouse rules of CListImpl (included by ListImpl.h); the
+// keyboard and type-to-find are in ListKeys.h.
+//
+// Conventions: the rules are driven by item numbers, column positions, key states (LMK_SHIFT,
+// LMK_CONTROL) and client points, and reach the window only through host, so they run without one.
+// Notifications go out after the model has changed. Hover (the hot header item, hot links, title
+// tips) and the divider drag are not handled here: onMouseMove only carries the press gestures.
+#include <algorithm>
+#include <cstdlib>
+
+#include "listctrl/ListImpl.h"
+
+namespace listctrl {
+
+template <class T>
+bool CListImpl<T>::selectItem(int32_t item, int32_t position, int32_t keyState)
+{
+    if (item < 0 || item >= getItemCount())
+        return false;
+    bool range = (keyState & LMK_SHIFT) != 0;
+    bool toggle = (keyState & LMK_CONTROL) != 0 && !range;  // Shift wins over Ctrl
+
+    if (toggle && isSelected(item)) {
+        selection.erase(item);
+        anchorItem = item;
+        focusItem = item;
+        focusSubItem = selection.size() <= 1 ? position : -1;
+    } else if (!toggle && selection.size() == 1 && *selection.begin() == item) {
+        anchorItem = item;
+        focusItem = item;
+        focusSubItem = position;
+    } else {
+        if (!toggle)
+            selection.clear();
+        if (range) {
+            if (anchorItem == -1)
+                anchorItem = item;
+            selectRange(std::min(anchorItem, item), std::max(anchorItem, item));
+        } else {
+            anchorItem = item;
+            selection.insert(item);
+        }
+        focusItem = item;
+        focusSubItem = selection.size() <= 1 ? position : -1;
+        notifyParent(item, focusSubItem, LN_SELCHANGED);
+    }
+    startEditAfterSelection();
+    invalidateWindow();
+    return true;
+}
+
+template <class T>
+void CListImpl<T>::selectRange(int32_t from, int32_t to)
+{
+    from = std::max(from, 0);
+    to = std::min(to, getItemCount() - 1);
+    // Ascending inserts with an end hint cost constant time each, so Shift+End over a million rows
+    // stays fast.
+    for (int32_t item = from; item <= to; ++item)
+        selection.insert(selection.end(), item);
+}
+
+template <class T>
+void CListImpl<T>::selectAll()
+{
+    selection.clear();
+    selectRange(0, getItemCount() - 1);
+    invalidateWindow();
+}
+
+// The focus cell opens its editor at once when it is fully in view; otherwise timer 1002 opens it
+// once the scrolling has settled.
+template <class T>
+void CListImpl<T>::startEditAfterSelection()
+{
+    if (isItemVisible(focusItem, focusSubItem, false)) {
+        if (focusItem != -1 && focusSubItem != -1)
+            editItem(focusItem, focusSubItem);
+    } else {
+        host->setTimer(TIMER_EDIT_DELAY, 250);
+    }
+}
+
+template <class T>
+bool CListImpl<T>::toggleCheck(int32_t item, int32_t index)
+{
+    CellFormat format = getItemFormat(item, index);
+    if (format != CELL_CHECKBOX && format != CELL_CHECKBOX3)
+        return false;
+    int32_t value = checkValue(getItemText(item, index));
+    const wchar_t* next;
+    if (format == CELL_CHECKBOX)
+        next = value < 1 ? L"1" : L"0";
+    else
+        next = value < 0 ? L"0" : (value == 0 ? L"1" : L"-1");
+    return setItemText(item, index, next);
+}
+
+template <class T>
+void CListImpl<T>::updateBandSelection(const ListRect& band)
+{
+    selection.clear();
+    int32_t count = getItemCount();
+    if (band.left < totalWidth - 1 && rowHeight > 0) {
+        int32_t top = band.top - vpos;
+        int32_t bottom = band.bottom - vpos;
+        int32_t first = firstVisibleRow();
+        int32_t from = (top - headerHeight) / rowHeight + first - (top < 0 ? 1 : 0);
+        int32_t to = (bottom - headerHeight) / rowHeight + first;
+        for (int32_t row = std::max(from, 0); row <= to && row < count; ++row) {
+            if (selection.empty())
+                anchorItem = row;
+            selection.insert(selection.end(), row);
+            focusItem = row;
+            focusSubItem = -1;
+        }
+    }
+    if (selection.empty())
+        anchorItem = -1;
+}
+
+template <class T>
+void CListImpl<T>::onLButtonDown(int32_t keyState, ListPoint point)
+{
+    hideTitleTip();
+    pressPoint = point;
+    pressContent = ListPoint{point.x + hpos, point.y + vpos};
+    mouseCaptured = true;
+    stopSmoothScroll();
+    host->setFocus();  // closes an open editor first
+    host->setCapture();
+
+    int32_t position = -1;
+    HeaderHitZone zone = 0;
+    if (hitTestHeader(point.x, point.y, position, zone)) {
+        pressHeader(position, zone);
+        return;
+    }
+    int32_t item = -1;
+    if (!hitTestItem(point.x, point.y, item, position)) {
+        anchorItem = -1;
+        return;
+    }
+    bool modifiers = (keyState & (LMK_SHIFT | LMK_CONTROL)) != 0;
+    // A plain press on one of several selected items waits for the release: it may start a band.
+    if (modifiers || !isSelected(item) || selection.size() <= 1)
+        selectItem(item, position, keyState);
+    pressCell(item, position);
+}
+
+template <class T>
+void CListImpl<T>::pressCell(int32_t item, int32_t position)
+{
+    int32_t index = columnIndexAt(position);
+    if (getItemFlags(item, index) & CELLF_READONLY)
+        return;
+    switch (getItemFormat(item, index)) {
+        case CELL_CHECKBOX:
+        case CELL_CHECKBOX3:
+            toggleCheck(item, index);
+            notifyParent(item, position, LN_MODIFIED);
+            invalidateCell(item, -1);
+            break;
+        case CELL_LINK:
+            host->setCursor(ListCursor::link);
+            notifyParent(item, position, LN_LINKCLICK);
+            break;
+        default:
+            break;
+    }
+}
+
+template <class T>
+void CListImpl<T>::onMouseMove(int32_t keyState, ListPoint point)
+{
+    if (!(keyState & LMK_LBUTTON)) {
+        if (host->hasCapture())
+            host->releaseCapture();
+        mouseCaptured = false;
+    }
+    if (!mouseCaptured || resizing)
+        return;
+    int32_t dx = std::abs(point.x - pressPoint.x);
+    int32_t dy = std::abs(point.y - pressPoint.y);
+    if (pressedColumn != -1) {
+        dragHeaderPress(dx, dy);
+        return;
+    }
+    if ((dx > 3 || dy > 3) && !editing && !rubberBand) {
+        rubberBand = true;
+        bandAnchor = pressContent;
+    }
+    if (!rubberBand)
+        return;
+    hideTitleTip();
+    ListPoint content{point.x + hpos, point.y + vpos};
+    bandRect = ListRect{std::min(bandAnchor.x, content.x), std::min(bandAnchor.y, content.y),
+                        std::max(bandAnchor.x, content.x), std::max(bandAnchor.y, content.y)};
+    if (bandRect.isEmpty())
+        return;
+    updateBandSelection(bandRect);
+    host->setTimer(TIMER_RUBBER_BAND, 20);
+    autoScrollIfDue(point.x, point.y);
+    invalidateWindow();
+    host->updateNow();
+}
+
+template <class T>
+void CListImpl<T>::onLButtonUp(int32_t keyState, ListPoint point)
+{
+    if (host->hasCapture())
+        host->releaseCapture();
+    releaseHeader();
+    mouseCaptured = false;
+    pressPoint = ListPoint{};
+    pressContent = ListPoint{};
+    if (rubberBand) {
+        rubberBand = false;
+        bandRect = ListRect{};
+        invalidateWindow();
+        return;
+    }
+    int32_t item = -1, position = -1;
+    if (!hitTestItem(point.x, point.y, item, position)) {
+        item = -1;
+        position = -1;
+    } else if (isSelected(item) && selection.size() > 1 &&
+               !(keyState & (LMK_SHIFT | LMK_CONTROL))) {
+        selectItem(item, position, keyState);
+    }
+    notifyParent(item, position, LN_CLICK);
+}
+
+template <class T>
+void CListImpl<T>::onLButtonDblClk(ListPoint point)
+{
+    hideTitleTip();
+    onLButtonDown(0, point);
+    int32_t position = -1;
+    HeaderHitZone zone = 0;
+    if (hitTestHeader(point.x, point.y, position, zone) && (zone & HHZ_DIVIDER))
+        autoSizeColumn(position);
+    int32_t item = -1;
+    if (!hitTestItem(point.x, point.y, item, position)) {
+        item = -1;
+        position = -1;
+    }
+    notifyParent(item, position, LN_DBLCLICK);
+}
+
+template <class T>
+void CListImpl<T>::onRButtonDown(int32_t keyState, ListPoint point)
+{
+    stopSmoothScroll();
+    host->setFocus();
+    hideTitleTip();
+    int32_t item = -1, position = -1;
+    if (hitTestItem(point.x, point.y, item, position) && !isSelected(item))
+        selectItem(item, position, keyState);
+}
+
+template <class T>
+void CListImpl<T>::onRButtonUp(ListPoint point)
+{
+    int32_t item = -1, position = -1;
+    if (!hitTestItem(point.x, point.y, item, position)) {
+        item = -1;
+        position = -1;
+        selection.clear();
+        focusItem = -1;
+        focusSubItem = -1;
+        anchorItem = -1;
+        invalidateWindow();
+    }
+    notifyParent(item, position, LN_RCLICK);
+}
+
+}  // namespace listctrl
+
+#include "listctrl/ListKeys.h"

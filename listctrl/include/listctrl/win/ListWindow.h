@@ -1,0 +1,379 @@
+#pragma once
+// CListWindowImpl<T>: binds the portable list core to a Win32 window. CListWindowBase implements
+// every ListHost entry and owns the window's resources and auxiliary windows; this adds what needs
+// the rows: initialisation, painting and the message table, which translates each window message
+// into a call of the core.
+//
+// Conventions:
+// - T is the final list class; it derives from a CListImpl (the model, reached as list()) and
+//   from this class, and sets the core's host to itself. Nothing here holds model state.
+// - The window is either attached (attach: an existing window, typically from a dialog template,
+//   keeps its previous procedure for what the table leaves unhandled) or created by the list
+//   (create). Both run initialise exactly once per window; WM_DESTROY destroys the auxiliary
+//   windows, and the object may then serve another window.
+// - Every handle is held by an owner and freed on every path; the auxiliary windows are also
+//   destroyed when the object goes before its window.
+#include <windows.h>
+#include <commctrl.h>
+
+#include <cstdint>
+#include <string>
+
+#include "listctrl/ListHost.h"
+#include "listctrl/ListTypes.h"
+#include "listctrl/win/ListPaint.h"
+#include "listctrl/win/ListWindowBase.h"
+#include "winlayer/DoubleBuffer.h"
+#include "winlayer/Handles.h"
+#include "winlayer/MessageTable.h"
+#include "winlayer/Window.h"
+
+namespace listctrl {
+
+template <class T>
+class CListWindowImpl : public winlayer::CWindowImpl<T>,
+                        public winlayer::CDoubleBufferImpl<T>,
+                        public CListWindowBase {
+public:
+    CListWindowImpl() = default;
+    ~CListWindowImpl() override { destroyAuxiliaryWindows(); }
+
+    HWND listWindow() const noexcept override { return this->hwnd(); }
+
+    // The "ListCtrl" class (T's traits) with the default window procedure, so that a dialog
+    // template can hold plain list windows to attach to. True when it exists already.
+    static bool registerClass() noexcept
+    {
+        return winlayer::registerWindowClass(T::windowTraits(), DefWindowProcW);
+    }
+
+    // Takes over an existing window and initialises the list in it. False when the window cannot be
+    // subclassed or initialisation fails; the window then keeps the list's procedure but lacks what
+    // failed to load.
+    bool attach(HWND window) noexcept
+    {
+        if (!this->subclassWindow(window))
+            return false;
+        return initialise();
+    }
+
+    // Creates a list window as a child of parent; null when the window or initialisation fails.
+    HWND create(HWND parent, const RECT& rect, UINT_PTR id = 0) noexcept
+    {
+        if (!registerClass())
+            return nullptr;
+        HWND window = winlayer::CWindowImpl<T>::create(parent, rect, nullptr, id);
+        if (window == nullptr)
+            return nullptr;
+        // Bound only after WM_CREATE (the class runs a procedure of its own): initialise now.
+        if (!initialised && !initialise()) {
+            DestroyWindow(window);
+            return nullptr;
+        }
+        return window;
+    }
+
+    // Resources, metrics, styles and the tooltip, in this order; the first failure ends it.
+    bool initialise() noexcept
+    {
+        initialised = true;
+        T& l = list();
+        HWND window = this->hwnd();
+        if (!resources.loadImages(winlayer::moduleInstance()))
+            return false;
+        int width = 0;
+        int height = 0;
+        if (ImageList_GetIconSize(resources.images.get(), &width, &height)) {
+            l.imageWidth = width;
+            l.imageHeight = height;
+        }
+        if (!loadCursors())
+            return false;
+        if (!refreshMetrics())
+            return false;
+        applyWindowStyles(window);
+        // Drag-and-drop registration comes with the column drag; a list works without it.
+        return toolTip.create(window);
+    }
+
+    // Colours, clipboard format, wheel lines, fonts, row height (with the drop arrows), themes and
+    // the title tip, made again from the system's current settings.
+    bool refreshMetrics() noexcept
+    {
+        T& l = list();
+        HWND window = this->hwnd();
+        readColours(l.colours);
+        dragDrop.registerFormat();
+        UINT lines = 0;
+        if (SystemParametersInfoW(SPI_GETWHEELSCROLLLINES, 0, &lines, 0))
+            l.wheelLines = static_cast<int32_t>(lines);
+        const bool fonts = resources.refreshFonts();
+        // The core only borrows the fonts; the old ones are gone now whether or not new ones came.
+        l.listFont = resources.listFont.get();
+        l.linkFont = resources.linkFont.get();
+        if (!fonts)
+            return false;
+        const int rowHeight = measureRowHeight(window, resources.listFont.get());
+        if (rowHeight <= 0)
+            return false;
+        // Arrows that could not be made last time are tried again as well.
+        if (rowHeight != l.rowHeight || !dropArrows.exists()) {
+            l.rowHeight = rowHeight;
+            l.headerHeight = rowHeight;
+            if (!dropArrows.create(window, l.headerHeight))
+                return false;
+        }
+        resources.refreshThemes(window);
+        return titleTip.create(window, true);
+    }
+
+    // Painting of the double-buffer mix-in; before initialisation only the background.
+    void doPaint(HDC dc)
+    {
+        const T& l = list();
+        if (l.rowHeight <= 0) {
+            RECT clip{};
+            if (GetClipBox(dc, &clip) != ERROR)
+                fillSolid(dc, clip, toColorRef(l.colours.windowColour));
+            return;
+        }
+        ListPainter<T>(l, resources).paint(dc);
+    }
+
+    bool ProcessWindowMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
+                              LRESULT& result) override
+    {
+        using Self = CListWindowImpl;
+        using Row = winlayer::MessageRow<Self>;
+        static constexpr Row table[] = {
+            Row::message(WM_CREATE, &Self::wmCreate),
+            Row::message(WM_DESTROY, &Self::wmDestroy),
+            Row::message(WM_SIZE, &Self::wmSize),
+            Row::message(WM_SETFOCUS, &Self::wmFocusChange),
+            Row::message(WM_KILLFOCUS, &Self::wmFocusChange),
+            Row::message(WM_GETDLGCODE, &Self::wmGetDlgCode),
+            Row::message(WM_HSCROLL, &Self::wmScroll),
+            Row::message(WM_VSCROLL, &Self::wmScroll),
+            Row::message(WM_CANCELMODE, &Self::wmCancelMode),
+            Row::messages(WM_MOUSEFIRST, WM_MOUSEHWHEEL, &Self::wmRelayMouse),
+            Row::message(WM_SYSCOLORCHANGE, &Self::wmSystemChange),
+            Row::message(WM_FONTCHANGE, &Self::wmSystemChange),
+            Row::message(WM_SETTINGCHANGE, &Self::wmSystemChange),
+            Row::message(WM_THEMECHANGED, &Self::wmSystemChange),
+            Row::notify(LN_ENDEDIT, &Self::wmEndEdit),
+            Row::message(WM_KEYDOWN, &Self::wmKeyDown),
+            Row::message(WM_SYSKEYDOWN, &Self::wmSysKeyDown),
+            Row::message(WM_TIMER, &Self::wmTimer),
+            Row::message(WM_CTLCOLOREDIT, &Self::wmEditorColour),
+            Row::message(WM_CTLCOLORLISTBOX, &Self::wmEditorColour),
+            Row::message(WM_MOUSEMOVE, &Self::wmMouseMove),
+            Row::message(WM_LBUTTONDOWN, &Self::wmButton),
+            Row::message(WM_LBUTTONUP, &Self::wmButton),
+            Row::message(WM_LBUTTONDBLCLK, &Self::wmButton),
+            Row::message(WM_RBUTTONDOWN, &Self::wmButton),
+            Row::message(WM_RBUTTONUP, &Self::wmButton),
+            Row::message(WM_MOUSEWHEEL, &Self::wmMouseWheel),
+            Row::message(WM_MOUSELEAVE, &Self::wmMouseLeave),
+            Row::message(WM_NCPAINT, &Self::wmNcPaint),
+            Row::message(WM_PAINT, &Self::wmPaint),
+            // Answers WM_ERASEBKGND as well: painting covers the whole client area.
+            Row::template chain<winlayer::CDoubleBufferImpl<T>>(),
+            Row::reflect(),
+        };
+        return winlayer::dispatchMessageTable(*this, table, window, message, wParam, lParam,
+                                              result);
+    }
+
+    // ---- ListHost entries that paint rows ---------------------------------------------------------
+
+    void paintScrollImageBackground() override
+    {
+        if (!scrollImage.ready())
+            return;
+        ListPainter<T>(list(), resources)
+            .paintBackground(scrollImage.dc(),
+                             RECT{0, 0, scrollImage.width(), scrollImage.height()});
+    }
+    void paintScrollImageRow(int32_t item, const ListRect& row) override
+    {
+        if (!scrollImage.ready())
+            return;
+        ListPainter<T>(list(), resources).paintRow(scrollImage.dc(), item, row);
+    }
+
+protected:
+    T& list() noexcept { return static_cast<T&>(*this); }
+    const T& list() const noexcept { return static_cast<const T&>(*this); }
+
+private:
+    // ---- Message handlers, in the order of the table ------------------------------------------------
+
+    LRESULT wmCreate(UINT, WPARAM, LPARAM, bool&) { return initialise() ? 0 : -1; }
+
+    LRESULT wmDestroy(UINT, WPARAM, LPARAM, bool&)
+    {
+        destroyAuxiliaryWindows();
+        forgetInvalidation();
+        initialised = false;
+        return 0;
+    }
+
+    LRESULT wmSize(UINT, WPARAM, LPARAM, bool&)
+    {
+        list().onSize();
+        return 0;
+    }
+
+    // Selection colours depend on the focus.
+    LRESULT wmFocusChange(UINT, WPARAM, LPARAM, bool&)
+    {
+        list().invalidateWindow();
+        return 0;
+    }
+
+    LRESULT wmGetDlgCode(UINT, WPARAM, LPARAM, bool&) { return kListDialogCode; }
+
+    LRESULT wmScroll(UINT message, WPARAM wParam, LPARAM, bool&)
+    {
+        const int32_t request = LOWORD(wParam);
+        if (message == WM_HSCROLL)
+            list().onHScroll(request);
+        else
+            list().onVScroll(request);
+        return 0;
+    }
+
+    LRESULT wmCancelMode(UINT, WPARAM, LPARAM, bool&)
+    {
+        T& l = list();
+        if (l.mouseCaptured) {
+            releaseCapture();
+            l.mouseCaptured = false;
+        }
+        l.hideTitleTip();
+        dropArrows.hide();
+        l.draggedColumn = -1;
+        l.pressedColumn = -1;
+        return 0;
+    }
+
+    // The tooltip times and shows its tip from the mouse messages it sees; the rows below still run.
+    LRESULT wmRelayMouse(UINT message, WPARAM wParam, LPARAM lParam, bool& handled)
+    {
+        handled = false;
+        relayToToolTip(message, wParam, lParam);
+        return 0;
+    }
+
+    LRESULT wmSystemChange(UINT, WPARAM, LPARAM, bool&)
+    {
+        refreshMetrics();
+        list().onMetricsChanged();
+        return 0;
+    }
+
+    // Editors report their end here; the list never passes it on. The editing rules take the key
+    // that closed the editor, its text and, from the date editor, the date.
+    LRESULT wmEndEdit(int, NMHDR* header, bool&)
+    {
+        T& l = list();
+        const auto* cell = reinterpret_cast<const NMLISTCELL*>(header);
+        const uint16_t key = cell->exitKey;
+        const std::wstring text = cell->text != nullptr ? std::wstring(cell->text) : std::wstring();
+        const bool hasDate = cell->dateTime != nullptr;
+        const ListDateTime date = hasDate ? toListDateTime(*cell->dateTime) : ListDateTime{};
+        l.onEndEdit(key, text, hasDate, date);
+        return 0;
+    }
+
+    LRESULT wmKeyDown(UINT, WPARAM wParam, LPARAM, bool&)
+    {
+        list().onKeyDown(static_cast<uint32_t>(wParam));
+        return 0;
+    }
+
+    // The tip keeps its cell, so it does not come back for it.
+    LRESULT wmSysKeyDown(UINT, WPARAM, LPARAM, bool& handled)
+    {
+        titleTip.hide();
+        handled = false;
+        return 0;
+    }
+
+    LRESULT wmTimer(UINT, WPARAM wParam, LPARAM, bool& handled)
+    {
+        handled = list().onTimer(static_cast<uint32_t>(wParam));
+        return 0;
+    }
+
+    // The editors get the default colours.
+    LRESULT wmEditorColour(UINT message, WPARAM wParam, LPARAM lParam, bool&)
+    {
+        return this->defWindowProc(message, wParam, lParam);
+    }
+
+    LRESULT wmMouseMove(UINT, WPARAM wParam, LPARAM lParam, bool&)
+    {
+        T& l = list();
+        trackMouseLeave(l.mouseLeaveTracked);
+        l.onMouseMove(static_cast<int32_t>(wParam), pointOf(lParam));
+        return 0;
+    }
+
+    LRESULT wmButton(UINT message, WPARAM wParam, LPARAM lParam, bool&)
+    {
+        T& l = list();
+        const int32_t keys = static_cast<int32_t>(wParam);
+        const ListPoint point = pointOf(lParam);
+        switch (message) {
+            case WM_LBUTTONDOWN:
+                l.onLButtonDown(keys, point);
+                break;
+            case WM_LBUTTONUP:
+                l.onLButtonUp(keys, point);
+                break;
+            case WM_LBUTTONDBLCLK:
+                l.onLButtonDblClk(point);
+                break;
+            case WM_RBUTTONDOWN:
+                l.onRButtonDown(keys, point);
+                break;
+            case WM_RBUTTONUP:
+                l.onRButtonUp(point);
+                break;
+        }
+        return 0;
+    }
+
+    LRESULT wmMouseWheel(UINT, WPARAM wParam, LPARAM, bool&)
+    {
+        list().onMouseWheel(GET_WHEEL_DELTA_WPARAM(wParam));
+        return 1;
+    }
+
+    LRESULT wmMouseLeave(UINT, WPARAM, LPARAM, bool&)
+    {
+        list().onMouseLeave();
+        return 0;
+    }
+
+    // The default procedure draws the frame, scroll bars included.
+    LRESULT wmNcPaint(UINT, WPARAM, LPARAM, bool& handled)
+    {
+        frameValidated();
+        handled = false;
+        return 0;
+    }
+
+    // The paint below (BeginPaint, which also sends WM_NCPAINT) validates everything invalidated so
+    // far; nothing runs in between that invalidates again. A paint into a given DC validates nothing.
+    LRESULT wmPaint(UINT, WPARAM wParam, LPARAM, bool& handled)
+    {
+        if (wParam == 0)
+            forgetInvalidation();
+        handled = false;
+        return 0;
+    }
+};
+
+}  // namespace listctrl

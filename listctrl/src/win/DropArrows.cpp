@@ -1,0 +1,97 @@
+#include "listctrl/win/DropArrows.h"
+
+namespace listctrl {
+
+CDropArrows::~CDropArrows() { destroy(); }
+
+winlayer::Region CDropArrows::makeRegion(int height) noexcept
+{
+    const int l = height;
+    const POINT upper[7] = {{8, 0}, {8, 4}, {11, 4}, {6, 9}, {1, 4}, {4, 4}, {4, 0}};
+    const POINT lower[7] = {{4, l},      {4, l - 4}, {0, l - 4}, {6, l - 10},
+                            {12, l - 4}, {8, l - 4}, {8, l}};
+    winlayer::Region top(CreatePolygonRgn(upper, 7, ALTERNATE));
+    winlayer::Region bottom(CreatePolygonRgn(lower, 7, ALTERNATE));
+    winlayer::Region both(CreateRectRgn(0, 0, 0, 0));
+    if (!top || !bottom || !both)
+        return winlayer::Region();
+    if (CombineRgn(both.get(), top.get(), bottom.get(), RGN_OR) == ERROR)
+        return winlayer::Region();
+    return both;
+}
+
+bool CDropArrows::create(HWND list, int headerHeight) noexcept
+{
+    destroy();
+    const int l = headerHeight + 20;
+    winlayer::Brush brush(CreateSolidBrush(RGB(255, 0, 0)));
+    winlayer::Region region = makeRegion(l);
+    winlayer::Region windowCopy(CreateRectRgn(0, 0, 0, 0));
+    if (!brush || !region || !windowCopy)
+        return false;
+    if (CombineRgn(windowCopy.get(), region.get(), nullptr, RGN_COPY) == ERROR)
+        return false;
+    const winlayer::WindowTraits traits = windowTraits();
+    if (createEx(list, RECT{0, 0, kWidth, l}, nullptr, traits.style, traits.exStyle) == nullptr)
+        return false;
+    // From here the window owns its copy of the region.
+    if (!SetWindowRgn(hwnd(), windowCopy.get(), FALSE)) {
+        destroy();
+        return false;
+    }
+    windowCopy.release();
+    brush_ = std::move(brush);
+    region_ = std::move(region);
+    height_ = l;
+    return true;
+}
+
+void CDropArrows::destroy() noexcept
+{
+    if (hwnd() != nullptr)
+        destroyWindow();
+    brush_.reset();
+    region_.reset();
+    height_ = 0;
+}
+
+void CDropArrows::showAt(POINT screen) noexcept
+{
+    if (hwnd() == nullptr)
+        return;
+    SetWindowPos(hwnd(), nullptr, screen.x, screen.y, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+}
+
+void CDropArrows::hide() noexcept
+{
+    if (hwnd() != nullptr)
+        ShowWindow(hwnd(), SW_HIDE);
+}
+
+bool CDropArrows::ProcessWindowMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
+                                       LRESULT& result)
+{
+    using Row = winlayer::MessageRow<CDropArrows>;
+    static constexpr Row table[] = {
+        Row::message(WM_ERASEBKGND, &CDropArrows::onEraseBackground),
+    };
+    return winlayer::dispatchMessageTable(*this, table, window, message, wParam, lParam, result);
+}
+
+// The region leaves only the arrows visible, so filling the whole window paints them red.
+LRESULT CDropArrows::onEraseBackground(UINT, WPARAM wParam, LPARAM, bool&)
+{
+    const RECT all{0, 0, kWidth, height_};
+    FillRect(reinterpret_cast<HDC>(wParam), &all, brush_.get());
+    return 1;
+}
+
+void CDropArrows::OnFinalMessage(HWND)
+{
+    brush_.reset();
+    region_.reset();
+    height_ = 0;
+}
+
+}  // namespace listctrl

@@ -135,7 +135,13 @@ public:
         blits.push_back({destination, sourceX, sourceY});
     }
     void releaseScrollImage() override { ++imageReleases; }
-    bool copyWindowToScrollImage(const listctrl::ListRect&, int32_t) override { return false; }
+    bool copiesRows = false;  // whether the window can give the rows it shows to the picture
+    std::vector<std::pair<listctrl::ListRect, int32_t>> rowCopies;
+    bool copyWindowToScrollImage(const listctrl::ListRect& source, int32_t destinationY) override
+    {
+        rowCopies.push_back({source, destinationY});
+        return copiesRows;
+    }
     void postKeyDown(uint32_t) override {}
     bool openEditor(const listctrl::ListEditorRequest&) override { return false; }
     bool startColumnDrag(int32_t) override { return false; }

@@ -511,3 +511,53 @@ TEST_F(Scrolling, JumpsMoveTheShownRowsWhereTheyCan)
     list.onVScroll(LSB_LINEDOWN);
     EXPECT_EQ(host.invalidations, invalidations + 1);
 }
+
+// The rows fully shown before an animation (14 of them, rows 20 .. 33 here) go from the window to
+// the picture and only the others are rendered; a window showing a running animation's frame or a
+// rubber band gives nothing, and neither does one that cannot vouch for what it shows.
+TEST_F(Scrolling, ThePictureTakesTheShownRowsFromTheWindow)
+{
+    fill({300}, 100);
+    host.copiesRows = true;
+    struct Case {
+        const char* name;
+        int32_t from, to;
+        bool band, running, refused;
+        ListRect source;  // client coordinates; empty when nothing is copied
+        int32_t destinationY;
+    } cases[] = {
+        {"one row down", 20, 21, false, false, false, {0, 20, 400, 300}, 0},
+        {"three rows up", 20, 17, false, false, false, {0, 20, 400, 300}, 60},
+        {"a jump past the view", 20, 40, false, false, false, {0, 20, 400, 300}, 0},
+        {"rubber band", 20, 21, true, false, false, {}, 0},
+        {"another animation on the screen", 20, 21, false, true, false, {}, 0},
+        {"the window refuses", 20, 21, false, false, true, {0, 20, 400, 300}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        list.stopSmoothScroll();
+        list.updateScrollBars(LSB_VERT, c.from * 20, false);
+        if (c.running) {
+            ASSERT_TRUE(list.startSmoothScroll(c.from + 1, c.from));
+        }
+        list.rubberBand = c.band;
+        host.copiesRows = !c.refused;
+        host.rowCopies.clear();
+        host.imageRows.clear();
+        ASSERT_TRUE(list.startSmoothScroll(c.from, c.to));
+        const int32_t rendered = 14 + std::abs(c.to - c.from);  // 14 rows in view, none partial
+        if (c.source.isEmpty()) {
+            EXPECT_TRUE(host.rowCopies.empty());
+        } else {
+            ASSERT_EQ(host.rowCopies.size(), 1u);
+            EXPECT_EQ(host.rowCopies[0].first, c.source);
+            EXPECT_EQ(host.rowCopies[0].second, c.destinationY);
+        }
+        const bool copied = !c.source.isEmpty() && !c.refused;
+        EXPECT_EQ(list.smoothRowsCopied, copied ? 14 : 0);
+        EXPECT_EQ(static_cast<int32_t>(host.imageRows.size()), rendered - list.smoothRowsCopied);
+        for (const auto& [item, row] : host.imageRows)
+            EXPECT_TRUE(!copied || item < c.from || item >= c.from + 14) << item;
+        list.rubberBand = false;
+    }
+}

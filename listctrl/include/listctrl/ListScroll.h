@@ -260,6 +260,7 @@ bool CListImpl<T>::startSmoothScroll(int32_t fromRow, int32_t toRow)
         stopSmoothScroll();
         return false;
     }
+    const bool animating = scrollImage;  // the window shows a frame of that animation, not the rows
     scrollImage = true;
     host->paintScrollImageBackground();
     const int32_t first = std::min(fromRow, toRow);
@@ -271,7 +272,7 @@ bool CListImpl<T>::startSmoothScroll(int32_t fromRow, int32_t toRow)
         std::min({fromRow + shownRows, first + smoothImageHeight / rowHeight, getItemCount()});
     const ListRect shown{0, headerHeight + (keptFrom - fromRow) * rowHeight, client.x,
                          headerHeight + (keptTo - fromRow) * rowHeight};
-    if (keptTo <= keptFrom || rubberBand ||
+    if (keptTo <= keptFrom || rubberBand || animating ||
         !host->copyWindowToScrollImage(shown, (keptFrom - first) * rowHeight))
         keptFrom = keptTo = first;
     smoothRowsCopied = keptTo - keptFrom;

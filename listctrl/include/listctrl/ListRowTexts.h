@@ -59,7 +59,8 @@ public:
         const size_t needed = total - old.size() + value.size();
         if (needed > kMaxChars)
             return false;
-        if (needed > block[0] && !reserve(needed + needed / 2))
+        // Room to grow, as a row is filled cell by cell; just enough when that much is not there.
+        if (needed > block[0] && !reserve(needed + needed / 2) && !reserve(needed))
             return false;
         uint32_t* end = ends();
         wchar_t* base = chars();

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,6 +21,8 @@
 #else
 #include <unistd.h>
 #endif
+
+using namespace listctrl;
 
 namespace {
 
@@ -43,6 +46,25 @@ size_t processBytes()
     const int read = std::fscanf(statm, "%lu %lu", &size, &resident);
     std::fclose(statm);
     return read == 2 ? resident * static_cast<size_t>(sysconf(_SC_PAGESIZE)) : 0;
+#endif
+}
+
+// The output of a command, read through a pipe.
+std::FILE* openPipe(const std::string& command)
+{
+#ifdef _WIN32
+    return _popen(command.c_str(), "r");
+#else
+    return popen(command.c_str(), "r");
+#endif
+}
+
+void closePipe(std::FILE* pipe)
+{
+#ifdef _WIN32
+    _pclose(pipe);
+#else
+    pclose(pipe);
 #endif
 }
 
@@ -76,9 +98,6 @@ std::wstring cellText(int32_t row, int32_t column)
     }
     return buffer;
 }
-
-// Each list stays until the end, so a later shape never reuses memory an earlier one gave back.
-std::vector<std::unique_ptr<CListCtrlData<int32_t>>> kept;
 
 void measure(int32_t rows, int32_t columns)
 {
@@ -116,30 +135,49 @@ void measure(int32_t rows, int32_t columns)
         (static_cast<double>(list->storageBytes()) - static_cast<double>(textBytes)) / cells,
         seconds, same ? "yes" : "NO");
     std::fflush(stdout);
-    kept.push_back(std::move(list));
 }
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    std::vector<std::pair<int32_t, int32_t>> shapes;
+    std::vector<std::string> shapes;
+    bool alone = false;  // one shape, measured in this process and printed without the header
     for (int i = 1; i < argc; ++i) {
-        char* end = nullptr;
-        const long rows = std::strtol(argv[i], &end, 10);
-        if (end && *end == 'x')
-            shapes.emplace_back(static_cast<int32_t>(rows),
-                                static_cast<int32_t>(std::strtol(end + 1, nullptr, 10)));
+        if (std::strcmp(argv[i], "--alone") == 0)
+            alone = true;
+        else if (std::strchr(argv[i], 'x'))
+            shapes.emplace_back(argv[i]);
     }
     if (shapes.empty())
-        shapes = {{1000000, 28}, {1000000, 3}};
-    std::printf(
-        "wchar_t is %u bytes; MB = 2^20 bytes; goal: a cell at most 24 bytes beyond its "
-        "text, 1,000,000 x 28 under 1.5 GB\n",
-        static_cast<unsigned>(sizeof(wchar_t)));
-    std::printf("%9s %7s | %9s %9s %9s | %12s %12s | %7s | %s\n", "rows", "columns", "process",
-                "rows held", "texts", "B/cell+text", "held B/cell", "fill s", "read back");
-    for (const auto& [rows, columns] : shapes)
-        measure(rows, columns);
+        shapes = {"1000000x28", "1000000x3"};
+    if (!alone) {
+        std::printf(
+            "wchar_t is %u bytes; MB = 2^20 bytes; goal: a cell at most 24 bytes beyond its "
+            "text, 1,000,000 x 28 under 1.5 GB; each shape in a process of its own\n",
+            static_cast<unsigned>(sizeof(wchar_t)));
+        std::printf("%9s %7s | %9s %9s %9s | %12s %12s | %7s | %s\n", "rows", "columns", "process",
+                    "rows held", "texts", "B/cell+text", "held B/cell", "fill s", "read back");
+        std::fflush(stdout);
+    }
+    for (const std::string& shape : shapes) {
+        if (alone) {
+            char* end = nullptr;
+            const long rows = std::strtol(shape.c_str(), &end, 10);
+            measure(static_cast<int32_t>(rows),
+                    static_cast<int32_t>(std::strtol(end + 1, nullptr, 10)));
+            continue;
+        }
+        // A fresh process per shape: memory another shape gave back would otherwise be reused.
+        const std::string command = std::string("\"") + argv[0] + "\" --alone " + shape;
+        std::FILE* child = openPipe(command);
+        if (child == nullptr)
+            return 1;
+        char line[256];
+        while (std::fgets(line, sizeof line, child))
+            std::fputs(line, stdout);
+        closePipe(child);
+        std::fflush(stdout);
+    }
     return 0;
 }

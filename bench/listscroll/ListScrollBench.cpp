@@ -147,7 +147,7 @@ Figures runList(int rows, int clicks, int held)
     ShowcaseList& list = window->list;
     const Figures f = run(
         list.hwnd(), clicks, held,
-        [&list] { return !static_cast<const CListCtrlData<int32_t>&>(list).scrollImage; },
+        [&list] { return !static_cast<const listctrl::CListCtrlData<int32_t>&>(list).scrollImage; },
         [&list] { return list.firstVisibleRow(); });
     DestroyWindow(window->hwnd());
     pumpMessages();

@@ -187,7 +187,8 @@ bool ScrollImage::copyFromWindow(HWND wnd, const ListRect& source, int destinati
         return false;
     POINT corners[2] = {{source.left, source.top}, {source.right, source.bottom}};
     MapWindowPoints(wnd, nullptr, corners, 2);  // the system region is in screen coordinates
-    winlayer::Region uncovered(CreateRectRgn(corners[0].x, corners[0].y, corners[1].x, corners[1].y));
+    winlayer::Region uncovered(
+        CreateRectRgn(corners[0].x, corners[0].y, corners[1].x, corners[1].y));
     if (!uncovered ||
         CombineRgn(uncovered.get(), uncovered.get(), visible.get(), RGN_DIFF) != NULLREGION)
         return false;

@@ -198,8 +198,8 @@ namespace {
 // Puts `text` into an open stream that holds `old`, so that every failure leaves a stream whose
 // first line is either the old text or the new one. Growing: the bytes beyond the old end first,
 // which is where a full volume fails, and taken back when they fail; then the bytes over the old
-// ones. Shrinking: the text with a line end behind it, then the cut, so that a cut that fails leaves
-// the old rest on later, unread lines. Bytes equal to the old ones are not written again.
+// ones. Shrinking: the text with a line end behind it, then the cut, so that a cut that fails
+// leaves the old rest on later, unread lines. Bytes equal to the old ones are not written again.
 TagWriteProblem putText(TagStreamAccess& stream, const std::string& old, std::string_view text)
 {
     std::string body(text);

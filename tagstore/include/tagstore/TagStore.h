@@ -70,9 +70,9 @@ std::wstring withoutTrailingSeparator(std::wstring path, wchar_t separator);
 // line, a zero byte ends the name, empty names are skipped. Repeated names are kept.
 std::vector<std::string_view> knownTagNames(std::string_view bytes);
 
-// The paths of a list file: one per line (LF, CR LF or CR), empty lines skipped. UTF-16 with its byte-order mark
-// (either byte order), otherwise UTF-8 with or without the mark, where a line that is not valid
-// UTF-8 is read in the system's ANSI code page.
+// The paths of a list file: one per line (LF, CR LF or CR), empty lines skipped. UTF-16 with its
+// byte-order mark (either byte order), otherwise UTF-8 with or without the mark, where a line that
+// is not valid UTF-8 is read in the system's ANSI code page.
 std::vector<std::wstring> listFilePaths(std::string_view bytes, TagPlatform& platform);
 
 // Writes `text` as the whole tag stream of the file or directory at `path`, the way the editor's

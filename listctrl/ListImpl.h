@@ -53,6 +53,7 @@ public:
     bool getFocusItem(int32_t& item, int32_t& position) const;
     bool setFocusItem(int32_t item, int32_t position);
     void notifyParent(int32_t item, int32_t position, int32_t code);
+    void tellChange(ListChange change, int32_t item, int32_t index);  // ListHost::listChanged
 
     static CellFlags normaliseFlags(CellFlags flags);
     static int32_t checkValue(const std::wstring& text);      // leading-number integer, 0 if none

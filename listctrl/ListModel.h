@@ -203,7 +203,10 @@ bool CListImpl<T>::setItemText(int32_t item, int32_t index, const std::wstring& 
     CellData* cell = findCell(item, index);
     if (cell == nullptr)
         return false;
+    if (cell->text == text)
+        return true;
     cell->text = text;
+    tellChange(ListChange::cellText, item, index);
     return true;
 }
 
@@ -343,6 +346,7 @@ bool CListImpl<T>::setFocusItem(int32_t item, int32_t position)
 {
     focusItem = item;
     focusSubItem = position;
+    tellChange(ListChange::focus, item, position);
     return ensureVisible(item, position);
 }
 
@@ -351,4 +355,11 @@ void CListImpl<T>::notifyParent(int32_t item, int32_t position, int32_t code)
 {
     if (host)
         host->notifyParent(item, columnIndexAt(position), code);
+}
+
+template <class T>
+void CListImpl<T>::tellChange(ListChange change, int32_t item, int32_t index)
+{
+    if (host)
+        host->listChanged(change, item, index);
 }

@@ -83,6 +83,9 @@ bool CListImpl<T>::sortColumn(int32_t position)
     focusItem = -1;
     focusSubItem = -1;
     anchorItem = -1;
+    tellChange(ListChange::rowOrder, -1, -1);
+    tellChange(ListChange::selection, -1, -1);
+    tellChange(ListChange::focus, -1, -1);
     invalidateWindow();
     if (host)
         host->endWaitCursor();

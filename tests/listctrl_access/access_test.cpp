@@ -318,7 +318,7 @@ TEST_F(Access, Navigation)
 
 TEST_F(Access, ChildIdsNameEveryElementOnce)
 {
-    using A = CListAccessibility<TestList>;
+    using A = ListAccessModel;
     const E elements[] = {E::listElement(), E::headerElement(), E::headerItem(0),
                           E::headerItem(5), E::rowElement(0),   E::rowElement(11),
                           E::cell(0, 0),    E::cell(11, 5),     E::cell(7, 3)};

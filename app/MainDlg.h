@@ -18,7 +18,7 @@
 
 #include <windows.h>
 
-using TagListCtrl = CListCtrl<Tag*>;
+using TagListCtrl = listctrl::CListCtrl<Tag*>;
 
 // The system-menu entry that opens the About box.
 inline constexpr const wchar_t* aboutMenuText = L"About Calvetro...";
@@ -28,16 +28,16 @@ inline constexpr const wchar_t* fileManagerClass = L"TTOTAL_CMD";
 inline constexpr UINT fileManagerCommandMessage = WM_USER + 51;
 inline constexpr WPARAM fileManagerRereadSource = 540;
 
-class CMainDlg : public CDialogImpl<CMainDlg>, public CDialogResize<CMainDlg> {
+class CMainDlg : public winlayer::CDialogImpl<CMainDlg>, public winlayer::CDialogResize<CMainDlg> {
 public:
     static constexpr int IDD = IDD_MAINDLG;
-    static constexpr ResizeRow resizeMap[] = {
-        {IDC_ADDTAGS, DLSZ_MOVE_Y},
-        {IDC_TAGEDIT, DLSZ_SIZE_X | DLSZ_MOVE_Y},
-        {IDOK, DLSZ_MOVE_X | DLSZ_MOVE_Y},
-        {IDCANCEL, DLSZ_MOVE_X | DLSZ_MOVE_Y},
-        {IDC_USEDLIST, DLSZ_SIZE_X | DLSZ_SIZE_Y},
-        {IDC_FREELIST, DLSZ_SIZE_X | DLSZ_SIZE_Y | DLSZ_MOVE_X},
+    static constexpr winlayer::ResizeRow resizeMap[] = {
+        {IDC_ADDTAGS, winlayer::DLSZ_MOVE_Y},
+        {IDC_TAGEDIT, winlayer::DLSZ_SIZE_X | winlayer::DLSZ_MOVE_Y},
+        {IDOK, winlayer::DLSZ_MOVE_X | winlayer::DLSZ_MOVE_Y},
+        {IDCANCEL, winlayer::DLSZ_MOVE_X | winlayer::DLSZ_MOVE_Y},
+        {IDC_USEDLIST, winlayer::DLSZ_SIZE_X | winlayer::DLSZ_SIZE_Y},
+        {IDC_FREELIST, winlayer::DLSZ_SIZE_X | winlayer::DLSZ_SIZE_Y | winlayer::DLSZ_MOVE_X},
     };
 
     // Registers the "ListCtrl" class, so that the dialog manager can create the template's lists.
@@ -76,6 +76,6 @@ private:
     static void refreshFileManager();
 
     TagStore& store;
-    Icon bigIcon;
-    Icon smallIcon;
+    winlayer::Icon bigIcon;
+    winlayer::Icon smallIcon;
 };

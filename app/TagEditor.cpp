@@ -6,6 +6,8 @@
 #include <commctrl.h>
 #include <ole2.h>
 
+using namespace winlayer;
+
 namespace {
 
 TagStore processStore(systemPlatform());

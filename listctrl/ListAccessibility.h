@@ -17,6 +17,8 @@
 
 #include "listctrl/ListImpl.h"
 
+namespace listctrl {
+
 enum class AccessKind : int32_t { none, list, header, headerItem, row, cell };
 
 struct AccessElement {
@@ -544,7 +546,7 @@ public:
     // the list itself with no focus row; none while the list window lacks the focus.
     AccessElement focusElement() const override
     {
-        if (list.host == nullptr || !list.host->hasFocus())
+        if (!list.host->hasFocus())
             return {};
         int32_t item = -1;
         int32_t position = -1;
@@ -578,8 +580,7 @@ public:
             return false;
         const int32_t position = positionOf(e);
         if (flags & ACCESS_TAKE_FOCUS) {
-            if (list.host)
-                list.host->setFocus();
+            list.host->setFocus();
             if (change == 0)
                 list.setFocusItem(e.row, position);
         }
@@ -784,3 +785,5 @@ private:
         return events;
     }
 };
+
+}  // namespace listctrl

@@ -9,6 +9,8 @@
 
 #include "listctrl/ListImpl.h"
 
+namespace listctrl {
+
 template <class Data>
 class CListCtrlData : public CListImpl<CListCtrlData<Data>> {
 public:
@@ -66,3 +68,5 @@ public:
 private:
     bool validItem(int32_t item) const { return item >= 0 && item < rowCount(); }
 };
+
+}  // namespace listctrl

@@ -1,15 +1,17 @@
 #pragma once
-// Opening an in-place editor (included by ListImpl.h).
+// In-place editing (included by ListImpl.h): opening an editor (at once or by timer 1002) and
+// taking its end.
 //
 // The list decides whether and where an editor opens; the host creates the editor window over the
 // rectangle. A cell that needs no editor, or a read-only one, counts as handled.
 #include "listctrl/ListImpl.h"
 
+namespace listctrl {
+
 template <class T>
 void CListImpl<T>::onEditTimer()
 {
-    if (host)
-        host->killTimer(TIMER_EDIT_DELAY);
+    host->killTimer(TIMER_EDIT_DELAY);
     int32_t item = -1, position = -1;
     if (getFocusItem(item, position))
         editItem(item, position);
@@ -20,7 +22,7 @@ bool CListImpl<T>::editItem(int32_t item, int32_t position)
 {
     if (!ensureVisible(item, position))
         return false;
-    if (host == nullptr || !host->hasFocus())
+    if (!host->hasFocus())
         return false;
     ListRect rect;
     if (!getCellRect(item, position, rect))
@@ -63,3 +65,12 @@ bool CListImpl<T>::editItem(int32_t item, int32_t position)
         editing = false;
     return opened;
 }
+
+// What the closed editor's value does to the cell comes here with the editors; until they exist no
+// editor ends, and an end that arrives changes nothing.
+template <class T>
+void CListImpl<T>::onEndEdit(uint16_t, const std::wstring&, bool, const ListDateTime&)
+{
+}
+
+}  // namespace listctrl

@@ -6,10 +6,12 @@
 
 #include "listctrl/ListImpl.h"
 
+namespace listctrl {
+
 template <class T>
 ListPoint CListImpl<T>::clientSize() const
 {
-    return host ? host->clientSize() : ListPoint{};
+    return host->clientSize();
 }
 
 template <class T>
@@ -190,21 +192,21 @@ bool CListImpl<T>::isItemVisible(int32_t item, int32_t position, bool partial) c
 template <class T>
 void CListImpl<T>::invalidateHeader()
 {
-    if (host)
-        host->invalidateRect(headerRect(), true);
+    host->invalidateRect(headerRect(), true);
 }
 
 template <class T>
 void CListImpl<T>::invalidateCell(int32_t item, int32_t position)
 {
     ListRect rect;
-    if (host && getCellRect(item, position, rect))
+    if (getCellRect(item, position, rect))
         host->invalidateRect(rect, true);
 }
 
 template <class T>
 void CListImpl<T>::invalidateWindow()
 {
-    if (host)
-        host->invalidate(true);
+    host->invalidate(true);
 }
+
+}  // namespace listctrl

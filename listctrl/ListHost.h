@@ -2,13 +2,16 @@
 // ListHost: everything the portable list core needs from the window it lives in.
 //
 // The Win32 side implements it over its HWND; tests implement it with a recorder. All coordinates
-// are client coordinates of the list window unless a name says otherwise. A list whose host
-// pointer is null has no window: it skips every step below and measures a zero client size.
+// are client coordinates of the list window unless a name says otherwise. A list without a window
+// has the null host (ListNullHost): every step does nothing and reports the neutral value, so the
+// core never checks for a missing window.
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "listctrl/ListTypes.h"
+
+namespace listctrl {
 
 enum class ListCursor { arrow, resize, link };
 
@@ -127,3 +130,59 @@ public:
         (void)index;
     }
 };
+
+// The host of a list without a window: nothing happens, a zero client size, false, 0 and -1.
+class ListNullHost final : public ListHost {
+public:
+    ListPoint clientSize() override { return ListPoint{}; }
+    void invalidate(bool) override {}
+    void invalidateRect(const ListRect&, bool) override {}
+    void updateNow() override {}
+    bool setScrollBar(int32_t, int32_t, int32_t, int32_t) override { return false; }
+    int32_t scrollTrackPos(int32_t) override { return 0; }
+    void setTimer(uint32_t, uint32_t) override {}
+    void killTimer(uint32_t) override {}
+    void setCapture() override {}
+    void releaseCapture() override {}
+    bool hasCapture() override { return false; }
+    void setFocus() override {}
+    bool hasFocus() override { return false; }
+    void notifyParent(int32_t, int32_t, int32_t) override {}
+    uint32_t tickCount() override { return 0; }
+    bool isShiftDown() override { return false; }
+    bool isCtrlDown() override { return false; }
+    ListPoint messagePos() override { return ListPoint{}; }
+    int32_t mouseScreenX() override { return 0; }
+    void setCursor(ListCursor) override {}
+    void beginWaitCursor() override {}
+    void endWaitCursor() override {}
+    int32_t measureText(ListFont, const std::wstring&) override { return -1; }
+    bool formatLocaleDate(const ListDateTime&, std::wstring&) override { return false; }
+    bool formatLocaleTime(const ListDateTime&, std::wstring&) override { return false; }
+    bool showTitleTip(const ListRect&, const std::wstring&, const std::wstring&) override
+    {
+        return false;
+    }
+    void hideTitleTip() override {}
+    void showRowToolTip(const ListRect&, const std::wstring&) override {}
+    void hideRowToolTip() override {}
+    void showDropArrows(ListPoint) override {}
+    void hideDropArrows() override {}
+    bool prepareScrollImage(int32_t, int32_t) override { return false; }
+    void paintScrollImageBackground() override {}
+    void paintScrollImageRow(int32_t, const ListRect&) override {}
+    void blitScrollImage(const ListRect&, int32_t, int32_t) override {}
+    void releaseScrollImage() override {}
+    void postKeyDown(uint32_t) override {}
+    bool openEditor(const ListEditorRequest&) override { return false; }
+    bool startColumnDrag(int32_t) override { return false; }
+};
+
+// The one null host every list without a window shares (it holds no state).
+inline ListHost* nullListHost() noexcept
+{
+    static ListNullHost none;
+    return &none;
+}
+
+}  // namespace listctrl

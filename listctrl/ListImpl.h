@@ -11,8 +11,8 @@
 //   ints; -1 means none. A bad number makes a read return "", 0, -1 or false and changes nothing.
 // - Client coordinates have the header strip from y = 0 to headerHeight; content coordinates are
 //   client coordinates plus (hpos, vpos). Rectangles have exclusive right and bottom edges.
-// - host is the window; with a null host every window-facing step does nothing and the client
-//   area counts as 0 x 0. The core is the authority for hpos and vpos: it clamps them as a system
+// - host is the window and never null: a list without a window has the null host, where every
+//   window-facing step does nothing and the client area counts as 0 x 0. The core is the authority for hpos and vpos: it clamps them as a system
 //   scroll bar would and only passes changed values on to the host.
 // - Members are plain and public, so the window side and the tests read the state directly.
 #include <cstdint>
@@ -22,6 +22,8 @@
 
 #include "listctrl/ListHost.h"
 #include "listctrl/ListTypes.h"
+
+namespace listctrl {
 
 template <class T>
 class CListImpl {
@@ -92,7 +94,6 @@ public:
     bool autoScrollStep(int32_t x, int32_t y);   // rubber band; true when it scrolled
     bool autoScrollIfDue(int32_t x, int32_t y);  // at most one scrolling step per 10 ms
     void endEditByFocus();  // an open editor closes when the list takes the focus
-    void hideTitleTip();
 
     // ---- Entry points of the window side, one per message -----------------------------------------
     void onSize();
@@ -105,10 +106,27 @@ public:
     void onSmoothScrollTimer();        // 1004
     void onBandTimer();                // 1003
 
-    // ---- Defined by the headers named (the first with a stand-in in ListScroll.h until it exists) --
-    void onColumnResizeTimer();                     // 1001, ListHeader.h
-    void onEditTimer();                             // 1002, ListEditing.h
-    bool editItem(int32_t item, int32_t position);  // ListEditing.h
+    // ---- Header interaction (ListHeader.h) -----------------------------------------------------------
+    void pressHeader(int32_t position, HeaderHitZone zone);
+    void releaseHeader();
+    void onColumnResizeTimer();             // 1001
+    bool autoSizeColumn(int32_t position);  // true when the width changed
+
+    // ---- Hover and title tip (ListHover.h) ----------------------------------------------------------
+    void hideTitleTip();
+    void onMouseLeave();
+
+    // ---- Column drag (ListColumnDrag.h) -------------------------------------------------------------
+    void dragHeaderPress(int32_t dx, int32_t dy);  // a pressed header item moved by dx, dy
+    void beginColumnDrag();
+
+    // ---- In-place editing (ListEditing.h) -----------------------------------------------------------
+    void onEditTimer();  // 1002
+    bool editItem(int32_t item, int32_t position);
+    // An editor closed with this key (0: the focus left it), its text and, from the date editor,
+    // its date.
+    void onEndEdit(uint16_t exitKey, const std::wstring& text, bool hasDate,
+                   const ListDateTime& date);
 
     // ---- Selection, focus, keyboard and sorting ----------------------------------------------------
     // ListSelection.h: selection rules, check boxes and the press gestures of the mouse.
@@ -119,15 +137,12 @@ public:
     bool toggleCheck(int32_t item, int32_t index);   // false when the cell is no check box
     void updateBandSelection(const ListRect& band);  // band in content coordinates; also timer 1003
     void onLButtonDown(int32_t keyState, ListPoint point);
-    void pressHeader(int32_t position, HeaderHitZone zone);
     void pressCell(int32_t item, int32_t position);
     void onMouseMove(int32_t keyState, ListPoint point);  // button gestures only, not hover
     void onLButtonUp(int32_t keyState, ListPoint point);
     void onLButtonDblClk(ListPoint point);
     void onRButtonDown(int32_t keyState, ListPoint point);
     void onRButtonUp(ListPoint point);
-    bool autoSizeColumn(int32_t position);  // ListHeader.h (stand-in in ListSelection.h until then)
-    void beginColumnDrag();  // ListColumnDrag.h (stand-in in ListSelection.h until then)
     // ListKeys.h: keyboard and type-to-find.
     void onKeyDown(uint32_t key);
     void scrollByKey(int32_t step);
@@ -140,7 +155,7 @@ public:
     // (end of selection, focus, keyboard and sorting)
 
     // ---- State --------------------------------------------------------------------------------------
-    ListHost* host = nullptr;
+    ListHost* host = nullListHost();
 
     std::vector<CellColumn> columns;  // display order
 
@@ -174,9 +189,6 @@ public:
     int32_t resizing = 0;
     int32_t startWidth = 0;
     int32_t startX = 0;
-    int32_t autoShrinkActive = 0;
-    int32_t autoShrinkX = 0;
-    int32_t dropPosition = -1;
 
     // Hover and title tip.
     int32_t titleTipItem = -1;
@@ -223,13 +235,14 @@ protected:
     int32_t applyScrollBar(int32_t bar, int32_t max, int32_t page, int32_t pos, bool& succeeded);
 };
 
+}  // namespace listctrl
+
 #include "listctrl/ListModel.h"
 #include "listctrl/ListGeometry.h"
 #include "listctrl/ListScroll.h"
-
 #include "listctrl/ListSelection.h"
 #include "listctrl/ListSort.h"
-#if __has_include("listctrl/ListHeader.h")
 #include "listctrl/ListHeader.h"
-#endif
+#include "listctrl/ListHover.h"
+#include "listctrl/ListColumnDrag.h"
 #include "listctrl/ListEditing.h"

@@ -9,6 +9,8 @@
 
 #include "listctrl/ListImpl.h"
 
+namespace listctrl {
+
 inline constexpr uint32_t LVK_TAB = 0x09;
 inline constexpr uint32_t LVK_SPACE = 0x20;
 inline constexpr uint32_t LVK_PRIOR = 0x21;
@@ -28,8 +30,8 @@ template <class T>
 void CListImpl<T>::onKeyDown(uint32_t key)
 {
     stopSmoothScroll();
-    bool ctrl = host && host->isCtrlDown();
-    bool shift = host && host->isShiftDown();
+    bool ctrl = host->isCtrlDown();
+    bool shift = host->isShiftDown();
     int32_t item = -1, pos = -1;
     getFocusItem(item, pos);
     int32_t page = std::max(visibleRowCount(false), 1);
@@ -151,7 +153,7 @@ void CListImpl<T>::findByKey(uint32_t key)
     int32_t item = -1, pos = -1;
     getFocusItem(item, pos);
     int32_t start = item + 1;
-    uint32_t now = host ? host->tickCount() : 0;
+    uint32_t now = host->tickCount();
 
     int32_t from = 0;
     if (now - searchTime >= SEARCH_PAUSE_MS) {
@@ -182,3 +184,5 @@ void CListImpl<T>::findByKey(uint32_t key)
     selectItem(found, pos, LMK_LBUTTON);
     ensureVisible(found, pos);
 }
+
+}  // namespace listctrl

@@ -8,6 +8,8 @@
 
 #include "listctrl/ListImpl.h"
 
+namespace listctrl {
+
 template <class T>
 CellFlags CListImpl<T>::normaliseFlags(CellFlags flags)
 {
@@ -285,7 +287,7 @@ template <class T>
 std::wstring CListImpl<T>::formatDate(const ListDateTime& time) const
 {
     std::wstring text;
-    if (time.wYear == 0 || host == nullptr || !host->formatLocaleDate(time, text))
+    if (time.wYear == 0 || !host->formatLocaleDate(time, text))
         return std::wstring();
     return text;
 }
@@ -298,7 +300,7 @@ std::wstring CListImpl<T>::formatTime(const ListDateTime& time) const
     timeOnly.wMonth = 0;
     timeOnly.wDay = 0;
     std::wstring text;
-    if (host == nullptr || !host->formatLocaleTime(timeOnly, text))
+    if (!host->formatLocaleTime(timeOnly, text))
         return std::wstring();
     return text;
 }
@@ -353,13 +355,13 @@ bool CListImpl<T>::setFocusItem(int32_t item, int32_t position)
 template <class T>
 void CListImpl<T>::notifyParent(int32_t item, int32_t position, int32_t code)
 {
-    if (host)
-        host->notifyParent(item, columnIndexAt(position), code);
+    host->notifyParent(item, columnIndexAt(position), code);
 }
 
 template <class T>
 void CListImpl<T>::tellChange(ListChange change, int32_t item, int32_t index)
 {
-    if (host)
-        host->listChanged(change, item, index);
+    host->listChanged(change, item, index);
 }
+
+}  // namespace listctrl

@@ -6,6 +6,8 @@
 
 #include "listctrl/ListImpl.h"
 
+namespace listctrl {
+
 // Clamps as a system scroll bar does (page within 0 .. max + 1, a negative page counting as too
 // large, position within 0 .. max - max(page - 1, 0)) and gives the host only changed values:
 // each SetScrollInfo with redraw costs milliseconds, and this runs once per added row.
@@ -18,8 +20,8 @@ int32_t CListImpl<T>::applyScrollBar(int32_t bar, int32_t max, int32_t page, int
         page = max + 1;
     pos = std::clamp(pos, 0, max - std::max(page - 1, 0));
     ScrollBarState& state = scrollBars[bar];
-    succeeded = host != nullptr;
-    if (host && (!state.sent || state.max != max || state.page != page || state.pos != pos)) {
+    succeeded = true;  // unchanged values stand as the host took them
+    if ((!state.sent || state.max != max || state.page != page || state.pos != pos)) {
         // Recorded before the call: showing or hiding a bar resizes the window, and the WM_SIZE that
         // arrives inside the call updates the bars again.
         state = ScrollBarState{max, page, pos, true};
@@ -56,17 +58,8 @@ void CListImpl<T>::updateScrollBars(int32_t which, int32_t position, bool recomp
 template <class T>
 void CListImpl<T>::endEditByFocus()
 {
-    if (editing && host)
+    if (editing)
         host->setFocus();
-}
-
-template <class T>
-void CListImpl<T>::hideTitleTip()
-{
-    titleTipItem = -1;
-    titleTipPosition = -1;
-    if (host)
-        host->hideTitleTip();
 }
 
 template <class T>
@@ -110,7 +103,7 @@ void CListImpl<T>::onHScroll(int32_t request)
             break;
         case LSB_THUMBPOSITION:
         case LSB_THUMBTRACK:
-            next = host ? host->scrollTrackPos(LSB_HORZ) : p;
+            next = host->scrollTrackPos(LSB_HORZ);
             if (next == p)
                 return;
             break;
@@ -161,7 +154,7 @@ void CListImpl<T>::onVScroll(int32_t request)
             break;
         case LSB_THUMBPOSITION:
         case LSB_THUMBTRACK:
-            next = host ? host->scrollTrackPos(LSB_VERT) : p;
+            next = host->scrollTrackPos(LSB_VERT);
             if (next == p)
                 return;
             break;
@@ -247,7 +240,7 @@ bool CListImpl<T>::startSmoothScroll(int32_t fromRow, int32_t toRow)
     smoothImageHeight = (smoothVisibleRows + rows) * rowHeight;
 
     ListPoint client = clientSize();
-    if (host == nullptr || !host->prepareScrollImage(client.x, smoothImageHeight)) {
+    if (!host->prepareScrollImage(client.x, smoothImageHeight)) {
         stopSmoothScroll();
         return false;
     }
@@ -277,7 +270,7 @@ bool CListImpl<T>::smoothScrollStep()
     } else {
         smoothRemaining -= 1;
     }
-    if (!scrollImage || host == nullptr || smoothRemaining < 0)
+    if (!scrollImage || smoothRemaining < 0)
         return false;
     ListPoint client = clientSize();
     int32_t sourceY = smoothDown
@@ -290,11 +283,9 @@ bool CListImpl<T>::smoothScrollStep()
 template <class T>
 void CListImpl<T>::stopSmoothScroll()
 {
-    if (host) {
-        host->killTimer(TIMER_SMOOTH_SCROLL);
-        if (scrollImage)
-            host->releaseScrollImage();
-    }
+    host->killTimer(TIMER_SMOOTH_SCROLL);
+    if (scrollImage)
+        host->releaseScrollImage();
     scrollImage = false;
     invalidateWindow();
 }
@@ -354,8 +345,6 @@ bool CListImpl<T>::autoScrollStep(int32_t x, int32_t y)
 template <class T>
 bool CListImpl<T>::autoScrollIfDue(int32_t x, int32_t y)
 {
-    if (host == nullptr)
-        return false;
     uint32_t now = host->tickCount();
     if (now - lastAutoScrollTime <= 10)
         return false;
@@ -397,21 +386,12 @@ template <class T>
 void CListImpl<T>::onBandTimer()
 {
     if (!rubberBand) {
-        if (host)
-            host->killTimer(TIMER_RUBBER_BAND);
+        host->killTimer(TIMER_RUBBER_BAND);
         return;
     }
-    ListPoint point = host ? host->messagePos() : ListPoint{};
+    ListPoint point = host->messagePos();
     autoScrollStep(point.x, point.y);
     updateBandSelection(bandRect);
 }
 
-// Stand-in until the header's own rules (ListHeader.h) exist, which define it there.
-#if !__has_include("listctrl/ListHeader.h")
-template <class T>
-void CListImpl<T>::onColumnResizeTimer()
-{
-    if (host)
-        host->killTimer(TIMER_COLUMN_RESIZE);
-}
-#endif
+}  // namespace listctrl

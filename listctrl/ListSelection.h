@@ -11,6 +11,8 @@
 
 #include "listctrl/ListImpl.h"
 
+namespace listctrl {
+
 template <class T>
 bool CListImpl<T>::selectItem(int32_t item, int32_t position, int32_t keyState)
 {
@@ -82,7 +84,7 @@ void CListImpl<T>::startEditAfterSelection()
     if (isItemVisible(focusItem, focusSubItem, false)) {
         if (focusItem != -1 && focusSubItem != -1)
             editItem(focusItem, focusSubItem);
-    } else if (host) {
+    } else {
         host->setTimer(TIMER_EDIT_DELAY, 250);
     }
 }
@@ -135,10 +137,8 @@ void CListImpl<T>::onLButtonDown(int32_t keyState, ListPoint point)
     pressContent = ListPoint{point.x + hpos, point.y + vpos};
     mouseCaptured = true;
     stopSmoothScroll();
-    if (host) {
-        host->setFocus();  // closes an open editor first
-        host->setCapture();
-    }
+    host->setFocus();  // closes an open editor first
+    host->setCapture();
 
     int32_t position = -1;
     HeaderHitZone zone = 0;
@@ -159,23 +159,6 @@ void CListImpl<T>::onLButtonDown(int32_t keyState, ListPoint point)
 }
 
 template <class T>
-void CListImpl<T>::pressHeader(int32_t position, HeaderHitZone zone)
-{
-    if ((zone & HHZ_DIVIDER) && !columns[position].fixed) {
-        if (host) {
-            host->setCursor(ListCursor::resize);
-            startX = host->mouseScreenX();
-        }
-        resizing = 1;
-        resizeColumn = position;
-        startWidth = columns[position].width;
-        return;
-    }
-    pressedColumn = position;
-    invalidateHeader();
-}
-
-template <class T>
 void CListImpl<T>::pressCell(int32_t item, int32_t position)
 {
     int32_t index = columnIndexAt(position);
@@ -189,8 +172,7 @@ void CListImpl<T>::pressCell(int32_t item, int32_t position)
             invalidateCell(item, -1);
             break;
         case CELL_LINK:
-            if (host)
-                host->setCursor(ListCursor::link);
+            host->setCursor(ListCursor::link);
             notifyParent(item, position, LN_LINKCLICK);
             break;
         default:
@@ -202,7 +184,7 @@ template <class T>
 void CListImpl<T>::onMouseMove(int32_t keyState, ListPoint point)
 {
     if (!(keyState & LMK_LBUTTON)) {
-        if (host && host->hasCapture())
+        if (host->hasCapture())
             host->releaseCapture();
         mouseCaptured = false;
     }
@@ -211,10 +193,7 @@ void CListImpl<T>::onMouseMove(int32_t keyState, ListPoint point)
     int32_t dx = std::abs(point.x - pressPoint.x);
     int32_t dy = std::abs(point.y - pressPoint.y);
     if (pressedColumn != -1) {
-        // A press on a header item never becomes a rubber band: a band begun at 4 pixels would outlive
-        // the column drag that starts at 5.
-        if (dx > 4 || dy > 4)
-            beginColumnDrag();
+        dragHeaderPress(dx, dy);
         return;
     }
     if ((dx > 3 || dy > 3) && !editing && !rubberBand) {
@@ -230,30 +209,18 @@ void CListImpl<T>::onMouseMove(int32_t keyState, ListPoint point)
     if (bandRect.isEmpty())
         return;
     updateBandSelection(bandRect);
-    if (host)
-        host->setTimer(TIMER_RUBBER_BAND, 20);
+    host->setTimer(TIMER_RUBBER_BAND, 20);
     autoScrollIfDue(point.x, point.y);
     invalidateWindow();
-    if (host)
-        host->updateNow();
+    host->updateNow();
 }
 
 template <class T>
 void CListImpl<T>::onLButtonUp(int32_t keyState, ListPoint point)
 {
-    if (host && host->hasCapture())
+    if (host->hasCapture())
         host->releaseCapture();
-    bool headerActive = resizing || pressedColumn != -1;
-    if (!resizing && pressedColumn != -1)
-        sortColumn(pressedColumn);
-    if (headerActive) {
-        resizing = 0;
-        resizeColumn = -1;
-        pressedColumn = -1;
-        startWidth = 0;
-        startX = 0;
-        invalidateHeader();
-    }
+    releaseHeader();
     mouseCaptured = false;
     pressPoint = ListPoint{};
     pressContent = ListPoint{};
@@ -295,8 +262,7 @@ template <class T>
 void CListImpl<T>::onRButtonDown(int32_t keyState, ListPoint point)
 {
     stopSmoothScroll();
-    if (host)
-        host->setFocus();
+    host->setFocus();
     hideTitleTip();
     int32_t item = -1, position = -1;
     if (hitTestItem(point.x, point.y, item, position) && !isSelected(item))
@@ -321,20 +287,6 @@ void CListImpl<T>::onRButtonUp(ListPoint point)
     notifyParent(item, position, LN_RCLICK);
 }
 
-// Stand-ins until the header and column-drag headers exist; each of those defines its own.
-#if !__has_include("listctrl/ListHeader.h")
-template <class T>
-bool CListImpl<T>::autoSizeColumn(int32_t)
-{
-    return false;
-}
-#endif
-
-#if !__has_include("listctrl/ListColumnDrag.h")
-template <class T>
-void CListImpl<T>::beginColumnDrag()
-{
-}
-#endif
+}  // namespace listctrl
 
 #include "listctrl/ListKeys.h"

@@ -11,6 +11,8 @@
 
 #include "listctrl/ListImpl.h"
 
+namespace listctrl {
+
 // Yields the UTF-16 code units of a wide text one by one, -1 at the end.
 class Utf16Units {
 public:
@@ -69,8 +71,7 @@ template <class T>
 bool CListImpl<T>::sortColumn(int32_t position)
 {
     int32_t index = columnIndexAt(position);
-    if (host)
-        host->beginWaitCursor();
+    host->beginWaitCursor();
     if (index == sortIndex) {
         sortAscending = !sortAscending;
         derived().reverseRows();
@@ -87,8 +88,7 @@ bool CListImpl<T>::sortColumn(int32_t position)
     tellChange(ListChange::selection, -1, -1);
     tellChange(ListChange::focus, -1, -1);
     invalidateWindow();
-    if (host)
-        host->endWaitCursor();
+    host->endWaitCursor();
     return true;
 }
 
@@ -105,3 +105,5 @@ void CListImpl<T>::sortRowsByText(int32_t index)
         return compareUtf16(textA, textB) < 0;
     });
 }
+
+}  // namespace listctrl

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+namespace listctrl {
+
 // What a cell is; 0 in a cell means "use the column's format".
 using CellFormat = int32_t;
 inline constexpr CellFormat CELL_TEXT = 0;
@@ -198,3 +200,5 @@ struct ListColours {
     ListColour cellFocusColour = listRgb(180, 190, 210);
     ListColour linkColour = listRgb(0, 0, 200);
 };
+
+}  // namespace listctrl

@@ -7,6 +7,9 @@
 #include "resources/resource.h"
 #include "winlayer/MessageTable.h"
 
+using namespace winlayer;
+using namespace listctrl;
+
 namespace {
 
 constexpr UINT_PTR kListId = 100;
@@ -172,7 +175,7 @@ void addShowcaseRows(ShowcaseList& list, int32_t rows, HFONT boldFont, HFONT ita
 void addShowcaseRowsInBulk(ShowcaseList& list, int32_t rows, HFONT boldFont, HFONT italicFont)
 {
     ListHost* host = list.host;
-    list.host = nullptr;  // a list without a host skips every window step
+    list.host = nullListHost();  // the null host skips every window step
     addShowcaseRows(list, rows, boldFont, italicFont);
     list.host = host;
     list.onMetricsChanged();

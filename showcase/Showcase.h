@@ -15,7 +15,7 @@
 #include "winlayer/Handles.h"
 #include "winlayer/Window.h"
 
-using ShowcaseList = CListCtrl<int32_t>;
+using ShowcaseList = listctrl::CListCtrl<int32_t>;
 
 struct ShowcaseOptions {
     int32_t rows = 10000;
@@ -59,9 +59,9 @@ void addShowcaseRows(ShowcaseList& list, int32_t rows, HFONT boldFont, HFONT ita
 // row added through the window redraws the scroll bar (milliseconds under Wine).
 void addShowcaseRowsInBulk(ShowcaseList& list, int32_t rows, HFONT boldFont, HFONT italicFont);
 
-class CShowcaseWindow : public CWindowImpl<CShowcaseWindow> {
+class CShowcaseWindow : public winlayer::CWindowImpl<CShowcaseWindow> {
 public:
-    static WindowTraits windowTraits() noexcept
+    static winlayer::WindowTraits windowTraits() noexcept
     {
         return {.className = L"PelloranShowcase", .background = COLOR_WINDOW};
     }
@@ -79,6 +79,6 @@ private:
     LRESULT onSetFocus(UINT, WPARAM, LPARAM, bool&);
     LRESULT onDestroy(UINT, WPARAM, LPARAM, bool&);
 
-    Font boldFont;
-    Font italicFont;
+    winlayer::Font boldFont;
+    winlayer::Font italicFont;
 };

@@ -10,6 +10,8 @@
 #include "showcase/Showcase.h"
 #include "winlayer/AppModule.h"
 
+using namespace winlayer;
+
 namespace {
 
 std::vector<std::wstring> commandLineArguments()

@@ -20,6 +20,9 @@
 #include "listctrl/win/ListResources.h"
 #include "showcase/Showcase.h"
 
+using namespace winlayer;
+using namespace listctrl;
+
 namespace {
 
 using Clock = std::chrono::steady_clock;

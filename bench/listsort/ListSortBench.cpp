@@ -15,6 +15,8 @@
 
 #include "listctrl/win/ListCtrl.h"
 
+using namespace listctrl;
+
 namespace {
 
 double seconds(std::chrono::steady_clock::duration d)

@@ -1,20 +1,22 @@
 #include "listctrl/win/DropArrows.h"
 
+namespace listctrl {
+
 CDropArrows::~CDropArrows() { destroy(); }
 
-Region CDropArrows::makeRegion(int height) noexcept
+winlayer::Region CDropArrows::makeRegion(int height) noexcept
 {
     const int l = height;
     const POINT upper[7] = {{8, 0}, {8, 4}, {11, 4}, {6, 9}, {1, 4}, {4, 4}, {4, 0}};
     const POINT lower[7] = {{4, l},      {4, l - 4}, {0, l - 4}, {6, l - 10},
                             {12, l - 4}, {8, l - 4}, {8, l}};
-    Region top(CreatePolygonRgn(upper, 7, ALTERNATE));
-    Region bottom(CreatePolygonRgn(lower, 7, ALTERNATE));
-    Region both(CreateRectRgn(0, 0, 0, 0));
+    winlayer::Region top(CreatePolygonRgn(upper, 7, ALTERNATE));
+    winlayer::Region bottom(CreatePolygonRgn(lower, 7, ALTERNATE));
+    winlayer::Region both(CreateRectRgn(0, 0, 0, 0));
     if (!top || !bottom || !both)
-        return Region();
+        return winlayer::Region();
     if (CombineRgn(both.get(), top.get(), bottom.get(), RGN_OR) == ERROR)
-        return Region();
+        return winlayer::Region();
     return both;
 }
 
@@ -22,14 +24,14 @@ bool CDropArrows::create(HWND list, int headerHeight) noexcept
 {
     destroy();
     const int l = headerHeight + 20;
-    Brush brush(CreateSolidBrush(RGB(255, 0, 0)));
-    Region region = makeRegion(l);
-    Region windowCopy(CreateRectRgn(0, 0, 0, 0));
+    winlayer::Brush brush(CreateSolidBrush(RGB(255, 0, 0)));
+    winlayer::Region region = makeRegion(l);
+    winlayer::Region windowCopy(CreateRectRgn(0, 0, 0, 0));
     if (!brush || !region || !windowCopy)
         return false;
     if (CombineRgn(windowCopy.get(), region.get(), nullptr, RGN_COPY) == ERROR)
         return false;
-    const WindowTraits traits = windowTraits();
+    const winlayer::WindowTraits traits = windowTraits();
     if (createEx(list, RECT{0, 0, kWidth, l}, nullptr, traits.style, traits.exStyle) == nullptr)
         return false;
     // From here the window owns its copy of the region.
@@ -70,11 +72,11 @@ void CDropArrows::hide() noexcept
 bool CDropArrows::ProcessWindowMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
                                        LRESULT& result)
 {
-    using Row = MessageRow<CDropArrows>;
+    using Row = winlayer::MessageRow<CDropArrows>;
     static constexpr Row table[] = {
         Row::message(WM_ERASEBKGND, &CDropArrows::onEraseBackground),
     };
-    return dispatchMessageTable(*this, table, window, message, wParam, lParam, result);
+    return winlayer::dispatchMessageTable(*this, table, window, message, wParam, lParam, result);
 }
 
 // The region leaves only the arrows visible, so filling the whole window paints them red.
@@ -91,3 +93,5 @@ void CDropArrows::OnFinalMessage(HWND)
     region_.reset();
     height_ = 0;
 }
+
+}  // namespace listctrl

@@ -10,14 +10,16 @@
 #include "winlayer/Handles.h"
 #include "winlayer/Window.h"
 
-class CDropArrows : public CWindowImpl<CDropArrows> {
+namespace listctrl {
+
+class CDropArrows : public winlayer::CWindowImpl<CDropArrows> {
 public:
     static constexpr int kWidth = 12;
 
-    static WindowTraits windowTraits() noexcept
+    static winlayer::WindowTraits windowTraits() noexcept
     {
         return {.className = L"PelloranDropArrows",
-                .cursor = IDC_ARROW,
+                .cursor = winlayer::kArrowCursor,
                 .background = -1,
                 .style = WS_POPUP | WS_DISABLED,
                 .exStyle = WS_EX_TOOLWINDOW};
@@ -41,7 +43,7 @@ public:
     HRGN region() const noexcept { return region_.get(); }
 
     // The arrows of a window of this height, in window coordinates (alternate fill).
-    static Region makeRegion(int height) noexcept;
+    static winlayer::Region makeRegion(int height) noexcept;
 
     bool ProcessWindowMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
                               LRESULT& result) override;
@@ -50,7 +52,9 @@ public:
 private:
     LRESULT onEraseBackground(UINT message, WPARAM wParam, LPARAM lParam, bool& handled);
 
-    Brush brush_;
-    Region region_;
+    winlayer::Brush brush_;
+    winlayer::Region region_;
     int height_ = 0;
 };
+
+}  // namespace listctrl

@@ -176,7 +176,7 @@ public:
     HRESULT STDMETHODCALLTYPE Clone(IEnumVARIANT** out) override
     {
         return winlayer::copyOut<IEnumVARIANT>(
-            winlayer::makeComObject<CSelectionEnum>(link_, rows_, next_).get(), out,
+            winlayer::makeComObject<CSelectionEnum, IEnumVARIANT>(link_, rows_, next_).get(), out,
             E_OUTOFMEMORY);
     }
 
@@ -191,6 +191,17 @@ public:
     CListAccessible(std::shared_ptr<AccessLink> link, const AccessElement& self)
         : link_(std::move(link)), self_(self)
     {
+    }
+
+    // IAccessible travels as IDispatch (get_accChild, get_accParent): the marshaller asks for it.
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override
+    {
+        if (out != nullptr && IsEqualIID(iid, IID_IDispatch)) {
+            *out = static_cast<IDispatch*>(this);
+            AddRef();
+            return S_OK;
+        }
+        return ComObject::QueryInterface(iid, out);
     }
 
     // ---- IDispatch: no type information; clients call IAccessible directly --------------------
@@ -331,7 +342,7 @@ public:
         if (rows.size() == 1)
             return childOut(rows.front(), out);
         ComPtr<IEnumVARIANT> all =
-            winlayer::makeComObject<CSelectionEnum>(link_, std::move(rows), ULONG{0});
+            winlayer::makeComObject<CSelectionEnum, IEnumVARIANT>(link_, std::move(rows), ULONG{0});
         if (!all)
             return E_OUTOFMEMORY;
         out->vt = VT_UNKNOWN;

@@ -1,11 +1,13 @@
 #pragma once
 // CListCtrl<Data>: the list control that applications use, the model with one Data value per row
-// (CListCtrlData) joined to its Win32 window (CListWindowImpl).
+// (CListCtrlData) joined to its Win32 window (CListWindowImpl). Everything of the list control is
+// in namespace listctrl (its window layer in winlayer), so it links beside other window libraries.
 //
+//     using listctrl::CListCtrl;
 //     CListCtrl<Tag*>::registerClass();                // before a dialog template makes "ListCtrl" windows
 //     CListCtrl<Tag*> used;
 //     used.attach(GetDlgItem(dialog, IDC_USEDLIST));   // or used.create(parent, rect, id)
-//     used.addColumn(L"", 0, 8, true, CELL_CHECKBOX3, 0);
+//     used.addColumn(L"", 0, 8, true, listctrl::CELL_CHECKBOX3, 0);
 //     int item = used.addItem(L"1", -1, 0, 0);
 //     used.setItemData(item, tag);
 //
@@ -13,8 +15,11 @@
 // to it). Where the model and the host share a name, the model's is the one callers get.
 #include <windows.h>
 
+#include "listctrl/ListAccessibility.h"
 #include "listctrl/ListCtrlData.h"
 #include "listctrl/win/ListWindow.h"
+
+namespace listctrl {
 
 template <class Data>
 class CListCtrl : public CListCtrlData<Data>, public CListWindowImpl<CListCtrl<Data>> {
@@ -22,22 +27,36 @@ public:
     using Model = CListCtrlData<Data>;
     using Window = CListWindowImpl<CListCtrl<Data>>;
 
-    static WindowTraits windowTraits() noexcept
+    static winlayer::WindowTraits windowTraits() noexcept
     {
         return {.className = L"ListCtrl",
                 .classStyle = CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS,
-                .cursor = IDC_ARROW,
+                .cursor = winlayer::kArrowCursor,
                 .background = COLOR_WINDOW,
                 .style = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN,
                 .exStyle = 0};
     }
 
-    CListCtrl() { Model::host = static_cast<ListHost*>(this); }
-    ~CListCtrl() override { Model::host = nullptr; }
+    CListCtrl()
+    {
+        Model::host = static_cast<ListHost*>(this);
+        Window::accessModel = &accessibility;
+    }
+    ~CListCtrl() override
+    {
+        Window::accessible.detach();
+        Window::accessModel = nullptr;
+        Model::host = nullListHost();
+    }
     CListCtrl(const CListCtrl&) = delete;
     CListCtrl& operator=(const CListCtrl&) = delete;
 
     using Model::clientSize;
     using Model::hideTitleTip;
     using Model::notifyParent;
+
+    // What screen readers read of the list; the application names the list and untitled columns.
+    CListAccessibility<Model> accessibility{*this};
 };
+
+}  // namespace listctrl

@@ -2,19 +2,21 @@
 
 #include <utility>
 
+namespace listctrl {
+
 namespace {
 
-Pen solidPen(COLORREF colour) { return Pen(CreatePen(PS_SOLID, 1, colour)); }
-Brush solidBrush(COLORREF colour) { return Brush(CreateSolidBrush(colour)); }
+winlayer::Pen solidPen(COLORREF colour) { return winlayer::Pen(CreatePen(PS_SOLID, 1, colour)); }
+winlayer::Brush solidBrush(COLORREF colour) { return winlayer::Brush(CreateSolidBrush(colour)); }
 
 void roundRect(HDC dc, const RECT& rect, int corner, COLORREF outline, COLORREF fill)
 {
-    Pen pen = solidPen(outline);
-    Brush brush = solidBrush(fill);
+    winlayer::Pen pen = solidPen(outline);
+    winlayer::Brush brush = solidBrush(fill);
     if (!pen || !brush)
         return;
-    SelectObjectGuard selectPen(dc, pen.get());
-    SelectObjectGuard selectBrush(dc, brush.get());
+    winlayer::SelectObjectGuard selectPen(dc, pen.get());
+    winlayer::SelectObjectGuard selectBrush(dc, brush.get());
     RoundRect(dc, rect.left, rect.top, rect.right, rect.bottom, corner, corner);
 }
 
@@ -70,7 +72,7 @@ void fillRounded(HDC dc, const RECT& rect, COLORREF colour)
 
 void frameRect(HDC dc, const RECT& rect, COLORREF colour)
 {
-    Brush brush = solidBrush(colour);
+    winlayer::Brush brush = solidBrush(colour);
     if (brush)
         FrameRect(dc, &rect, brush.get());
 }
@@ -83,11 +85,11 @@ void blendWithColour(HDC dc, const RECT& rect, COLORREF colour)
     const int height = rect.bottom - rect.top;
     if (width <= 0 || height <= 0)
         return;
-    MemoryDC memory(dc);
-    Bitmap bitmap(CreateCompatibleBitmap(dc, width, height));
+    winlayer::MemoryDC memory(dc);
+    winlayer::Bitmap bitmap(CreateCompatibleBitmap(dc, width, height));
     if (!memory || !bitmap)
         return;
-    SelectObjectGuard selectBitmap(memory.get(), bitmap.get());
+    winlayer::SelectObjectGuard selectBitmap(memory.get(), bitmap.get());
     fillSolid(memory.get(), RECT{0, 0, width, height}, colour);
     const BLENDFUNCTION blend{AC_SRC_OVER, 0, 180, 0};
     AlphaBlend(memory.get(), 0, 0, width, height, dc, rect.left, rect.top, width, height, blend);
@@ -152,11 +154,11 @@ bool ScrollImage::prepare(HWND wnd, int width, int height)
     release();
     if (width <= 0 || height <= 0)
         return false;
-    WindowDC screen(wnd);
+    winlayer::WindowDC screen(wnd);
     if (!screen.get())
         return false;
-    MemoryDC memory(screen.get());
-    Bitmap bitmap(CreateCompatibleBitmap(screen.get(), width, height));
+    winlayer::MemoryDC memory(screen.get());
+    winlayer::Bitmap bitmap(CreateCompatibleBitmap(screen.get(), width, height));
     if (!memory || !bitmap)
         return false;
     previous_ = SelectObject(memory.get(), bitmap.get());
@@ -171,7 +173,7 @@ void ScrollImage::blit(HWND wnd, const ListRect& destination, int sourceX, int s
 {
     if (!bitmap_)
         return;
-    WindowDC screen(wnd);
+    winlayer::WindowDC screen(wnd);
     if (!screen.get())
         return;
     BitBlt(screen.get(), destination.left, destination.top, destination.width(),
@@ -188,3 +190,5 @@ void ScrollImage::release()
     width_ = 0;
     height_ = 0;
 }
+
+}  // namespace listctrl

@@ -22,6 +22,8 @@
 #include "listctrl/ListTypes.h"
 #include "listctrl/win/ListResources.h"
 
+namespace listctrl {
+
 // ---- Conversions between the core's records and Win32's ------------------------------------------
 
 static_assert(sizeof(ListRect) == sizeof(RECT));
@@ -139,7 +141,7 @@ public:
     // Everything that intersects the DC's clip box.
     void paint(HDC dc) const
     {
-        SavedDC saved(dc);
+        winlayer::SavedDC saved(dc);
         RECT clip;
         if (GetClipBox(dc, &clip) == ERROR)
             return;
@@ -528,9 +530,11 @@ public:
     void release();
 
 private:
-    MemoryDC memory_;
-    Bitmap bitmap_;
+    winlayer::MemoryDC memory_;
+    winlayer::Bitmap bitmap_;
     HGDIOBJ previous_ = nullptr;  // the memory DC's own bitmap, selected back before deleting ours
     int width_ = 0;
     int height_ = 0;
 };
+
+}  // namespace listctrl

@@ -3,6 +3,8 @@
 #include <atomic>
 #include <utility>
 
+namespace listctrl {
+
 namespace {
 
 std::atomic<bool> themeHidden{false};
@@ -88,10 +90,10 @@ void ListResources::refreshThemes(HWND wnd)
 
 int measureRowHeight(HWND wnd, HFONT font)
 {
-    WindowDC dc(wnd);
+    winlayer::WindowDC dc(wnd);
     if (!dc.get())
         return 0;
-    SelectObjectGuard selectFont(dc.get(), font);
+    winlayer::SelectObjectGuard selectFont(dc.get(), font);
     SIZE size{};
     if (!GetTextExtentPoint32W(dc.get(), L"Height", 6, &size))
         return 0;
@@ -115,9 +117,9 @@ bool PictureCache::place(HDC compatible, int width, int height, POINT& slot)
     if (width > kAtlasWidth || height > kAtlasHeight)
         return false;
     if (!atlas_) {
-        MemoryDC memory(compatible);
-        Bitmap atlas(memory ? CreateCompatibleBitmap(compatible, kAtlasWidth, kAtlasHeight)
-                            : nullptr);
+        winlayer::MemoryDC memory(compatible);
+        winlayer::Bitmap atlas(
+            memory ? CreateCompatibleBitmap(compatible, kAtlasWidth, kAtlasHeight) : nullptr);
         if (!atlas)
             return false;
         HGDIOBJ original = SelectObject(memory.get(), atlas.get());
@@ -144,3 +146,5 @@ bool PictureCache::place(HDC compatible, int width, int height, POINT& slot)
     slot = POINT{0, top};
     return true;
 }
+
+}  // namespace listctrl

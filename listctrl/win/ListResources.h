@@ -24,6 +24,9 @@
 #include <map>
 #include <utility>
 #include <vector>
+
+namespace listctrl {
+
 // The fixed colours of the list, and the system colours read on each refresh.
 void readColours(ListColours& c);
 
@@ -99,17 +102,17 @@ private:
 
     std::map<PictureKey, POINT> slots_;
     std::vector<Shelf> shelves_;
-    MemoryDC memory_;
-    Bitmap atlas_;
+    winlayer::MemoryDC memory_;
+    winlayer::Bitmap atlas_;
     HGDIOBJ original_ = nullptr;  // the memory DC's own bitmap, selected back before the atlas goes
 };
 
 struct ListResources {
-    Font listFont;
-    Font linkFont;
-    ImageList images;
-    Theme headerTheme;
-    Theme progressTheme;
+    winlayer::Font listFont;
+    winlayer::Font linkFont;
+    winlayer::ImageList images;
+    winlayer::Theme headerTheme;
+    winlayer::Theme progressTheme;
     mutable PictureCache pictures;  // of the themes and images above; emptied whenever they change
 
     // The themed look applies exactly when the HEADER theme is open.
@@ -125,3 +128,5 @@ struct ListResources {
 
 // Height of one row (and of the header): the height of "Height" in the font, plus 6. 0 on failure.
 int measureRowHeight(HWND wnd, HFONT font);
+
+}  // namespace listctrl

@@ -1,7 +1,8 @@
 #pragma once
-// CListWindowImpl<T>: binds the portable list core to a Win32 window. It implements every ListHost
-// entry with Win32, owns the window's painting resources, cursors and auxiliary windows (tooltip,
-// drop arrows, title tip), and translates each window message into a call of the core.
+// CListWindowImpl<T>: binds the portable list core to a Win32 window. CListWindowBase implements
+// every ListHost entry and owns the window's resources and auxiliary windows; this adds what needs
+// the rows: initialisation, painting and the message table, which translates each window message
+// into a call of the core.
 //
 // Conventions:
 // - T is the final list class; it derives from a CListImpl (the model, reached as list()) and
@@ -12,10 +13,6 @@
 //   windows, and the object may then serve another window.
 // - Every handle is held by an owner and freed on every path; the auxiliary windows are also
 //   destroyed when the object goes before its window.
-// - ListHost coordinates are the list window's client coordinates; the title tip and the drop
-//   arrows are popups, so their rectangles are converted to screen coordinates here.
-// - Invalidation coalesces: once the whole client area (or the frame) is invalid, further requests
-//   are dropped until WM_PAINT (or WM_NCPAINT) validates it; scroll-bar values are set at once.
 #include <windows.h>
 #include <commctrl.h>
 
@@ -24,44 +21,30 @@
 
 #include "listctrl/ListHost.h"
 #include "listctrl/ListTypes.h"
-#include "listctrl/win/DropArrows.h"
 #include "listctrl/win/ListPaint.h"
-#include "listctrl/win/ListResources.h"
-#include "listctrl/win/TitleTip.h"
-#include "resources/resource.h"
+#include "listctrl/win/ListWindowBase.h"
 #include "winlayer/DoubleBuffer.h"
 #include "winlayer/Handles.h"
 #include "winlayer/MessageTable.h"
 #include "winlayer/Window.h"
 
-// What every notification of the list carries (WM_NOTIFY, lParam).
-struct NMLISTCELL {
-    NMHDR hdr;
-    int32_t item;          // -1 when the event is not on an item
-    int32_t subItem;       // column index
-    uint16_t exitKey;      // the key that closed an editor (LN_ENDEDIT only), else 0
-    const wchar_t* text;   // the editor's text (LN_ENDEDIT only), else null
-    SYSTEMTIME* dateTime;  // the date editor's value (LN_ENDEDIT from it only), else null
-};
-
-// What the list's window answers to WM_GETDLGCODE: arrows, Tab and characters come to the list;
-// Enter and Esc keep their dialog meaning.
-inline constexpr LRESULT kListDialogCode = DLGC_WANTARROWS | DLGC_WANTTAB | DLGC_WANTCHARS;
-// The single tool of the list's own tooltip: the hot item's row.
-inline constexpr UINT_PTR kRowToolId = 1000;
-inline constexpr size_t kMaxToolTipText = 32767;
+namespace listctrl {
 
 template <class T>
-class CListWindowImpl : public CWindowImpl<T>, public CDoubleBufferImpl<T>, public ListHost {
+class CListWindowImpl : public winlayer::CWindowImpl<T>,
+                        public winlayer::CDoubleBufferImpl<T>,
+                        public CListWindowBase {
 public:
     CListWindowImpl() = default;
     ~CListWindowImpl() override { destroyAuxiliaryWindows(); }
+
+    HWND listWindow() const noexcept override { return this->hwnd(); }
 
     // The "ListCtrl" class (T's traits) with the default window procedure, so that a dialog
     // template can hold plain list windows to attach to. True when it exists already.
     static bool registerClass() noexcept
     {
-        return registerWindowClass(T::windowTraits(), DefWindowProcW);
+        return winlayer::registerWindowClass(T::windowTraits(), DefWindowProcW);
     }
 
     // Takes over an existing window and initialises the list in it. False when the window cannot be
@@ -79,7 +62,7 @@ public:
     {
         if (!registerClass())
             return nullptr;
-        HWND window = CWindowImpl<T>::create(parent, rect, nullptr, id);
+        HWND window = winlayer::CWindowImpl<T>::create(parent, rect, nullptr, id);
         if (window == nullptr)
             return nullptr;
         // Bound only after WM_CREATE (the class runs a procedure of its own): initialise now.
@@ -96,7 +79,9 @@ public:
         initialised = true;
         T& l = list();
         HWND window = this->hwnd();
-        if (!resources.loadImages(moduleInstance()))
+        if (accessModel != nullptr)
+            accessible.attach(*accessModel, window);
+        if (!resources.loadImages(winlayer::moduleInstance()))
             return false;
         int width = 0;
         int height = 0;
@@ -104,9 +89,7 @@ public:
             l.imageWidth = width;
             l.imageHeight = height;
         }
-        resizeCursor = loadCursor(IDCUR_DIVIDER);
-        linkCursor = loadCursor(IDCUR_LINK);
-        if (!resizeCursor || !linkCursor)
+        if (!loadCursors())
             return false;
         if (!refreshMetrics())
             return false;
@@ -124,7 +107,7 @@ public:
         T& l = list();
         HWND window = this->hwnd();
         readColours(l.colours);
-        headerClipboardFormat = RegisterClipboardFormatW(L"HEADERCLIPBOARDFORMAT");
+        dragDrop.registerFormat();
         UINT lines = 0;
         if (SystemParametersInfoW(SPI_GETWHEELSCROLLLINES, 0, &lines, 0))
             l.wheelLines = static_cast<int32_t>(lines);
@@ -165,7 +148,7 @@ public:
                               LRESULT& result) override
     {
         using Self = CListWindowImpl;
-        using Row = MessageRow<Self>;
+        using Row = winlayer::MessageRow<Self>;
         static constexpr Row table[] = {
             Row::message(WM_CREATE, &Self::wmCreate),
             Row::message(WM_DESTROY, &Self::wmDestroy),
@@ -173,6 +156,7 @@ public:
             Row::message(WM_SETFOCUS, &Self::wmFocusChange),
             Row::message(WM_KILLFOCUS, &Self::wmFocusChange),
             Row::message(WM_GETDLGCODE, &Self::wmGetDlgCode),
+            Row::message(WM_GETOBJECT, &Self::wmGetObject),
             Row::message(WM_HSCROLL, &Self::wmScroll),
             Row::message(WM_VSCROLL, &Self::wmScroll),
             Row::message(WM_CANCELMODE, &Self::wmCancelMode),
@@ -197,221 +181,16 @@ public:
             Row::message(WM_MOUSELEAVE, &Self::wmMouseLeave),
             Row::message(WM_NCPAINT, &Self::wmNcPaint),
             Row::message(WM_PAINT, &Self::wmPaint),
-            Row::template chain<CDoubleBufferImpl<T>>(),
+            Row::template chain<winlayer::CDoubleBufferImpl<T>>(),
             Row::message(WM_ERASEBKGND, &Self::wmEraseBackground),
             Row::reflect(),
         };
-        return dispatchMessageTable(*this, table, window, message, wParam, lParam, result);
+        return winlayer::dispatchMessageTable(*this, table, window, message, wParam, lParam,
+                                              result);
     }
 
-    // ---- ListHost ---------------------------------------------------------------------------------
+    // ---- ListHost entries that paint rows ---------------------------------------------------------
 
-    ListPoint clientSize() override
-    {
-        RECT client{};
-        if (!GetClientRect(this->hwnd(), &client))
-            return ListPoint{};
-        return ListPoint{client.right, client.bottom};
-    }
-    // Each invalidation is a round trip to the Wine server (about 20 us); adding rows asks for a
-    // whole repaint per row, so one request stands for all until the paint that validates it.
-    void invalidate(bool erase) override
-    {
-        if (coversRequest(erase))
-            return;
-        if (InvalidateRect(this->hwnd(), nullptr, erase))
-            markClientInvalid(erase);
-    }
-    void invalidateRect(const ListRect& rect, bool erase) override
-    {
-        if (coversRequest(erase))
-            return;
-        const RECT r = toRect(rect);
-        InvalidateRect(this->hwnd(), &r, erase);
-    }
-    void updateNow() override { UpdateWindow(this->hwnd()); }
-
-    bool setScrollBar(int32_t bar, int32_t max, int32_t page, int32_t pos) override
-    {
-        if (this->hwnd() == nullptr)
-            return false;
-        SCROLLINFO info{};
-        info.cbSize = sizeof(info);
-        info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
-        info.nMin = 0;
-        info.nMax = max;
-        info.nPage = page > 0 ? static_cast<UINT>(page) : 0;
-        info.nPos = pos;
-        // Drawing the bar at once costs milliseconds per call (once per added row); the frame's next
-        // paint draws it instead, coalesced with the repaint the core asks for anyway. Setting the
-        // values stays immediate (cheap, and GetScrollInfo and a thumb drag see them at once); only
-        // the frame invalidation, which also covers the client area, is made once per paint.
-        SetScrollInfo(this->hwnd(), bar, &info, FALSE);
-        if (!frameInvalid && RedrawWindow(this->hwnd(), nullptr, nullptr,
-                                          RDW_FRAME | RDW_INVALIDATE | RDW_NOCHILDREN)) {
-            frameInvalid = true;
-            markClientInvalid(false);
-        }
-        return true;
-    }
-    int32_t scrollTrackPos(int32_t bar) override
-    {
-        SCROLLINFO info{};
-        info.cbSize = sizeof(info);
-        info.fMask = SIF_TRACKPOS;
-        if (!GetScrollInfo(this->hwnd(), bar, &info))
-            return 0;
-        return info.nTrackPos;
-    }
-
-    void setTimer(uint32_t id, uint32_t milliseconds) override
-    {
-        SetTimer(this->hwnd(), id, milliseconds, nullptr);
-    }
-    void killTimer(uint32_t id) override { KillTimer(this->hwnd(), id); }
-    void setCapture() override { SetCapture(this->hwnd()); }
-    void releaseCapture() override
-    {
-        if (hasCapture())
-            ReleaseCapture();
-    }
-    bool hasCapture() override { return this->hwnd() != nullptr && GetCapture() == this->hwnd(); }
-    void setFocus() override { SetFocus(this->hwnd()); }
-    bool hasFocus() override { return this->hwnd() != nullptr && GetFocus() == this->hwnd(); }
-
-    void notifyParent(int32_t item, int32_t subItem, int32_t code) override
-    {
-        HWND window = this->hwnd();
-        if (window == nullptr)
-            return;
-        const int id = GetDlgCtrlID(window);
-        NMLISTCELL cell{};
-        cell.hdr.hwndFrom = window;
-        cell.hdr.idFrom = static_cast<UINT_PTR>(id);
-        cell.hdr.code = static_cast<UINT>(code);
-        cell.item = item;
-        cell.subItem = subItem;
-        SendMessageW(GetParent(window), WM_NOTIFY, static_cast<WPARAM>(id),
-                     reinterpret_cast<LPARAM>(&cell));
-    }
-
-    uint32_t tickCount() override { return GetTickCount(); }
-    bool isShiftDown() override { return GetKeyState(VK_SHIFT) < 0; }
-    bool isCtrlDown() override { return GetKeyState(VK_CONTROL) < 0; }
-    ListPoint messagePos() override
-    {
-        const DWORD position = GetMessagePos();
-        POINT point{xOf(position), yOf(position)};
-        ScreenToClient(this->hwnd(), &point);
-        return ListPoint{point.x, point.y};
-    }
-    int32_t mouseScreenX() override
-    {
-        const DWORD position = GetMessagePos();
-        return xOf(position);
-    }
-
-    void setCursor(ListCursor cursor) override
-    {
-        switch (cursor) {
-            case ListCursor::resize:
-                SetCursor(resizeCursor.get());
-                break;
-            case ListCursor::link:
-                SetCursor(linkCursor.get());
-                break;
-            case ListCursor::arrow:
-                SetCursor(LoadCursorW(nullptr, IDC_ARROW));
-                break;
-        }
-    }
-    void beginWaitCursor() override
-    {
-        cursorBeforeWait = SetCursor(LoadCursorW(nullptr, IDC_WAIT));
-    }
-    void endWaitCursor() override { SetCursor(cursorBeforeWait); }
-
-    int32_t measureText(ListFont font, const std::wstring& text) override
-    {
-        WindowDC dc(this->hwnd());
-        if (dc.get() == nullptr)
-            return -1;
-        HFONT chosen = font != nullptr ? static_cast<HFONT>(font) : resources.listFont.get();
-        SelectObjectGuard select(dc.get(), chosen);
-        SIZE size{};
-        if (!GetTextExtentPoint32W(dc.get(), text.c_str(), static_cast<int>(text.size()), &size))
-            return -1;
-        return size.cx;
-    }
-
-    bool formatLocaleDate(const ListDateTime& time, std::wstring& out) override
-    {
-        const SYSTEMTIME st = toSystemTime(time);
-        wchar_t buffer[32];
-        if (GetDateFormatW(LOCALE_USER_DEFAULT, DATE_SHORTDATE, &st, nullptr, buffer, 32) == 0)
-            return false;
-        out = buffer;
-        return true;
-    }
-    bool formatLocaleTime(const ListDateTime& time, std::wstring& out) override
-    {
-        const SYSTEMTIME st = toSystemTime(time);
-        wchar_t buffer[32];
-        if (GetTimeFormatW(LOCALE_USER_DEFAULT, 0, &st, nullptr, buffer, 32) == 0)
-            return false;
-        out = buffer;
-        return true;
-    }
-
-    bool showTitleTip(const ListRect& textBox, const std::wstring& text,
-                      const std::wstring& toolTip) override
-    {
-        RECT box = toRect(textBox);
-        MapWindowPoints(this->hwnd(), nullptr, reinterpret_cast<POINT*>(&box), 2);
-        return titleTip.show(box, text, toolTip);
-    }
-    void hideTitleTip() override { titleTip.hide(); }
-
-    void showRowToolTip(const ListRect& row, const std::wstring& text) override
-    {
-        if (toolTip == nullptr)
-            return;
-        const std::wstring shown = text.substr(0, kMaxToolTipText);
-        if (rowToolShown && row == rowToolRect && shown == rowToolText)
-            return;
-        removeRowTool();
-        std::wstring buffer = shown;
-        TTTOOLINFOW info = rowToolInfo();
-        info.rect = toRect(row);
-        info.lpszText = buffer.data();
-        SendMessageW(toolTip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&info));
-        SendMessageW(toolTip, TTM_ACTIVATE, TRUE, 0);
-        rowToolShown = true;
-        rowToolRect = row;
-        rowToolText = shown;
-    }
-    void hideRowToolTip() override
-    {
-        if (toolTip == nullptr)
-            return;
-        SendMessageW(toolTip, TTM_ACTIVATE, FALSE, 0);
-        removeRowTool();
-    }
-
-    // The arrows' tips meet at the boundary point: the window's top-left goes 7 pixels left of it
-    // and half the window's height above it.
-    void showDropArrows(ListPoint boundary) override
-    {
-        POINT point{boundary.x, boundary.y};
-        ClientToScreen(this->hwnd(), &point);
-        dropArrows.showAt(POINT{point.x - 7, point.y - dropArrows.height() / 2});
-    }
-    void hideDropArrows() override { dropArrows.hide(); }
-
-    bool prepareScrollImage(int32_t width, int32_t height) override
-    {
-        return scrollImage.prepare(this->hwnd(), width, height);
-    }
     void paintScrollImageBackground() override
     {
         if (!scrollImage.ready())
@@ -426,122 +205,19 @@ public:
             return;
         ListPainter<T>(list(), resources).paintRow(scrollImage.dc(), item, row);
     }
-    void blitScrollImage(const ListRect& destination, int32_t sourceX, int32_t sourceY) override
-    {
-        scrollImage.blit(this->hwnd(), destination, sourceX, sourceY);
-    }
-    void releaseScrollImage() override { scrollImage.release(); }
-
-    void postKeyDown(uint32_t virtualKey) override
-    {
-        PostMessageW(this->hwnd(), WM_KEYDOWN, virtualKey, 0);
-    }
-
-    // In-place editors and the column drag arrive with their own work; until then neither starts.
-    bool openEditor(const ListEditorRequest&) override { return false; }
-    bool startColumnDrag(int32_t) override { return false; }
-
-    // ---- Window-side state --------------------------------------------------------------------------
-
-    ListResources resources;
-    Cursor resizeCursor;
-    Cursor linkCursor;
-    UINT headerClipboardFormat = 0;
-    HWND toolTip = nullptr;
-    CDropArrows dropArrows;
-    CTitleTip titleTip;
-    ScrollImage scrollImage;
-    bool initialised = false;
 
 protected:
     T& list() noexcept { return static_cast<T&>(*this); }
     const T& list() const noexcept { return static_cast<const T&>(*this); }
 
 private:
-    static SYSTEMTIME toSystemTime(const ListDateTime& time) noexcept
-    {
-        return SYSTEMTIME{time.wYear, time.wMonth,  time.wDayOfWeek, time.wDay,
-                          time.wHour, time.wMinute, time.wSecond,    time.wMilliseconds};
-    }
-    // Signed coordinates of a mouse message or a message position: left of or above the window
-    // they are negative.
-    static int32_t xOf(LPARAM value) noexcept { return static_cast<int16_t>(LOWORD(value)); }
-    static int32_t yOf(LPARAM value) noexcept { return static_cast<int16_t>(HIWORD(value)); }
-    static ListDateTime toListDateTime(const SYSTEMTIME& t) noexcept
-    {
-        return ListDateTime{t.wYear, t.wMonth,  t.wDayOfWeek, t.wDay,
-                            t.wHour, t.wMinute, t.wSecond,    t.wMilliseconds};
-    }
-    static ListPoint pointOf(LPARAM lParam) noexcept { return ListPoint{xOf(lParam), yOf(lParam)}; }
-
-    // Unshared copies (no LR_SHARED), so the list owns and destroys them.
-    static Cursor loadCursor(int id) noexcept
-    {
-        return Cursor(static_cast<HCURSOR>(
-            LoadImageW(moduleInstance(), MAKEINTRESOURCEW(id), IMAGE_CURSOR, 0, 0, 0)));
-    }
-
-    static void applyWindowStyles(HWND window) noexcept
-    {
-        const LONG_PTR style = GetWindowLongPtrW(window, GWL_STYLE);
-        SetWindowLongPtrW(window, GWL_STYLE,
-                          (style & ~static_cast<LONG_PTR>(WS_BORDER)) | WS_CLIPCHILDREN);
-        const LONG_PTR exStyle = GetWindowLongPtrW(window, GWL_EXSTYLE);
-        const LONG_PTR newExStyle =
-            (exStyle & ~static_cast<LONG_PTR>(WS_EX_CLIENTEDGE)) | WS_EX_STATICEDGE;
-        if (newExStyle == exStyle)
-            return;
-        SetWindowLongPtrW(window, GWL_EXSTYLE, newExStyle);
-        SetWindowPos(window, nullptr, 0, 0, 0, 0,
-                     SWP_FRAMECHANGED | SWP_NOACTIVATE | SWP_NOZORDER | SWP_NOMOVE | SWP_NOSIZE);
-    }
-
-    bool createToolTip() noexcept
-    {
-        if (toolTip != nullptr)
-            DestroyWindow(toolTip);
-        toolTip = CreateWindowExW(0, TOOLTIPS_CLASSW, nullptr, WS_POPUP, CW_USEDEFAULT,
-                                  CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, this->hwnd(),
-                                  nullptr, moduleInstance(), nullptr);
-        if (toolTip == nullptr)
-            return false;
-        SendMessageW(toolTip, TTM_SETMAXTIPWIDTH, 0, static_cast<LPARAM>(kMaxToolTipText));
-        return true;
-    }
-
-    TTTOOLINFOW rowToolInfo() const noexcept
-    {
-        TTTOOLINFOW info{};
-        info.cbSize = sizeof(info);
-        info.hwnd = this->hwnd();
-        info.uId = kRowToolId;
-        return info;
-    }
-    void removeRowTool() noexcept
-    {
-        TTTOOLINFOW info = rowToolInfo();
-        SendMessageW(toolTip, TTM_DELTOOL, 0, reinterpret_cast<LPARAM>(&info));
-        rowToolShown = false;
-        rowToolText.clear();
-    }
-
-    void destroyAuxiliaryWindows() noexcept
-    {
-        dropArrows.destroy();
-        titleTip.destroy();
-        if (toolTip != nullptr && IsWindow(toolTip))
-            DestroyWindow(toolTip);
-        toolTip = nullptr;
-        rowToolShown = false;
-        scrollImage.release();
-    }
-
     // ---- Message handlers, in the order of the table ------------------------------------------------
 
     LRESULT wmCreate(UINT, WPARAM, LPARAM, bool&) { return initialise() ? 0 : -1; }
 
     LRESULT wmDestroy(UINT, WPARAM, LPARAM, bool&)
     {
+        accessible.detach();
         destroyAuxiliaryWindows();
         forgetInvalidation();
         initialised = false;
@@ -554,14 +230,23 @@ private:
         return 0;
     }
 
-    // Selection colours depend on the focus.
+    // Selection colours depend on the focus; a screen reader follows it to the focused row.
     LRESULT wmFocusChange(UINT, WPARAM, LPARAM, bool&)
     {
         list().invalidateWindow();
+        accessible.focusChanged();
         return 0;
     }
 
     LRESULT wmGetDlgCode(UINT, WPARAM, LPARAM, bool&) { return kListDialogCode; }
+
+    // The list object for MSAA clients; the system answers for everything else.
+    LRESULT wmGetObject(UINT, WPARAM wParam, LPARAM lParam, bool& handled)
+    {
+        const LRESULT object = accessible.getObject(wParam, lParam);
+        handled = object != 0;
+        return object;
+    }
 
     LRESULT wmScroll(UINT message, WPARAM wParam, LPARAM, bool&)
     {
@@ -591,10 +276,7 @@ private:
     LRESULT wmRelayMouse(UINT message, WPARAM wParam, LPARAM lParam, bool& handled)
     {
         handled = false;
-        if (toolTip == nullptr)
-            return 0;
-        MSG relayed{this->hwnd(), message, wParam, lParam, 0, POINT{0, 0}};
-        SendMessageW(toolTip, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&relayed));
+        relayToToolTip(message, wParam, lParam);
         return 0;
     }
 
@@ -615,12 +297,7 @@ private:
         const std::wstring text = cell->text != nullptr ? std::wstring(cell->text) : std::wstring();
         const bool hasDate = cell->dateTime != nullptr;
         const ListDateTime date = hasDate ? toListDateTime(*cell->dateTime) : ListDateTime{};
-        if constexpr (requires { l.onEndEdit(key, text, hasDate, date); }) {
-            l.onEndEdit(key, text, hasDate, date);
-        } else {
-            static_assert(
-                !requires { &T::onEndEdit; }, "onEndEdit has another form: adapt wmEndEdit to it");
-        }
+        l.onEndEdit(key, text, hasDate, date);
         return 0;
     }
 
@@ -653,14 +330,7 @@ private:
     LRESULT wmMouseMove(UINT, WPARAM wParam, LPARAM lParam, bool&)
     {
         T& l = list();
-        if (!l.mouseLeaveTracked) {
-            TRACKMOUSEEVENT track{};
-            track.cbSize = sizeof(track);
-            track.dwFlags = TME_LEAVE;
-            track.hwndTrack = this->hwnd();
-            if (TrackMouseEvent(&track))
-                l.mouseLeaveTracked = 1;
-        }
+        trackMouseLeave(l.mouseLeaveTracked);
         l.onMouseMove(static_cast<int32_t>(wParam), pointOf(lParam));
         return 0;
     }
@@ -698,24 +368,14 @@ private:
 
     LRESULT wmMouseLeave(UINT, WPARAM, LPARAM, bool&)
     {
-        T& l = list();
-        l.mouseLeaveTracked = 0;
-        if (l.hotHeaderColumn != -1) {
-            l.hotHeaderColumn = -1;
-            l.invalidateHeader();
-        }
-        if (l.hotItem != -1 || l.hotSubItem != -1) {
-            l.hotItem = -1;
-            l.hotSubItem = -1;
-            l.invalidateWindow();
-        }
+        list().onMouseLeave();
         return 0;
     }
 
     // The default procedure draws the frame, scroll bars included.
     LRESULT wmNcPaint(UINT, WPARAM, LPARAM, bool& handled)
     {
-        frameInvalid = false;
+        frameValidated();
         handled = false;
         return 0;
     }
@@ -732,29 +392,6 @@ private:
 
     // Painting covers the whole client area.
     LRESULT wmEraseBackground(UINT, WPARAM, LPARAM, bool&) { return 1; }
-
-    HCURSOR cursorBeforeWait = nullptr;
-    // Whether the whole client area (with an erase) and the frame are invalid and not yet painted.
-    bool coversRequest(bool erase) const noexcept
-    {
-        return clientInvalid && (clientErase || !erase);
-    }
-    void markClientInvalid(bool erase) noexcept
-    {
-        clientInvalid = true;
-        clientErase = clientErase || erase;
-    }
-    void forgetInvalidation() noexcept
-    {
-        clientInvalid = false;
-        clientErase = false;
-        frameInvalid = false;
-    }
-    bool clientInvalid = false;
-    bool clientErase = false;
-    bool frameInvalid = false;
-
-    bool rowToolShown = false;
-    ListRect rowToolRect;
-    std::wstring rowToolText;
 };
+
+}  // namespace listctrl

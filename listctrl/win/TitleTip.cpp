@@ -8,6 +8,8 @@
 #include "listctrl/win/ListPaint.h"
 #include "listctrl/win/ListResources.h"
 
+namespace listctrl {
+
 namespace {
 
 // Size of NONCLIENTMETRICSW without iPaddedBorderWidth: every Windows version accepts it.
@@ -15,21 +17,21 @@ constexpr UINT kNonClientMetricsSize = 500;
 constexpr size_t kMaxTipText = 32767;
 constexpr UINT kTextFlags = DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX;
 
-Font messageFont() noexcept
+winlayer::Font messageFont() noexcept
 {
     NONCLIENTMETRICSW metrics{};
     metrics.cbSize = kNonClientMetricsSize;
     if (!SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, kNonClientMetricsSize, &metrics, 0))
-        return Font();
-    return Font(CreateFontIndirectW(&metrics.lfMessageFont));
+        return winlayer::Font();
+    return winlayer::Font(CreateFontIndirectW(&metrics.lfMessageFont));
 }
 
 // A rounded outline without fill.
 void hollowRoundRect(HDC dc, const RECT& r, int corner, COLORREF colour) noexcept
 {
-    Pen pen(CreatePen(PS_SOLID, 1, colour));
-    SelectObjectGuard selectPen(dc, pen.get());
-    SelectObjectGuard selectBrush(dc, GetStockObject(NULL_BRUSH));
+    winlayer::Pen pen(CreatePen(PS_SOLID, 1, colour));
+    winlayer::SelectObjectGuard selectPen(dc, pen.get());
+    winlayer::SelectObjectGuard selectBrush(dc, GetStockObject(NULL_BRUSH));
     RoundRect(dc, r.left, r.top, r.right, r.bottom, corner, corner);
 }
 
@@ -69,15 +71,15 @@ bool CTitleTip::themedLook() const noexcept { return themed_ && themeLibraryAvai
 bool CTitleTip::create(HWND list, bool themed) noexcept
 {
     destroy();
-    Font font = messageFont();
+    winlayer::Font font = messageFont();
     if (!font)
         return false;
-    const WindowTraits traits = windowTraits();
+    const winlayer::WindowTraits traits = windowTraits();
     if (createEx(list, RECT{0, 0, 0, 0}, nullptr, traits.style, traits.exStyle) == nullptr)
         return false;
-    toolTip_ =
-        CreateWindowExW(0, TOOLTIPS_CLASSW, nullptr, WS_POPUP, CW_USEDEFAULT, CW_USEDEFAULT,
-                        CW_USEDEFAULT, CW_USEDEFAULT, hwnd(), nullptr, moduleInstance(), nullptr);
+    toolTip_ = CreateWindowExW(0, TOOLTIPS_CLASSW, nullptr, WS_POPUP, CW_USEDEFAULT, CW_USEDEFAULT,
+                               CW_USEDEFAULT, CW_USEDEFAULT, hwnd(), nullptr,
+                               winlayer::moduleInstance(), nullptr);
     if (toolTip_ == nullptr) {
         destroy();
         return false;
@@ -111,10 +113,10 @@ void CTitleTip::OnFinalMessage(HWND)
 
 int CTitleTip::measure(const std::wstring& text) const noexcept
 {
-    WindowDC dc(hwnd());
+    winlayer::WindowDC dc(hwnd());
     if (dc.get() == nullptr)
         return -1;
-    SelectObjectGuard select(dc.get(), font_.get());
+    winlayer::SelectObjectGuard select(dc.get(), font_.get());
     RECT box{0, 0, 0, 0};
     if (DrawTextW(dc.get(), text.c_str(), static_cast<int>(text.size()), &box,
                   kTextFlags | DT_CALCRECT) == 0)
@@ -176,20 +178,20 @@ void CTitleTip::hide() noexcept
 bool CTitleTip::ProcessWindowMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
                                      LRESULT& result)
 {
-    using Row = MessageRow<CTitleTip>;
+    using Row = winlayer::MessageRow<CTitleTip>;
     static constexpr Row table[] = {
         Row::message(WM_PAINT, &CTitleTip::onPaint),
         Row::message(WM_ERASEBKGND, &CTitleTip::onEraseBackground),
         Row::messages(WM_MOUSEFIRST, WM_MOUSEHWHEEL, &CTitleTip::onMouse),
     };
-    return dispatchMessageTable(*this, table, window, message, wParam, lParam, result);
+    return winlayer::dispatchMessageTable(*this, table, window, message, wParam, lParam, result);
 }
 
 LRESULT CTitleTip::onEraseBackground(UINT, WPARAM, LPARAM, bool&) { return 1; }
 
 LRESULT CTitleTip::onPaint(UINT, WPARAM, LPARAM, bool&)
 {
-    PaintDC dc(hwnd());
+    winlayer::PaintDC dc(hwnd());
     if (dc.get() != nullptr)
         paint(dc.get());
     return 0;
@@ -213,7 +215,7 @@ void CTitleTip::paint(HDC dc) noexcept
     const int length = GetWindowTextW(hwnd(), text.data(), static_cast<int>(text.size()));
     RECT box = client;
     OffsetRect(&box, 4, 0);
-    SelectObjectGuard select(dc, font_.get());
+    winlayer::SelectObjectGuard select(dc, font_.get());
     const int previousMode = SetBkMode(dc, TRANSPARENT);
     const COLORREF previousColour = SetTextColor(dc, textColour);
     DrawTextW(dc, text.c_str(), length, &box, kTextFlags);
@@ -264,3 +266,5 @@ void CTitleTip::passToList(UINT message, WPARAM wParam, POINT screen) noexcept
     if (counterpart != 0)
         PostMessageW(list_, counterpart, static_cast<WPARAM>(hit), MAKELPARAM(screen.x, screen.y));
 }
+
+}  // namespace listctrl

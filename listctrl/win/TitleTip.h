@@ -16,12 +16,14 @@
 #include "winlayer/Handles.h"
 #include "winlayer/Window.h"
 
-class CTitleTip : public CWindowImpl<CTitleTip> {
+namespace listctrl {
+
+class CTitleTip : public winlayer::CWindowImpl<CTitleTip> {
 public:
-    static WindowTraits windowTraits() noexcept
+    static winlayer::WindowTraits windowTraits() noexcept
     {
         return {.className = L"PelloranTitleTip",
-                .cursor = IDC_ARROW,
+                .cursor = winlayer::kArrowCursor,
                 .background = -1,
                 .style = WS_POPUP,
                 .exStyle = WS_EX_TOPMOST | WS_EX_TOOLWINDOW};
@@ -70,7 +72,9 @@ private:
 
     HWND list_ = nullptr;
     HWND toolTip_ = nullptr;
-    Font font_;
+    winlayer::Font font_;
     bool themed_ = true;
     std::wstring toolTipText_;
 };
+
+}  // namespace listctrl

@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+using namespace listctrl;
+
 namespace {
 
 using driver::pumpMessages;

@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+using namespace listctrl;
+
 namespace {
 
 using gridimage::GridImage;

@@ -10,6 +10,9 @@
 #include "RealInput.h"
 #include "listctrl/win/ListCtrl.h"
 
+using namespace winlayer;
+using namespace listctrl;
+
 namespace {
 
 constexpr int kListId = 1000;

@@ -62,9 +62,9 @@ inline int listRowHeight()
     metrics.cbSize = sizeof metrics;
     if (!SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0))
         return 0;
-    Font font(CreateFontIndirectW(&metrics.lfMessageFont));
-    WindowDC screen(nullptr);
-    SelectObjectGuard select(screen.get(), font.get());
+    winlayer::Font font(CreateFontIndirectW(&metrics.lfMessageFont));
+    winlayer::WindowDC screen(nullptr);
+    winlayer::SelectObjectGuard select(screen.get(), font.get());
     SIZE size{};
     if (!GetTextExtentPoint32W(screen.get(), L"Height", 6, &size))
         return 0;

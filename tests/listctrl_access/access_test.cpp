@@ -11,7 +11,9 @@
 #include "listctrl/ListAccessibility.h"
 #include "tests/listctrl_select/SelectHost.h"
 
-template class CListAccessibility<TestList>;
+using namespace listctrl;
+
+template class listctrl::CListAccessibility<TestList>;
 
 namespace {
 

@@ -15,7 +15,7 @@ struct ScrollBarCall {
 };
 
 struct BlitCall {
-    ListRect destination;
+    listctrl::ListRect destination;
     int32_t sourceX, sourceY;
 };
 
@@ -24,31 +24,34 @@ struct NotifyCall {
     friend bool operator==(const NotifyCall&, const NotifyCall&) = default;
 };
 
-class FakeHost : public ListHost {
+class FakeHost : public listctrl::ListHost {
 public:
-    ListPoint size{400, 300};
+    listctrl::ListPoint size{400, 300};
     int32_t trackPos[2] = {0, 0};
     uint32_t now = 0;
-    ListPoint mouse;
+    listctrl::ListPoint mouse;
     bool shift = false, ctrl = false, focused = false, captured = false;
     bool scrollImageOk = true;
     bool scrollBarOk = true;
 
     int invalidations = 0;
-    std::vector<ListRect> invalidatedRects;
+    std::vector<listctrl::ListRect> invalidatedRects;
     std::vector<ScrollBarCall> scrollBarCalls;
     std::vector<uint32_t> timersSet, timersKilled;
     std::vector<NotifyCall> notifications;
     int focusCalls = 0;
     int titleTipHides = 0;
-    std::vector<ListPoint> imageSizes;
-    std::vector<std::pair<int32_t, ListRect>> imageRows;
+    std::vector<listctrl::ListPoint> imageSizes;
+    std::vector<std::pair<int32_t, listctrl::ListRect>> imageRows;
     std::vector<BlitCall> blits;
     int imageReleases = 0;
 
-    ListPoint clientSize() override { return size; }
+    listctrl::ListPoint clientSize() override { return size; }
     void invalidate(bool) override { ++invalidations; }
-    void invalidateRect(const ListRect& rect, bool) override { invalidatedRects.push_back(rect); }
+    void invalidateRect(const listctrl::ListRect& rect, bool) override
+    {
+        invalidatedRects.push_back(rect);
+    }
     void updateNow() override {}
     bool setScrollBar(int32_t bar, int32_t max, int32_t page, int32_t pos) override
     {
@@ -74,23 +77,23 @@ public:
     uint32_t tickCount() override { return now; }
     bool isShiftDown() override { return shift; }
     bool isCtrlDown() override { return ctrl; }
-    ListPoint messagePos() override { return mouse; }
+    listctrl::ListPoint messagePos() override { return mouse; }
     int32_t mouseScreenX() override { return mouse.x; }
-    void setCursor(ListCursor) override {}
+    void setCursor(listctrl::ListCursor) override {}
     void beginWaitCursor() override {}
     void endWaitCursor() override {}
-    int32_t measureText(ListFont, const std::wstring& text) override
+    int32_t measureText(listctrl::ListFont, const std::wstring& text) override
     {
         return 7 * static_cast<int32_t>(text.size());
     }
-    bool formatLocaleDate(const ListDateTime& t, std::wstring& out) override
+    bool formatLocaleDate(const listctrl::ListDateTime& t, std::wstring& out) override
     {
         wchar_t buffer[32];
         std::swprintf(buffer, 32, L"%02u.%02u.%04u", t.wDay, t.wMonth, t.wYear);
         out = buffer;
         return true;
     }
-    bool formatLocaleTime(const ListDateTime& t, std::wstring& out) override
+    bool formatLocaleTime(const listctrl::ListDateTime& t, std::wstring& out) override
     {
         if (t.wYear != 0 || t.wMonth != 0 || t.wDay != 0)
             return false;  // the list passes the time alone
@@ -99,14 +102,14 @@ public:
         out = buffer;
         return true;
     }
-    bool showTitleTip(const ListRect&, const std::wstring&, const std::wstring&) override
+    bool showTitleTip(const listctrl::ListRect&, const std::wstring&, const std::wstring&) override
     {
         return true;
     }
     void hideTitleTip() override { ++titleTipHides; }
-    void showRowToolTip(const ListRect&, const std::wstring&) override {}
+    void showRowToolTip(const listctrl::ListRect&, const std::wstring&) override {}
     void hideRowToolTip() override {}
-    void showDropArrows(ListPoint) override {}
+    void showDropArrows(listctrl::ListPoint) override {}
     void hideDropArrows() override {}
     bool prepareScrollImage(int32_t width, int32_t height) override
     {
@@ -114,21 +117,22 @@ public:
         return scrollImageOk;
     }
     void paintScrollImageBackground() override {}
-    void paintScrollImageRow(int32_t item, const ListRect& row) override
+    void paintScrollImageRow(int32_t item, const listctrl::ListRect& row) override
     {
         imageRows.push_back({item, row});
     }
-    void blitScrollImage(const ListRect& destination, int32_t sourceX, int32_t sourceY) override
+    void blitScrollImage(const listctrl::ListRect& destination, int32_t sourceX,
+                         int32_t sourceY) override
     {
         blits.push_back({destination, sourceX, sourceY});
     }
     void releaseScrollImage() override { ++imageReleases; }
     void postKeyDown(uint32_t) override {}
-    bool openEditor(const ListEditorRequest&) override { return false; }
+    bool openEditor(const listctrl::ListEditorRequest&) override { return false; }
     bool startColumnDrag(int32_t) override { return false; }
 };
 
-inline void PrintTo(const ListRect& r, std::ostream* os)
+inline void PrintTo(const listctrl::ListRect& r, std::ostream* os)
 {
     *os << "(" << r.left << ", " << r.top << ", " << r.right << ", " << r.bottom << ")";
 }

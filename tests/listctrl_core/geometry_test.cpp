@@ -4,6 +4,8 @@
 #include "FakeHost.h"
 #include "listctrl/ListCtrlData.h"
 
+using namespace listctrl;
+
 namespace {
 
 using List = CListCtrlData<int>;
@@ -183,7 +185,7 @@ TEST_F(Geometry, VisibleRows)
         EXPECT_EQ(list.visibleRowCount(false), c.full) << c.clientHeight;
         EXPECT_EQ(list.visibleRowCount(true), c.partial) << c.clientHeight;
     }
-    list.host = nullptr;  // no window: a zero client area still shows one row
+    list.host = nullListHost();  // no window: a zero client area still shows one row
     EXPECT_EQ(list.visibleRowCount(true), 1);
 }
 

@@ -6,6 +6,8 @@
 #include "FakeHost.h"
 #include "listctrl/ListCtrlData.h"
 
+using namespace listctrl;
+
 // Outside the anonymous namespace, so the explicit instantiation below has external linkage.
 struct Tag {
     int id;

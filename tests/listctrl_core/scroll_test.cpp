@@ -5,6 +5,8 @@
 #include "FakeHost.h"
 #include "listctrl/ListCtrlData.h"
 
+using namespace listctrl;
+
 namespace {
 
 using List = CListCtrlData<int>;

@@ -28,7 +28,7 @@ public:
         bitmap_.reset(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
         bits_ = static_cast<uint32_t*>(bits);
         previous_ = SelectObject(memory_.get(), bitmap_.get());
-        fillSolid(memory_.get(), RECT{0, 0, width, height}, RGB(255, 0, 255));
+        listctrl::fillSolid(memory_.get(), RECT{0, 0, width, height}, RGB(255, 0, 255));
     }
     Canvas(const Canvas&) = delete;
     Canvas& operator=(const Canvas&) = delete;
@@ -89,8 +89,8 @@ public:
 private:
     int width_;
     int height_;
-    MemoryDC memory_;
-    Bitmap bitmap_;
+    winlayer::MemoryDC memory_;
+    winlayer::Bitmap bitmap_;
     uint32_t* bits_ = nullptr;
     HGDIOBJ previous_ = nullptr;
 };

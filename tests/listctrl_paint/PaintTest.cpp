@@ -16,6 +16,9 @@
 #include "tests/listctrl_core/FakeHost.h"
 #include "tests/listctrl_paint/Canvas.h"
 
+using namespace winlayer;
+using namespace listctrl;
+
 namespace {
 
 // A painted list asks its window only for its size and whether it has the focus.

@@ -12,6 +12,9 @@
 #include "showcase/Showcase.h"
 #include "tests/listctrl_paint/Canvas.h"
 
+using namespace winlayer;
+using namespace listctrl;
+
 namespace {
 
 void pumpMessages()

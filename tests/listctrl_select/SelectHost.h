@@ -8,22 +8,22 @@
 
 class SelectHost : public FakeHost {
 public:
-    std::vector<ListCursor> cursors;
+    std::vector<listctrl::ListCursor> cursors;
     int waitBegins = 0, waitEnds = 0;
-    std::vector<ListEditorRequest> editors;
+    std::vector<listctrl::ListEditorRequest> editors;
     bool editorOpens = false;
 
-    void setCursor(ListCursor cursor) override { cursors.push_back(cursor); }
+    void setCursor(listctrl::ListCursor cursor) override { cursors.push_back(cursor); }
     void beginWaitCursor() override { ++waitBegins; }
     void endWaitCursor() override { ++waitEnds; }
-    bool openEditor(const ListEditorRequest& request) override
+    bool openEditor(const listctrl::ListEditorRequest& request) override
     {
         editors.push_back(request);
         return editorOpens;
     }
 };
 
-using TestList = CListCtrlData<int>;
+using TestList = listctrl::CListCtrlData<int>;
 
 // A list in a 400 x 300 window with 20-pixel rows under a 20-pixel header: rows 0 .. 13 are fully
 // visible, row r spans y = 20 + 20 r .. 40 + 20 r.
@@ -36,9 +36,9 @@ inline void attachHost(TestList& list, SelectHost& host)
 }
 
 // Client point inside the cell at (item, position), vpos and hpos 0.
-inline ListPoint cellPoint(const TestList& list, int32_t item, int32_t position)
+inline listctrl::ListPoint cellPoint(const TestList& list, int32_t item, int32_t position)
 {
-    return ListPoint{list.columnLeft(position) + 5, 20 + 20 * item + 10};
+    return listctrl::ListPoint{list.columnLeft(position) + 5, 20 + 20 * item + 10};
 }
 
 inline std::vector<int32_t> selected(const TestList& list)

@@ -5,6 +5,8 @@
 
 #include "SelectHost.h"
 
+using namespace listctrl;
+
 namespace {
 
 constexpr uint32_t kTab = 0x09, kSpace = 0x20, kPrior = 0x21, kNext = 0x22, kEnd = 0x23,

@@ -7,6 +7,8 @@
 
 #include "SelectHost.h"
 
+using namespace listctrl;
+
 // Every member compiles for an instantiation of its own.
 template class CListImpl<CListCtrlData<int>>;
 

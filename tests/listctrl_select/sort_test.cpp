@@ -7,6 +7,8 @@
 
 #include "SelectHost.h"
 
+using namespace listctrl;
+
 namespace {
 
 // Columns: 0 check box, 1 "Used Tags" (names), 2 "Values". Each row's data is its number when

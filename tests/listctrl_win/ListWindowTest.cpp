@@ -12,6 +12,9 @@
 
 #include "listctrl/win/ListCtrl.h"
 
+using namespace winlayer;
+using namespace listctrl;
+
 namespace {
 
 constexpr int kListId = 1000;
@@ -241,8 +244,8 @@ TEST_F(ListWindowTest, InitialiseSetsRowAndHeaderHeightFromTheMessageFont)
     EXPECT_EQ(ImageList_GetImageCount(list.resources.images.get()), 10);
     EXPECT_NE(list.listFont, nullptr);
     EXPECT_NE(list.linkFont, nullptr);
-    EXPECT_NE(list.headerClipboardFormat, 0u);
-    EXPECT_EQ(list.headerClipboardFormat, RegisterClipboardFormatW(L"HEADERCLIPBOARDFORMAT"));
+    EXPECT_NE(list.dragDrop.headerFormat(), 0u);
+    EXPECT_EQ(list.dragDrop.headerFormat(), RegisterClipboardFormatW(L"HEADERCLIPBOARDFORMAT"));
     EXPECT_TRUE(list.resizeCursor);
     EXPECT_TRUE(list.linkCursor);
 }

@@ -7,6 +7,9 @@
 
 #include "listctrl/win/ListCtrl.h"
 
+using namespace winlayer;
+using namespace listctrl;
+
 namespace {
 
 // The same list under a class that the window layer registers with its own procedure, so a

@@ -9,6 +9,8 @@
 
 #include <vector>
 
+using namespace winlayer;
+
 namespace {
 
 // Under Wine on a bare X server every visible top-level window takes about two seconds to go

@@ -7,6 +7,8 @@
 #include <type_traits>
 #include <utility>
 
+using namespace winlayer;
+
 namespace {
 
 bool alive(HGDIOBJ object) { return GetObjectType(object) != 0; }

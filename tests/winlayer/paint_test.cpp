@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace winlayer;
+
 namespace {
 
 constexpr COLORREF red = RGB(255, 0, 0);

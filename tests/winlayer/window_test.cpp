@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+using namespace winlayer;
+
 namespace {
 
 // A plain window class whose procedure answers every WM_USER-range message with 1000 + offset,
@@ -80,6 +82,7 @@ public:
             Row::message(WM_USER + 7, &CTestWnd::onThrow),
             Row::command(10, &CTestWnd::onCommand),
             Row::commands(20, 29, &CTestWnd::onCommand),
+            Row::command(CBN_KILLFOCUS, 40, &CTestWnd::onCommand),
             Row::notify(-1505, &CTestWnd::onNotify),
             Row::notify(7, -1506, &CTestWnd::onNotify),
             Row::chain<CMixin>(),
@@ -208,25 +211,33 @@ TEST_F(WindowTest, RowsRunInOrderAndDecliningPassesOn)
     EXPECT_EQ(0, send(WM_USER + 21));   // no row: DefWindowProcW
 }
 
-TEST_F(WindowTest, CommandsMatchByIdAndNotificationsByCodeAndSender)
+TEST_F(WindowTest, CommandsMatchByIdOrCodeAndIdAndNotificationsByCodeAndSender)
 {
     wnd.log.clear();
     send(WM_COMMAND, MAKEWPARAM(10, EN_CHANGE));
     send(WM_COMMAND, MAKEWPARAM(25, BN_CLICKED));
     send(WM_COMMAND, MAKEWPARAM(30, BN_CLICKED));
+    send(WM_COMMAND, MAKEWPARAM(40, CBN_SETFOCUS));   // the code-and-id row wants another code
+    send(WM_COMMAND, MAKEWPARAM(41, CBN_KILLFOCUS));  // ... and another control
+    send(WM_COMMAND, MAKEWPARAM(40, CBN_KILLFOCUS));
     NMHDR header{nullptr, 3, static_cast<UINT>(-1505)};
     EXPECT_EQ(55, send(WM_NOTIFY, 3, reinterpret_cast<LPARAM>(&header)));
     header = {nullptr, 7, static_cast<UINT>(-1506)};
     EXPECT_EQ(55, send(WM_NOTIFY, 7, reinterpret_cast<LPARAM>(&header)));
     header = {nullptr, 8, static_cast<UINT>(-1506)};
     EXPECT_EQ(0, send(WM_NOTIFY, 8, reinterpret_cast<LPARAM>(&header)));
-    EXPECT_EQ((std::vector<std::wstring>{L"command 10/" + std::to_wstring(EN_CHANGE),
-                                         L"command 25/0", L"notify 3/-1505", L"notify 7/-1506"}),
-              wnd.log);
+    EXPECT_EQ(
+        (std::vector<std::wstring>{L"command 10/" + std::to_wstring(EN_CHANGE), L"command 25/0",
+                                   L"command 40/" + std::to_wstring(CBN_KILLFOCUS),
+                                   L"notify 3/-1505", L"notify 7/-1506"}),
+        wnd.log);
 }
 
 TEST_F(WindowTest, ThrowingHandlerCountsAsUnhandled)
 {
+#ifndef NDEBUG
+    GTEST_SKIP() << "a debug build stops at a throwing handler";
+#endif
     EXPECT_EQ(0, send(WM_USER + 7));
     EXPECT_TRUE(IsWindow(wnd.hwnd()));
 }
@@ -315,6 +326,70 @@ TEST(Subclass, UnhandledGoesToPreviousProcedureUntilGivenBack)
     EXPECT_EQ(original, GetWindowLongPtrW(window, GWLP_WNDPROC));
     EXPECT_EQ(1001, SendMessageW(window, WM_USER + 1, 0, 0));
     DestroyWindow(window);
+}
+
+// Another procedure installed over ours, as a control's own subclassing does.
+WNDPROC procBelowOther = nullptr;
+LRESULT CALLBACK otherProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_USER + 30)
+        return 30;
+    return CallWindowProcW(procBelowOther, window, message, wParam, lParam);
+}
+void installOther(HWND window)
+{
+    procBelowOther = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(otherProc)));
+}
+void removeOther(HWND window)
+{
+    SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(procBelowOther));
+}
+
+TEST(Subclass, StacksUnderAnotherProcedureAndStepsOutWhenOnTopAgain)
+{
+    HWND window = createPlainWindow();
+    ASSERT_NE(nullptr, window);
+    const auto original = GetWindowLongPtrW(window, GWLP_WNDPROC);
+    CTestWnd wnd;
+    ASSERT_TRUE(wnd.subclassWindow(window));
+    installOther(window);
+    EXPECT_EQ(30, SendMessageW(window, WM_USER + 30, 0, 0));  // the procedure on top
+    EXPECT_EQ(7, SendMessageW(window, WM_USER + 1, 0, 0));    // ours, below it
+    EXPECT_EQ(1010, SendMessageW(window, WM_USER + 10, 0, 0));
+
+    // Letting go below the other procedure must not cut it off the chain.
+    EXPECT_EQ(window, wnd.unsubclassWindow());
+    EXPECT_EQ(nullptr, wnd.hwnd());
+    EXPECT_EQ(reinterpret_cast<LONG_PTR>(otherProc), GetWindowLongPtrW(window, GWLP_WNDPROC));
+    EXPECT_EQ(30, SendMessageW(window, WM_USER + 30, 0, 0));
+    EXPECT_EQ(1001, SendMessageW(window, WM_USER + 1, 0, 0));  // inert: straight to the original
+    CTestWnd second;
+    EXPECT_FALSE(second.subclassWindow(window));  // the inert procedure is still in the chain
+
+    // The other procedure goes: ours is on top again and steps out at the next message.
+    removeOther(window);
+    EXPECT_EQ(1001, SendMessageW(window, WM_USER + 1, 0, 0));
+    EXPECT_EQ(original, GetWindowLongPtrW(window, GWLP_WNDPROC));
+    ASSERT_TRUE(second.subclassWindow(window));
+    EXPECT_EQ(7, SendMessageW(window, WM_USER + 1, 0, 0));
+    EXPECT_EQ(window, second.unsubclassWindow());
+    EXPECT_EQ(original, GetWindowLongPtrW(window, GWLP_WNDPROC));
+    DestroyWindow(window);
+}
+
+TEST(Subclass, ObjectGoneBelowAnotherProcedureLeavesTheChainWhole)
+{
+    HWND window = createPlainWindow();
+    ASSERT_NE(nullptr, window);
+    {
+        CTestWnd wnd;
+        ASSERT_TRUE(wnd.subclassWindow(window));
+        installOther(window);
+    }
+    EXPECT_EQ(30, SendMessageW(window, WM_USER + 30, 0, 0));
+    EXPECT_EQ(1001, SendMessageW(window, WM_USER + 1, 0, 0));
+    DestroyWindow(window);  // the inert procedure steps out at the window's end
 }
 
 TEST(Subclass, RefusesWhatItCannotServe)

@@ -1,5 +1,7 @@
 #include "winlayer/AppModule.h"
 
+namespace winlayer {
+
 namespace {
 HINSTANCE currentInstance = nullptr;
 }
@@ -22,3 +24,5 @@ HINSTANCE moduleInstance() noexcept
 {
     return currentInstance != nullptr ? currentInstance : GetModuleHandleW(nullptr);
 }
+
+}  // namespace winlayer

@@ -1,5 +1,7 @@
 #include "winlayer/DialogResize.h"
 
+namespace winlayer {
+
 RECT resizedRect(const RECT& initial, UINT flags, int dx, int dy) noexcept
 {
     RECT rect = initial;
@@ -117,3 +119,5 @@ void DialogResizer::layout(int clientWidth, int clientHeight) noexcept
     if (batch != nullptr)
         EndDeferWindowPos(batch);
 }
+
+}  // namespace winlayer

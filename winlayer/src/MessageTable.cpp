@@ -1,5 +1,7 @@
 #include "winlayer/MessageTable.h"
 
+namespace winlayer {
+
 namespace {
 
 // WM_PARENTNOTIFY for a button press carries the point, in the parent's client coordinates,
@@ -78,3 +80,5 @@ bool reflectNotification(HWND parent, UINT message, WPARAM wParam, LPARAM lParam
     result = SendMessageW(child, reflectedMessage(message), wParam, lParam);
     return true;
 }
+
+}  // namespace winlayer

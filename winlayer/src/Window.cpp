@@ -1,12 +1,19 @@
 #include "winlayer/Window.h"
 
+#include <cassert>
+#include <cwchar>
 #include <utility>
+
+namespace winlayer {
 
 namespace {
 
 // The object serving a window is found through a window property rather than GWLP_USERDATA,
 // which belongs to the window's own class (controls and dialogs use it).
 const wchar_t* const objectProperty = L"winlayer.object";
+// The procedure below this layer's, kept on the window while this layer's procedure is in its
+// chain: an object that lets go while another procedure is on top leaves ours there, inert.
+const wchar_t* const previousProperty = L"winlayer.previous";
 
 // The object whose window or dialog is being created on this thread.
 struct Creation {
@@ -177,12 +184,22 @@ void CWindowBase::bindTo(HWND target, WNDPROC previous, Binding how) noexcept
     SetPropW(target, objectProperty, this);
 }
 
-// Takes this layer's procedure and property off the window, leaving previousProc for messages
-// that are still being processed.
+void CWindowBase::keepPrevious() noexcept
+{
+    if (bindingKind != Binding::dialog)
+        SetPropW(boundWindow, previousProperty, reinterpret_cast<HANDLE>(previousProc));
+}
+
+// Lets go of the window. With this layer's procedure on top the previous one goes back; below
+// another procedure it stays, inert, passing everything on to the previous procedure (which
+// stays on the window for it) until it is on top again. The object keeps previousProc for
+// messages that are still being processed.
 void CWindowBase::unbind() noexcept
 {
-    if (bindingKind != Binding::dialog && currentProc(boundWindow) == windowProc)
+    if (bindingKind != Binding::dialog && currentProc(boundWindow) == windowProc) {
         SetWindowLongPtrW(boundWindow, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previousProc));
+        RemovePropW(boundWindow, previousProperty);
+    }
     if (GetPropW(boundWindow, objectProperty) == this)
         RemovePropW(boundWindow, objectProperty);
     boundWindow = nullptr;
@@ -191,7 +208,10 @@ void CWindowBase::unbind() noexcept
 
 bool CWindowBase::installProc(HWND target) noexcept
 {
-    if (boundWindow != nullptr || !IsWindow(target) || GetPropW(target, objectProperty) != nullptr)
+    // An inert procedure of this layer still in the chain would run the table a second time.
+    if (boundWindow != nullptr || !IsWindow(target) ||
+        GetPropW(target, objectProperty) != nullptr ||
+        GetPropW(target, previousProperty) != nullptr)
         return false;
     // Messages of a window run on its own thread; an object serves windows of its thread only.
     if (GetWindowThreadProcessId(target, nullptr) != GetCurrentThreadId())
@@ -205,12 +225,13 @@ bool CWindowBase::installProc(HWND target) noexcept
         return false;
     }
     previousProc = reinterpret_cast<WNDPROC>(previous);
+    keepPrevious();
     return true;
 }
 
 HWND CWindowBase::removeProc() noexcept
 {
-    if (bindingKind != Binding::subclassed || currentProc(boundWindow) != windowProc)
+    if (bindingKind != Binding::subclassed)
         return nullptr;
     HWND target = boundWindow;
     unbind();
@@ -256,6 +277,7 @@ LRESULT CALLBACK CWindowBase::creationHook(int code, WPARAM wParam, LPARAM lPara
                                : nullptr;
         if (record != nullptr && record->object->boundWindow == nullptr) {
             record->object->bindTo(target, currentProc(target), Binding::created);
+            record->object->keepPrevious();
             SetWindowLongPtrW(target, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(windowProc));
         }
     }
@@ -292,9 +314,27 @@ bool CWindowBase::processSafely(HWND target, UINT message, WPARAM wParam, LPARAM
     try {
         return ProcessWindowMessage(target, message, wParam, lParam, result);
     } catch (...) {
+        wchar_t trace[96];
+        std::swprintf(trace, 96, L"winlayer: a handler of message 0x%04X threw\n", message);
+        OutputDebugStringW(trace);
+        assert(!"a message handler threw; handlers report failures instead");
         result = 0;
         return false;
     }
+}
+
+// This layer's procedure after its object let go while another procedure was on top.
+LRESULT CWindowBase::inertProc(HWND target, UINT message, WPARAM wParam, LPARAM lParam) noexcept
+{
+    auto previous = reinterpret_cast<WNDPROC>(GetPropW(target, previousProperty));
+    if (previous == nullptr)
+        return DefWindowProcW(target, message, wParam, lParam);
+    if (currentProc(target) == windowProc || message == WM_NCDESTROY) {
+        // On top again (the procedure above went), or the window's end: step out of the chain.
+        SetWindowLongPtrW(target, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previous));
+        RemovePropW(target, previousProperty);
+    }
+    return CallWindowProcW(previous, target, message, wParam, lParam);
 }
 
 // The end of a message: after the window's WM_NCDESTROY, once no message of it is running any
@@ -315,7 +355,7 @@ LRESULT CALLBACK CWindowBase::windowProc(HWND target, UINT message, WPARAM wPara
 {
     auto* self = static_cast<CWindowBase*>(GetPropW(target, objectProperty));
     if (self == nullptr)
-        return DefWindowProcW(target, message, wParam, lParam);
+        return inertProc(target, message, wParam, lParam);
     ++self->messageDepth;
     LRESULT result = 0;
     if (!self->processSafely(target, message, wParam, lParam, result))
@@ -350,3 +390,5 @@ INT_PTR CALLBACK CWindowBase::dialogProc(HWND target, UINT message, WPARAM wPara
     SetWindowLongPtrW(target, DWLP_MSGRESULT, result);
     return TRUE;
 }
+
+}  // namespace winlayer

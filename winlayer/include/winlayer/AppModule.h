@@ -15,6 +15,8 @@
 // moduleInstance() is the executable's own handle, so tests need no module object.
 #include <windows.h>
 
+namespace winlayer {
+
 class CAppModule {
 public:
     CAppModule() = default;
@@ -32,3 +34,5 @@ private:
 
 // The instance of the module object in use, or of the executable when none is.
 HINSTANCE moduleInstance() noexcept;
+
+}  // namespace winlayer

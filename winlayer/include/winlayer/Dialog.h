@@ -26,6 +26,8 @@
 // doModal returns the value given to endDialog, or -1 when the dialog cannot be created.
 #include "winlayer/Window.h"
 
+namespace winlayer {
+
 template <class T>
 class CDialogImpl : public CWindowBase {
 public:
@@ -85,3 +87,5 @@ private:
         return 0;
     }
 };
+
+}  // namespace winlayer

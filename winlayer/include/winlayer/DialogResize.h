@@ -27,6 +27,8 @@
 #include <iterator>
 #include <vector>
 
+namespace winlayer {
+
 inline constexpr UINT DLSZ_SIZE_X = 0x1;
 inline constexpr UINT DLSZ_SIZE_Y = 0x2;
 inline constexpr UINT DLSZ_MOVE_X = 0x4;
@@ -100,3 +102,5 @@ public:
 private:
     DialogResizer resizer;
 };
+
+}  // namespace winlayer

@@ -18,6 +18,8 @@
 
 #include <windows.h>
 
+namespace winlayer {
+
 // Paints `rect` (client coordinates) of a window into `target` by way of a memory bitmap:
 // `paint(memoryDC)` draws in client coordinates. The fallback draws into `target` directly.
 template <class Paint>
@@ -75,3 +77,5 @@ private:
         return 0;
     }
 };
+
+}  // namespace winlayer

@@ -24,6 +24,8 @@
 
 #include <utility>
 
+namespace winlayer {
+
 template <class H>
 struct GdiObjectTraits {
     using Type = H;
@@ -303,3 +305,5 @@ private:
 
     I* pointer = nullptr;
 };
+
+}  // namespace winlayer

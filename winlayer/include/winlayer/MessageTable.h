@@ -12,7 +12,9 @@
 //             Row::message(WM_CREATE, &CMyWnd::onCreate),
 //             Row::messages(WM_MOUSEFIRST, WM_MOUSELAST, &CMyWnd::onMouse),
 //             Row::command(IDOK, &CMyWnd::onOK),
+//             Row::command(CBN_KILLFOCUS, IDC_EDITOR, &CMyWnd::onEditorFocusLost),
 //             Row::notify(LN_ENDEDIT, &CMyWnd::onEndEdit),
+//             Row::notify(IDC_EDITOR, DTN_CLOSEUP, &CMyWnd::onEditorClosed),
 //             Row::chain<CDoubleBufferImpl<CMyWnd>>(),
 //             Row::reflect(),
 //         };
@@ -28,13 +30,17 @@
 // object with the same function; true there ends the walk. A reflect row sends the notifications
 // that a child sends to its parent back to that child, with the message number raised by WMR_BASE
 // (0x2000), and answers with the child's result; a message that names no child goes on down the
-// table. Commands match by control id alone, whatever the notification code; WM_COMMAND from a
-// menu or accelerator carries its command id the same way. Inside a class template the chain
+// table. command(id) and commands(low, high) match by control id whatever the notification code
+// (WM_COMMAND from a menu or accelerator carries its command id the same way); command(code, id)
+// matches only that notification code from that control. notify(code) matches the code from any
+// control, notify(id, code) only from the control with that id. Inside a class template the chain
 // rows are spelt Row::template chain<B>().
 #include <windows.h>
 
 #include <cstddef>
 #include <type_traits>
+
+namespace winlayer {
 
 // Reflected messages: what a control receives when its parent reflects a notification.
 inline constexpr UINT WMR_BASE = 0x2000;
@@ -77,11 +83,13 @@ struct MessageRow {
 
     enum class Kind : unsigned char { messages, commands, notify, chain, reflect };
     static constexpr UINT_PTR anyId = ~UINT_PTR{0};
+    static constexpr UINT anyCode = ~UINT{0};
 
     Kind kind = Kind::messages;
     UINT first = 0;         // first message, first command id, or notification code
     UINT last = 0;          // last message or last command id
     UINT_PTR from = anyId;  // notify: the sending control's id, anyId for every control
+    UINT code = anyCode;    // commands: the notification code, anyCode for every code
     Handler handler = nullptr;
     CommandHandler commandHandler = nullptr;
     NotifyHandler notifyHandler = nullptr;
@@ -102,6 +110,12 @@ struct MessageRow {
     static constexpr MessageRow command(UINT id, CommandHandler h) noexcept
     {
         return commands(id, id, h);
+    }
+    static constexpr MessageRow command(WORD notificationCode, UINT id, CommandHandler h) noexcept
+    {
+        MessageRow row = commands(id, id, h);
+        row.code = notificationCode;
+        return row;
     }
     static constexpr MessageRow commands(UINT low, UINT high, CommandHandler h) noexcept
     {
@@ -167,7 +181,8 @@ struct MessageRow {
                 result = (self.*handler)(number, wParam, lParam, handled);
                 return handled;
             case Kind::commands:
-                if (number != WM_COMMAND || LOWORD(wParam) < first || LOWORD(wParam) > last)
+                if (number != WM_COMMAND || LOWORD(wParam) < first || LOWORD(wParam) > last ||
+                    (code != anyCode && HIWORD(wParam) != code))
                     return false;
                 result = (self.*commandHandler)(HIWORD(wParam), LOWORD(wParam),
                                                 reinterpret_cast<HWND>(lParam), handled);
@@ -201,3 +216,5 @@ bool dispatchMessageTable(std::type_identity_t<C>& self, const MessageRow<C> (&r
     }
     return false;
 }
+
+}  // namespace winlayer

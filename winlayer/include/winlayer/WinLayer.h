@@ -7,3 +7,15 @@
 #include "winlayer/Handles.h"
 #include "winlayer/MessageTable.h"
 #include "winlayer/Window.h"
+
+namespace winlayer {
+
+}  // namespace winlayer
+
+#include "winlayer/AppModule.h"
+#include "winlayer/Dialog.h"
+#include "winlayer/DialogResize.h"
+#include "winlayer/DoubleBuffer.h"
+#include "winlayer/Handles.h"
+#include "winlayer/MessageTable.h"
+#include "winlayer/Window.h"

@@ -21,12 +21,18 @@
 //
 // Conventions: one object serves at most one window at a time, and a window is served by at most
 // one object of this layer (subclassWindow refuses a window that has one, or one of another
-// thread). Objects are neither copied nor moved: the window refers to them. The window procedures
-// are noexcept; a handler that throws makes its message count as unhandled. After WM_NCDESTROY
+// thread). Objects are neither copied nor moved: the window refers to them. After WM_NCDESTROY
 // (once the outermost message of the window has returned) the object lets go of the window, and
 // OnFinalMessage(window) is the last call it gets for it; it may delete the object, which nothing
 // else of a handler may. An object destroyed while it still serves a window puts the window's
-// previous procedure back first.
+// previous procedure back first (or, below another procedure, leaves its own inert there, as
+// unsubclassWindow does).
+//
+// Exceptions: handlers report failures through their results, not by throwing; the window
+// procedures are noexcept and a throw cannot cross into the system. A handler that throws anyway
+// is a fault: it leaves a trace (OutputDebugStringW, with the message number), a debug build then
+// stops at an assert, and a release build counts the message as unhandled, so it goes on to the
+// previous procedure (or the dialog manager) as if the table had no row for it.
 #include "winlayer/AppModule.h"
 #include "winlayer/MessageTable.h"
 
@@ -34,12 +40,19 @@
 
 #include <cwchar>
 
+namespace winlayer {
+
+// System cursor ids as wide resource names. The IDC_* macros follow UNICODE, so a header that uses
+// them with the W functions fails in a program built without it.
+inline const wchar_t* const kArrowCursor = MAKEINTRESOURCEW(32512);  // IDC_ARROW
+inline const wchar_t* const kWaitCursor = MAKEINTRESOURCEW(32514);   // IDC_WAIT
+
 // What a created window's class and the window itself look like.
 struct WindowTraits {
     const wchar_t* className = nullptr;  // null: a name private to the implementing class
     UINT classStyle = 0;
-    const wchar_t* cursor = IDC_ARROW;  // a system cursor id (IDC_*), null for none
-    int background = COLOR_WINDOW;      // a system colour index (COLOR_*), -1 for no brush
+    const wchar_t* cursor = kArrowCursor;  // a system cursor (kArrowCursor, ...), null for none
+    int background = COLOR_WINDOW;         // a system colour index (COLOR_*), -1 for no brush
     DWORD style = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN | WS_CLIPSIBLINGS;
     DWORD exStyle = 0;
     // Non-null: a superclass of this existing class (for example L"EDIT"): its class styles,
@@ -84,7 +97,7 @@ public:
     HWND getDlgItem(int id) const noexcept { return GetDlgItem(boundWindow, id); }
     bool centerWindow(HWND over = nullptr) const noexcept
     {
-        return ::centerWindow(boundWindow, over);
+        return winlayer::centerWindow(boundWindow, over);
     }
     bool destroyWindow() noexcept
     {
@@ -110,7 +123,9 @@ private:
     static INT_PTR CALLBACK dialogProc(HWND window, UINT message, WPARAM wParam,
                                        LPARAM lParam) noexcept;
     static LRESULT CALLBACK creationHook(int code, WPARAM wParam, LPARAM lParam) noexcept;
+    static LRESULT inertProc(HWND target, UINT message, WPARAM wParam, LPARAM lParam) noexcept;
     void bindTo(HWND target, WNDPROC previous, Binding how) noexcept;
+    void keepPrevious() noexcept;
     void unbind() noexcept;
     bool processSafely(HWND target, UINT message, WPARAM wParam, LPARAM lParam,
                        LRESULT& result) noexcept;
@@ -162,8 +177,11 @@ public:
     // previous one for what the table leaves unhandled. False when the window is invalid, already
     // served by an object of this layer, or the procedure cannot be installed.
     bool subclassWindow(HWND target) noexcept { return installProc(target); }
-    // Gives a subclassed window its previous procedure back; the window, or null when this object
-    // served none or another procedure has been installed over this layer's since.
+    // Lets go of a subclassed window; the window, or null when this object served none. With this
+    // layer's procedure still on top the previous procedure goes back at once. When another
+    // procedure was installed over it since, this layer's procedure stays in the chain, inert: it
+    // passes every message on to the previous one, and steps out once it is on top again or the
+    // window ends. Until then no object of this layer can subclass the window.
     HWND unsubclassWindow() noexcept { return removeProc(); }
 
 private:
@@ -175,3 +193,5 @@ private:
         return name;
     }
 };
+
+}  // namespace winlayer

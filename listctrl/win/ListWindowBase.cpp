@@ -1,0 +1,371 @@
+#include "listctrl/win/ListWindowBase.h"
+
+#include "resources/resource.h"
+#include "winlayer/AppModule.h"
+
+namespace listctrl {
+
+ListPoint CListWindowBase::clientSize()
+{
+    RECT client{};
+    if (!GetClientRect(listWindow(), &client))
+        return ListPoint{};
+    return ListPoint{client.right, client.bottom};
+}
+
+// Adding rows asks for a whole repaint per row, and each invalidation is a round trip to the
+// window server, so one request stands for all until the paint that validates it.
+void CListWindowBase::invalidate(bool erase)
+{
+    if (coversRequest(erase))
+        return;
+    if (InvalidateRect(listWindow(), nullptr, erase))
+        markClientInvalid(erase);
+}
+
+void CListWindowBase::invalidateRect(const ListRect& rect, bool erase)
+{
+    if (coversRequest(erase))
+        return;
+    const RECT r = toRect(rect);
+    InvalidateRect(listWindow(), &r, erase);
+}
+
+void CListWindowBase::updateNow() { UpdateWindow(listWindow()); }
+
+bool CListWindowBase::setScrollBar(int32_t bar, int32_t max, int32_t page, int32_t pos)
+{
+    HWND window = listWindow();
+    if (window == nullptr)
+        return false;
+    SCROLLINFO info{};
+    info.cbSize = sizeof(info);
+    info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+    info.nMin = 0;
+    info.nMax = max;
+    info.nPage = page > 0 ? static_cast<UINT>(page) : 0;
+    info.nPos = pos;
+    // Drawing the bar at once costs milliseconds per call (once per added row); the frame's next
+    // paint draws it instead, coalesced with the repaint the core asks for anyway. Setting the
+    // values stays immediate (cheap, and GetScrollInfo and a thumb drag see them at once); only
+    // the frame invalidation, which also covers the client area, is made once per paint.
+    SetScrollInfo(window, bar, &info, FALSE);
+    if (!frameInvalid &&
+        RedrawWindow(window, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_NOCHILDREN)) {
+        frameInvalid = true;
+        markClientInvalid(false);
+    }
+    return true;
+}
+
+int32_t CListWindowBase::scrollTrackPos(int32_t bar)
+{
+    SCROLLINFO info{};
+    info.cbSize = sizeof(info);
+    info.fMask = SIF_TRACKPOS;
+    if (!GetScrollInfo(listWindow(), bar, &info))
+        return 0;
+    return info.nTrackPos;
+}
+
+void CListWindowBase::setTimer(uint32_t id, uint32_t milliseconds)
+{
+    SetTimer(listWindow(), id, milliseconds, nullptr);
+}
+
+void CListWindowBase::killTimer(uint32_t id) { KillTimer(listWindow(), id); }
+
+void CListWindowBase::setCapture() { SetCapture(listWindow()); }
+
+void CListWindowBase::releaseCapture()
+{
+    if (hasCapture())
+        ReleaseCapture();
+}
+
+bool CListWindowBase::hasCapture()
+{
+    return listWindow() != nullptr && GetCapture() == listWindow();
+}
+
+void CListWindowBase::setFocus() { SetFocus(listWindow()); }
+
+bool CListWindowBase::hasFocus() { return listWindow() != nullptr && GetFocus() == listWindow(); }
+
+void CListWindowBase::notifyParent(int32_t item, int32_t subItem, int32_t code)
+{
+    HWND window = listWindow();
+    if (window == nullptr)
+        return;
+    const int id = GetDlgCtrlID(window);
+    NMLISTCELL cell{};
+    cell.hdr.hwndFrom = window;
+    cell.hdr.idFrom = static_cast<UINT_PTR>(id);
+    cell.hdr.code = static_cast<UINT>(code);
+    cell.item = item;
+    cell.subItem = subItem;
+    SendMessageW(GetParent(window), WM_NOTIFY, static_cast<WPARAM>(id),
+                 reinterpret_cast<LPARAM>(&cell));
+}
+
+uint32_t CListWindowBase::tickCount() { return GetTickCount(); }
+
+bool CListWindowBase::isShiftDown() { return GetKeyState(VK_SHIFT) < 0; }
+
+bool CListWindowBase::isCtrlDown() { return GetKeyState(VK_CONTROL) < 0; }
+
+ListPoint CListWindowBase::messagePos()
+{
+    const DWORD position = GetMessagePos();
+    POINT point{xOf(position), yOf(position)};
+    ScreenToClient(listWindow(), &point);
+    return ListPoint{point.x, point.y};
+}
+
+int32_t CListWindowBase::mouseScreenX() { return xOf(GetMessagePos()); }
+
+void CListWindowBase::setCursor(ListCursor cursor)
+{
+    switch (cursor) {
+        case ListCursor::resize:
+            SetCursor(resizeCursor.get());
+            break;
+        case ListCursor::link:
+            SetCursor(linkCursor.get());
+            break;
+        case ListCursor::arrow:
+            SetCursor(LoadCursorW(nullptr, winlayer::kArrowCursor));
+            break;
+    }
+}
+
+void CListWindowBase::beginWaitCursor()
+{
+    cursorBeforeWait = SetCursor(LoadCursorW(nullptr, winlayer::kWaitCursor));
+}
+
+void CListWindowBase::endWaitCursor() { SetCursor(cursorBeforeWait); }
+
+int32_t CListWindowBase::measureText(ListFont font, const std::wstring& text)
+{
+    winlayer::WindowDC dc(listWindow());
+    if (dc.get() == nullptr)
+        return -1;
+    HFONT chosen = font != nullptr ? static_cast<HFONT>(font) : resources.listFont.get();
+    winlayer::SelectObjectGuard select(dc.get(), chosen);
+    SIZE size{};
+    if (!GetTextExtentPoint32W(dc.get(), text.c_str(), static_cast<int>(text.size()), &size))
+        return -1;
+    return size.cx;
+}
+
+bool CListWindowBase::formatLocaleDate(const ListDateTime& time, std::wstring& out)
+{
+    const SYSTEMTIME st = toSystemTime(time);
+    wchar_t buffer[32];
+    if (GetDateFormatW(LOCALE_USER_DEFAULT, DATE_SHORTDATE, &st, nullptr, buffer, 32) == 0)
+        return false;
+    out = buffer;
+    return true;
+}
+
+bool CListWindowBase::formatLocaleTime(const ListDateTime& time, std::wstring& out)
+{
+    const SYSTEMTIME st = toSystemTime(time);
+    wchar_t buffer[32];
+    if (GetTimeFormatW(LOCALE_USER_DEFAULT, 0, &st, nullptr, buffer, 32) == 0)
+        return false;
+    out = buffer;
+    return true;
+}
+
+bool CListWindowBase::showTitleTip(const ListRect& textBox, const std::wstring& text,
+                                   const std::wstring& tip)
+{
+    RECT box = toRect(textBox);
+    MapWindowPoints(listWindow(), nullptr, reinterpret_cast<POINT*>(&box), 2);
+    return titleTip.show(box, text, tip);
+}
+
+void CListWindowBase::hideTitleTip() { titleTip.hide(); }
+
+void CListWindowBase::showRowToolTip(const ListRect& row, const std::wstring& text)
+{
+    if (toolTip == nullptr)
+        return;
+    const std::wstring shown = text.substr(0, kMaxToolTipText);
+    if (rowToolShown && row == rowToolRect && shown == rowToolText)
+        return;
+    removeRowTool();
+    std::wstring buffer = shown;
+    TTTOOLINFOW info = rowToolInfo();
+    info.rect = toRect(row);
+    info.lpszText = buffer.data();
+    SendMessageW(toolTip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&info));
+    SendMessageW(toolTip, TTM_ACTIVATE, TRUE, 0);
+    rowToolShown = true;
+    rowToolRect = row;
+    rowToolText = shown;
+}
+
+void CListWindowBase::hideRowToolTip()
+{
+    if (toolTip == nullptr)
+        return;
+    SendMessageW(toolTip, TTM_ACTIVATE, FALSE, 0);
+    removeRowTool();
+}
+
+// The arrows' tips meet at the boundary point: the window's top-left goes 7 pixels left of it and
+// half the window's height above it.
+void CListWindowBase::showDropArrows(ListPoint boundary)
+{
+    POINT point{boundary.x, boundary.y};
+    ClientToScreen(listWindow(), &point);
+    dropArrows.showAt(POINT{point.x - 7, point.y - dropArrows.height() / 2});
+}
+
+void CListWindowBase::hideDropArrows() { dropArrows.hide(); }
+
+bool CListWindowBase::prepareScrollImage(int32_t width, int32_t height)
+{
+    return scrollImage.prepare(listWindow(), width, height);
+}
+
+void CListWindowBase::blitScrollImage(const ListRect& destination, int32_t sourceX, int32_t sourceY)
+{
+    scrollImage.blit(listWindow(), destination, sourceX, sourceY);
+}
+
+void CListWindowBase::releaseScrollImage() { scrollImage.release(); }
+
+void CListWindowBase::postKeyDown(uint32_t virtualKey)
+{
+    PostMessageW(listWindow(), WM_KEYDOWN, virtualKey, 0);
+}
+
+bool CListWindowBase::openEditor(const ListEditorRequest& request)
+{
+    return editors.open(listWindow(), request);
+}
+
+bool CListWindowBase::startColumnDrag(int32_t position)
+{
+    return dragDrop.startColumnDrag(listWindow(), position);
+}
+
+SYSTEMTIME CListWindowBase::toSystemTime(const ListDateTime& time) noexcept
+{
+    return SYSTEMTIME{time.wYear, time.wMonth,  time.wDayOfWeek, time.wDay,
+                      time.wHour, time.wMinute, time.wSecond,    time.wMilliseconds};
+}
+
+ListDateTime CListWindowBase::toListDateTime(const SYSTEMTIME& t) noexcept
+{
+    return ListDateTime{t.wYear, t.wMonth,  t.wDayOfWeek, t.wDay,
+                        t.wHour, t.wMinute, t.wSecond,    t.wMilliseconds};
+}
+
+winlayer::Cursor CListWindowBase::loadCursor(int id) noexcept
+{
+    return winlayer::Cursor(static_cast<HCURSOR>(
+        LoadImageW(winlayer::moduleInstance(), MAKEINTRESOURCEW(id), IMAGE_CURSOR, 0, 0, 0)));
+}
+
+bool CListWindowBase::loadCursors() noexcept
+{
+    resizeCursor = loadCursor(IDCUR_DIVIDER);
+    linkCursor = loadCursor(IDCUR_LINK);
+    return resizeCursor && linkCursor;
+}
+
+void CListWindowBase::applyWindowStyles(HWND window) noexcept
+{
+    const LONG_PTR style = GetWindowLongPtrW(window, GWL_STYLE);
+    SetWindowLongPtrW(window, GWL_STYLE,
+                      (style & ~static_cast<LONG_PTR>(WS_BORDER)) | WS_CLIPCHILDREN);
+    const LONG_PTR exStyle = GetWindowLongPtrW(window, GWL_EXSTYLE);
+    const LONG_PTR newExStyle =
+        (exStyle & ~static_cast<LONG_PTR>(WS_EX_CLIENTEDGE)) | WS_EX_STATICEDGE;
+    if (newExStyle == exStyle)
+        return;
+    SetWindowLongPtrW(window, GWL_EXSTYLE, newExStyle);
+    SetWindowPos(window, nullptr, 0, 0, 0, 0,
+                 SWP_FRAMECHANGED | SWP_NOACTIVATE | SWP_NOZORDER | SWP_NOMOVE | SWP_NOSIZE);
+}
+
+bool CListWindowBase::createToolTip() noexcept
+{
+    if (toolTip != nullptr)
+        DestroyWindow(toolTip);
+    toolTip = CreateWindowExW(0, TOOLTIPS_CLASSW, nullptr, WS_POPUP, CW_USEDEFAULT, CW_USEDEFAULT,
+                              CW_USEDEFAULT, CW_USEDEFAULT, listWindow(), nullptr,
+                              winlayer::moduleInstance(), nullptr);
+    if (toolTip == nullptr)
+        return false;
+    SendMessageW(toolTip, TTM_SETMAXTIPWIDTH, 0, static_cast<LPARAM>(kMaxToolTipText));
+    return true;
+}
+
+TTTOOLINFOW CListWindowBase::rowToolInfo() const noexcept
+{
+    TTTOOLINFOW info{};
+    info.cbSize = sizeof(info);
+    info.hwnd = listWindow();
+    info.uId = kRowToolId;
+    return info;
+}
+
+void CListWindowBase::removeRowTool() noexcept
+{
+    TTTOOLINFOW info = rowToolInfo();
+    SendMessageW(toolTip, TTM_DELTOOL, 0, reinterpret_cast<LPARAM>(&info));
+    rowToolShown = false;
+    rowToolText.clear();
+}
+
+void CListWindowBase::destroyAuxiliaryWindows() noexcept
+{
+    editors.close();
+    dropArrows.destroy();
+    titleTip.destroy();
+    if (toolTip != nullptr && IsWindow(toolTip))
+        DestroyWindow(toolTip);
+    toolTip = nullptr;
+    rowToolShown = false;
+    scrollImage.release();
+}
+
+void CListWindowBase::relayToToolTip(UINT message, WPARAM wParam, LPARAM lParam) noexcept
+{
+    if (toolTip == nullptr)
+        return;
+    MSG relayed{listWindow(), message, wParam, lParam, 0, POINT{0, 0}};
+    SendMessageW(toolTip, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&relayed));
+}
+
+void CListWindowBase::trackMouseLeave(int32_t& tracked) noexcept
+{
+    if (tracked)
+        return;
+    TRACKMOUSEEVENT track{};
+    track.cbSize = sizeof(track);
+    track.dwFlags = TME_LEAVE;
+    track.hwndTrack = listWindow();
+    if (TrackMouseEvent(&track))
+        tracked = 1;
+}
+
+void CListWindowBase::forgetInvalidation() noexcept
+{
+    clientInvalid = false;
+    clientErase = false;
+    frameInvalid = false;
+}
+
+void CListWindowBase::listChanged(ListChange change, int32_t item, int32_t index)
+{
+    accessible.announce(change, item, index);
+}
+
+}  // namespace listctrl

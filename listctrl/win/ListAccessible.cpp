@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "listctrl/win/ListUiaProvider.h"
 #include "winlayer/ComObject.h"
 
 namespace listctrl {
@@ -222,8 +223,8 @@ public:
     {
         return E_NOTIMPL;
     }
-    HRESULT STDMETHODCALLTYPE Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*,
-                                     EXCEPINFO*, UINT*) override
+    HRESULT STDMETHODCALLTYPE Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*,
+                                     UINT*) override
     {
         return E_NOTIMPL;
     }
@@ -238,7 +239,7 @@ public:
         if (model == nullptr)
             return RPC_E_DISCONNECTED;
         if (self_.kind == AccessKind::list)
-            return CreateStdAccessibleObject(link_->window, OBJID_WINDOW, IID_IDispatch,
+            return CreateStdAccessibleObject(link_->window(), OBJID_WINDOW, IID_IDispatch,
                                              reinterpret_cast<void**>(out));
         return dispatchOut(model->parent(self_), out);
     }
@@ -357,7 +358,7 @@ public:
         const HRESULT found = element(child, e);
         if (found != S_OK)
             return found;
-        return link_->model->select(e, flags) ? S_OK : E_INVALIDARG;
+        return link_->model()->select(e, flags) ? S_OK : E_INVALIDARG;
     }
 
     HRESULT STDMETHODCALLTYPE accLocation(LONG* left, LONG* top, LONG* width, LONG* height,
@@ -371,10 +372,10 @@ public:
         if (found != S_OK)
             return found;
         ListRect rect;
-        if (!link_->model->location(e, rect))
+        if (!link_->model()->location(e, rect))
             return E_INVALIDARG;
         POINT corner{rect.left, rect.top};
-        ClientToScreen(link_->window, &corner);
+        ClientToScreen(link_->window(), &corner);
         *left = corner.x;
         *top = corner.y;
         *width = rect.width();
@@ -397,7 +398,7 @@ public:
         if ((how == AccessNavigation::firstChild || how == AccessNavigation::lastChild) &&
             from != self_)
             return E_INVALIDARG;  // only an object has children to go to
-        return childOut(link_->model->navigate(from, how), out);
+        return childOut(link_->model()->navigate(from, how), out);
     }
 
     HRESULT STDMETHODCALLTYPE accHitTest(LONG x, LONG y, VARIANT* out) override
@@ -409,7 +410,7 @@ public:
         if (model == nullptr)
             return RPC_E_DISCONNECTED;
         POINT point{x, y};
-        ScreenToClient(link_->window, &point);
+        ScreenToClient(link_->window(), &point);
         return childOut(towardsSelf(*model, model->hitTest(ListPoint{point.x, point.y})), out);
     }
 
@@ -419,7 +420,7 @@ public:
         const HRESULT found = element(child, e);
         if (found != S_OK)
             return found;
-        return link_->model->doDefaultAction(e) ? S_OK : DISP_E_MEMBERNOTFOUND;
+        return link_->model()->doDefaultAction(e) ? S_OK : DISP_E_MEMBERNOTFOUND;
     }
 
     HRESULT STDMETHODCALLTYPE put_accName(VARIANT, BSTR) override { return E_NOTIMPL; }
@@ -429,7 +430,7 @@ private:
     // The model while the list and this object's own element exist.
     ListAccessModel* liveModel() const
     {
-        ListAccessModel* model = link_->model;
+        ListAccessModel* model = link_->model();
         return model != nullptr && model->exists(self_) ? model : nullptr;
     }
 
@@ -458,7 +459,7 @@ private:
         const HRESULT found = element(child, e);
         if (found != S_OK)
             return found;
-        return textOut(read ? (link_->model->*read)(e) : std::wstring(), out);
+        return textOut(read ? (link_->model()->*read)(e) : std::wstring(), out);
     }
 
     template <class Read>
@@ -472,7 +473,7 @@ private:
         if (found != S_OK)
             return found;
         out->vt = VT_I4;
-        out->lVal = read(*link_->model, e);
+        out->lVal = read(*link_->model(), e);
         return S_OK;
     }
 
@@ -514,8 +515,8 @@ private:
             out->pdispVal = object;
             return S_OK;
         }
-        const int32_t id = link_->model->parent(e) == self_ ? link_->model->positionOf(e) + 1
-                                                            : ListAccessModel::childIdOf(e);
+        const int32_t id = link_->model()->parent(e) == self_ ? link_->model()->positionOf(e) + 1
+                                                              : ListAccessModel::childIdOf(e);
         if (id == 0)
             return S_FALSE;
         out->vt = VT_I4;
@@ -538,21 +539,39 @@ winlayer::ComPtr<IAccessible> makeListAccessible(const std::shared_ptr<AccessLin
 void CListAccessibleWindow::attach(ListAccessModel& model, HWND window)
 {
     detach();
-    link = std::shared_ptr<AccessLink>(new (std::nothrow) AccessLink{&model, window});
+    link = std::shared_ptr<AccessLink>(new (std::nothrow) AccessLink(&model, window));
 }
 
 void CListAccessibleWindow::detach() noexcept
 {
     if (!link)
         return;
-    link->model = nullptr;
-    link->window = nullptr;
+    HWND window = link->window();
+    link->cut();
     link.reset();
+    // The UI Automation core lets go of what it holds for the window.
+    const UiaFunctions* uia = uiaClient ? uiaFunctions() : nullptr;
+    if (uia != nullptr && uia->returnRawElementProvider != nullptr && window != nullptr)
+        uia->returnRawElementProvider(window, 0, 0, nullptr);
+    uiaClient = false;
 }
 
 LRESULT CListAccessibleWindow::getObject(WPARAM flags, LPARAM objectId)
 {
-    if (!link || static_cast<LONG>(objectId) != OBJID_CLIENT)
+    if (!link)
+        return 0;
+    if (static_cast<LONG>(objectId) == UiaRootObjectId) {
+        const UiaFunctions* uia = uiaFunctions();
+        if (uia == nullptr || uia->returnRawElementProvider == nullptr)
+            return 0;
+        ComPtr<IRawElementProviderSimple> root =
+            makeListUiaProvider(link, AccessElement::listElement());
+        if (!root)
+            return 0;
+        uiaClient = true;
+        return uia->returnRawElementProvider(link->window(), flags, objectId, root.get());
+    }
+    if (static_cast<LONG>(objectId) != OBJID_CLIENT)
         return 0;
     ComPtr<IAccessible> object = makeListAccessible(link, AccessElement::listElement());
     if (!object)
@@ -564,7 +583,7 @@ void CListAccessibleWindow::announce(ListChange change, int32_t item, int32_t in
 {
     if (!link)
         return;
-    for (const AccessEvent& event : link->model->eventsFor(change, item, index))
+    for (const AccessEvent& event : link->model()->eventsFor(change, item, index))
         raise(event);
 }
 
@@ -572,7 +591,7 @@ void CListAccessibleWindow::focusChanged()
 {
     if (!link)
         return;
-    for (const AccessEvent& event : link->model->focusEvents())
+    for (const AccessEvent& event : link->model()->focusEvents())
         raise(event);
 }
 
@@ -581,7 +600,9 @@ void CListAccessibleWindow::raise(const AccessEvent& event) const
     const int32_t id = ListAccessModel::childIdOf(event.element);
     if (id == 0 && event.element.kind != AccessKind::list)
         return;  // no id can name it
-    NotifyWinEvent(eventOf(event.kind), link->window, OBJID_CLIENT, id);
+    NotifyWinEvent(eventOf(event.kind), link->window(), OBJID_CLIENT, id);
+    if (uiaClient)
+        raiseUiaEvent(link, event);
 }
 
 }  // namespace listctrl

@@ -13,6 +13,7 @@
 #include <windows.h>
 #include <oleacc.h>
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 
@@ -21,9 +22,21 @@
 
 namespace listctrl {
 
-struct AccessLink {
-    ListAccessModel* model = nullptr;
-    HWND window = nullptr;
+// Read on any thread (UI Automation calls arrive on threads of its own); cut on the list's.
+class AccessLink {
+public:
+    AccessLink(ListAccessModel* model, HWND window) noexcept : model_(model), window_(window) {}
+    ListAccessModel* model() const noexcept { return model_.load(); }
+    HWND window() const noexcept { return window_.load(); }
+    void cut() noexcept
+    {
+        model_ = nullptr;
+        window_ = nullptr;
+    }
+
+private:
+    std::atomic<ListAccessModel*> model_;
+    std::atomic<HWND> window_;
 };
 
 // The MSAA object of an element with children (the list, the header or a row); null when memory
@@ -43,8 +56,9 @@ public:
     // Objects handed out earlier answer "gone" from now on.
     void detach() noexcept;
 
-    // The answer to WM_GETOBJECT: the list object for OBJID_CLIENT; 0 (the system's own answer) for
-    // every other object or when the list is not attached.
+    // The answer to WM_GETOBJECT: the MSAA list object for OBJID_CLIENT, the UI Automation root
+    // provider for UiaRootObjectId; 0 (the system's own answer) for every other object or when the
+    // list is not attached.
     LRESULT getObject(WPARAM flags, LPARAM objectId);
 
     // WinEvents for a change the list reported.
@@ -53,8 +67,13 @@ public:
     void focusChanged();
 
 private:
+    // What objects handed out reach the list through; for tests that call providers directly.
+    const std::shared_ptr<AccessLink>& sharedLink() const noexcept { return link; }
+
+private:
     void raise(const AccessEvent& event) const;
     std::shared_ptr<AccessLink> link;
+    bool uiaClient = false;  // a UI Automation client asked for the root: its events are wanted
 };
 
 }  // namespace listctrl

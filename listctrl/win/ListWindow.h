@@ -22,6 +22,7 @@
 #include "listctrl/ListHost.h"
 #include "listctrl/ListTypes.h"
 #include "listctrl/win/ListPaint.h"
+#include "listctrl/win/ListUiaProvider.h"
 #include "listctrl/win/ListWindowBase.h"
 #include "winlayer/DoubleBuffer.h"
 #include "winlayer/Handles.h"
@@ -157,6 +158,7 @@ public:
             Row::message(WM_KILLFOCUS, &Self::wmFocusChange),
             Row::message(WM_GETDLGCODE, &Self::wmGetDlgCode),
             Row::message(WM_GETOBJECT, &Self::wmGetObject),
+            Row::message(kAccessCallMessage, &Self::wmAccessCall),
             Row::message(WM_HSCROLL, &Self::wmScroll),
             Row::message(WM_VSCROLL, &Self::wmScroll),
             Row::message(WM_CANCELMODE, &Self::wmCancelMode),
@@ -247,6 +249,9 @@ private:
         handled = object != 0;
         return object;
     }
+
+    // A UI Automation provider's call, run here on the list's thread.
+    LRESULT wmAccessCall(UINT, WPARAM, LPARAM lParam, bool&) { return runAccessCall(lParam); }
 
     LRESULT wmScroll(UINT message, WPARAM wParam, LPARAM, bool&)
     {

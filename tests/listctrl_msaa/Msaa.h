@@ -106,8 +106,8 @@ inline std::vector<VARIANT> children(IAccessible* parent)
 {
     std::vector<VARIANT> all(static_cast<size_t>(childCount(parent) > 0 ? childCount(parent) : 0));
     LONG got = 0;
-    if (all.empty() || FAILED(AccessibleChildren(parent, 0, static_cast<LONG>(all.size()),
-                                                 all.data(), &got)))
+    if (all.empty() ||
+        FAILED(AccessibleChildren(parent, 0, static_cast<LONG>(all.size()), all.data(), &got)))
         return {};
     all.resize(static_cast<size_t>(got));
     return all;

@@ -270,9 +270,9 @@ TEST_F(MsaaList, NavigationSelectionAndFocus)
     VariantClear(&got[0]);
     VariantClear(&got[1]);
 
-    EXPECT_EQ(object->accSelect(SELFLAG_ADDSELECTION | SELFLAG_REMOVESELECTION,
-                                msaa::child(rowId(1))),
-              E_INVALIDARG);
+    EXPECT_EQ(
+        object->accSelect(SELFLAG_ADDSELECTION | SELFLAG_REMOVESELECTION, msaa::child(rowId(1))),
+        E_INVALIDARG);
     ASSERT_EQ(object->accSelect(SELFLAG_REMOVESELECTION, msaa::child(rowId(1))), S_OK);
     EXPECT_EQ(list.selection, (std::set<int32_t>{3}));
 }

@@ -127,9 +127,9 @@ TEST(MsaaProgram, ScreenReaderReadsTicksAndConfirms)
     msaa::Accessible source;
     VARIANT sourceId;
     VariantInit(&sourceId);
-    ASSERT_EQ(AccessibleObjectFromEvent(usedWindow, OBJID_CLIENT, cellId(2, 0), source.put(),
-                                        &sourceId),
-              S_OK);
+    ASSERT_EQ(
+        AccessibleObjectFromEvent(usedWindow, OBJID_CLIENT, cellId(2, 0), source.put(), &sourceId),
+        S_OK);
     EXPECT_EQ(msaa::name(source.get(), sourceId.vt == VT_I4 ? sourceId.lVal : 0), L"z");
 
     // A sort by the header's default action reorders the rows; the box states go with them.

@@ -61,12 +61,11 @@ public:
     // list is not attached.
     LRESULT getObject(WPARAM flags, LPARAM objectId);
 
-    // WinEvents for a change the list reported.
+    // WinEvents (and UI Automation events, once a client asked) for a change the list reported.
     void announce(ListChange change, int32_t item, int32_t index);
     // The focus event of the focused row or cell after the window gained the keyboard focus.
     void focusChanged();
 
-private:
     // What objects handed out reach the list through; for tests that call providers directly.
     const std::shared_ptr<AccessLink>& sharedLink() const noexcept { return link; }
 

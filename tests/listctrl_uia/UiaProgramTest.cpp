@@ -1,0 +1,87 @@
+// The real pelloran.exe read from another process through the flat UI Automation client API:
+// the used list as a DataGrid holding a Header of HeaderItems, then one DataItem per tag whose
+// first cell is its check box, with names and automation ids, reached by fragment navigation.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <string>
+
+#include "UiaClient.h"
+#include "tests/e2e/Driver.h"
+#include "tests/e2e/FixtureFiles.h"
+
+namespace {
+
+using uiaclient::Node;
+
+TEST(UiaProgram, UsedListIsAGridOfTagsBelowItsHeader)
+{
+    ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_MULTITHREADED)));
+    ASSERT_TRUE(uiaclient::api().complete());
+    fixture::TempDir dir;
+    const std::wstring exe = dir / L"pelloran.exe";
+    ASSERT_TRUE(CopyFileW(driver::windowsPath(PELLORAN_EXE).c_str(), exe.c_str(), FALSE));
+    ASSERT_TRUE(fixture::writeBytes(dir / L"recent_tags.ini", "w\r\n"));
+    const std::wstring a = dir.addFile(L"a.txt", "x m", 133000000001234567ULL);
+    const std::wstring b = dir.addFile(L"b.txt", "m z:late", 133100000007654321ULL);
+    {
+        driver::ProgramRun program(exe, {a, b});
+        ASSERT_TRUE(program.started);
+        HWND dialog = program.waitForDialog();
+        ASSERT_NE(dialog, nullptr);
+        driver::pumpFor(300);
+
+        Node list = Node::fromWindow(GetDlgItem(dialog, 1000));
+        ASSERT_TRUE(list);
+        EXPECT_EQ(list.controlType(), uiaclient::kDataGrid);
+        EXPECT_EQ(list.name(), L"Used Tags");
+
+        Node header = list.go(NavigateDirection_FirstChild);
+        EXPECT_EQ(header.controlType(), uiaclient::kHeader);
+        EXPECT_EQ(header.text(UIA_AutomationIdPropertyId), L"header");
+        Node item = header.go(NavigateDirection_FirstChild);
+        const wchar_t* titles[] = {L"Tagged", L"Used Tags", L"Values"};
+        for (const wchar_t* title : titles) {
+            EXPECT_EQ(item.controlType(), uiaclient::kHeaderItem);
+            EXPECT_EQ(item.name(), title);
+            item = item.go(NavigateDirection_NextSibling);
+        }
+        EXPECT_FALSE(item);  // three columns, no more
+
+        struct Row {
+            const wchar_t* name;
+            const wchar_t* value;
+        } rows[] = {{L"x", L""}, {L"m", L""}, {L"z", L"late"}};
+        Node row = header.go(NavigateDirection_NextSibling);
+        for (int r = 0; r < 3; ++r) {
+            SCOPED_TRACE(r);
+            ASSERT_TRUE(row);
+            EXPECT_EQ(row.controlType(), uiaclient::kDataItem);
+            EXPECT_EQ(row.name(), rows[r].name);
+            EXPECT_EQ(row.text(UIA_AutomationIdPropertyId), L"row " + std::to_wstring(r));
+            Node box = row.go(NavigateDirection_FirstChild);
+            EXPECT_EQ(box.controlType(), uiaclient::kCheckBox);
+            EXPECT_EQ(box.name(), rows[r].name);
+            EXPECT_EQ(box.text(UIA_HelpTextPropertyId), L"Tagged");
+            Node value = row.go(NavigateDirection_LastChild);
+            EXPECT_EQ(value.controlType(), uiaclient::kText);
+            EXPECT_EQ(value.name(), rows[r].value);
+            EXPECT_EQ(value.go(NavigateDirection_PreviousSibling).name(), rows[r].name);
+            EXPECT_EQ(value.go(NavigateDirection_Parent).name(), rows[r].name);
+            row = row.go(NavigateDirection_NextSibling);
+        }
+        EXPECT_FALSE(row);
+        EXPECT_EQ(list.go(NavigateDirection_LastChild).name(), L"z");
+
+        Node free = Node::fromWindow(GetDlgItem(dialog, 1001));
+        EXPECT_EQ(free.name(), L"Free Tags");
+        EXPECT_EQ(free.go(NavigateDirection_LastChild).name(), L"w");
+
+        program.click(IDCANCEL);
+        EXPECT_EQ(program.waitForExit(), 2u);
+    }
+    CoUninitialize();
+}
+
+}  // namespace

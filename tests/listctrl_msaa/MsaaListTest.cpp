@@ -12,66 +12,26 @@
 #include "Msaa.h"
 #include "listctrl/win/ListCtrl.h"
 #include "tests/e2e/Driver.h"
+#include "tests/support/UsedTagsWindow.h"
 
 using namespace listctrl;
 
 namespace {
 
-constexpr int kListId = 1000;
-
-struct Seen {
-    int code, item, subItem;
-    friend bool operator==(const Seen&, const Seen&) = default;
-};
-std::vector<Seen> seen;
-
-LRESULT CALLBACK parentProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    if (message == WM_NOTIFY) {
-        const auto* cell = reinterpret_cast<const NMLISTCELL*>(lParam);
-        seen.push_back({static_cast<int>(cell->hdr.code), cell->item, cell->subItem});
-        return 0;
-    }
-    return DefWindowProcW(window, message, wParam, lParam);
-}
+using Seen = support::Notified;
+std::vector<Seen>& seen = support::UsedTagsWindow::notified();
 
 // Child ids at the list object: 1 the header, 2 + r row r; -(1024 (r + 1) + index + 1) a cell.
 constexpr LONG rowId(LONG row) { return row + 2; }
 constexpr LONG cellId(LONG row, LONG index) { return -(1024 * (row + 1) + index + 1); }
 
-// A list laid out as the tag editor's used tags: a three-state box column named "Tagged", names,
-// values; rows x (-1), m (1, "5"), z (-1), b (0), k (0).
+// The used-tags list of support::UsedTagsWindow, with its MSAA object.
 class MsaaList : public ::testing::Test {
 protected:
     void SetUp() override
     {
         ASSERT_TRUE(SUCCEEDED(OleInitialize(nullptr)));
-        WNDCLASSW wc{};
-        wc.lpfnWndProc = parentProc;
-        wc.hInstance = GetModuleHandleW(nullptr);
-        wc.lpszClassName = L"MsaaTestParent";
-        wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-        RegisterClassW(&wc);
-        parent = CreateWindowExW(0, L"MsaaTestParent", L"msaa", WS_POPUP | WS_VISIBLE, 100, 100,
-                                 420, 300, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
-        ASSERT_NE(parent, nullptr);
-        ASSERT_NE(list.create(parent, RECT{0, 0, 420, 300}, kListId), nullptr);
-        list.addColumn(L"", 0, 8, true, CELL_CHECKBOX3, 0);
-        list.addColumn(L"Used Tags", 150, -1, false, CELL_TEXT, 0);
-        list.addColumn(L"Values", 100, -1, false, CELL_TEXT, 0);
-        list.accessibility.setListName(L"Used Tags");
-        list.accessibility.setColumnName(0, L"Tagged");
-        const wchar_t* rows[][3] = {{L"-1", L"x", L""},
-                                    {L"1", L"m", L"5"},
-                                    {L"-1", L"z", L""},
-                                    {L"0", L"b", L""},
-                                    {L"0", L"k", L""}};
-        for (const auto& row : rows) {
-            int item = list.addItem(row[0], -1, 0, 0);
-            list.setItemText(item, 1, row[1]);
-            list.setItemText(item, 2, row[2]);
-        }
-        list.cellFocus = true;
+        ASSERT_TRUE(used.open());
         driver::pumpFor(200);
         object = msaa::fromWindow(window());
         ASSERT_TRUE(object);
@@ -80,12 +40,10 @@ protected:
     void TearDown() override
     {
         object = {};
-        if (parent)
-            DestroyWindow(parent);
-        UnregisterClassW(L"MsaaTestParent", GetModuleHandleW(nullptr));
+        used.close();
         OleUninitialize();
     }
-    HWND window() const { return GetDlgItem(parent, kListId); }
+    HWND window() const { return used.window(); }
 
     RECT screenCell(int32_t item, int32_t position) const
     {
@@ -109,8 +67,8 @@ protected:
         return pixels;
     }
 
-    HWND parent = nullptr;
-    CListCtrl<int> list;
+    support::UsedTagsWindow used;
+    CListCtrl<int>& list = used.list;
     msaa::Accessible object;
 };
 
@@ -353,8 +311,7 @@ TEST_F(MsaaList, ObjectsOfAGoneListAnswerDisconnected)
 {
     msaa::Accessible row = msaa::childObject(object.get(), rowId(1));
     ASSERT_TRUE(row);
-    DestroyWindow(parent);
-    parent = nullptr;
+    used.close();
     BSTR name = nullptr;
     EXPECT_EQ(row->get_accName(msaa::child(CHILDID_SELF), &name), RPC_E_DISCONNECTED);
     EXPECT_EQ(object->accDoDefaultAction(msaa::child(cellId(1, 0))), RPC_E_DISCONNECTED);

@@ -15,29 +15,15 @@
 #include "listctrl/win/ListCtrl.h"
 #include "listctrl/win/ListUiaProvider.h"
 #include "tests/e2e/Driver.h"
+#include "tests/support/UsedTagsWindow.h"
 
 using namespace listctrl;
 using winlayer::ComPtr;
 
 namespace {
 
-constexpr int kListId = 1000;
-
-struct Seen {
-    int code, item, subItem;
-    friend bool operator==(const Seen&, const Seen&) = default;
-};
-std::vector<Seen> seen;
-
-LRESULT CALLBACK parentProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    if (message == WM_NOTIFY) {
-        const auto* cell = reinterpret_cast<const NMLISTCELL*>(lParam);
-        seen.push_back({static_cast<int>(cell->hdr.code), cell->item, cell->subItem});
-        return 0;
-    }
-    return DefWindowProcW(window, message, wParam, lParam);
-}
+using Seen = support::Notified;
+std::vector<Seen>& seen = support::UsedTagsWindow::notified();
 
 using Simple = ComPtr<IRawElementProviderSimple>;
 
@@ -111,38 +97,13 @@ std::vector<std::wstring> namesIn(SAFEARRAY* array)
     return names;
 }
 
-// The used-tags layout of the MSAA test: a three-state box column named "Tagged", names, values;
-// rows x (-1), m (1, "5"), z (-1), b (0), k (0).
+// The used-tags list of support::UsedTagsWindow, with its UI Automation root.
 class UiaList : public ::testing::Test {
 protected:
     void SetUp() override
     {
         ASSERT_TRUE(SUCCEEDED(OleInitialize(nullptr)));
-        WNDCLASSW wc{};
-        wc.lpfnWndProc = parentProc;
-        wc.hInstance = GetModuleHandleW(nullptr);
-        wc.lpszClassName = L"UiaTestParent";
-        RegisterClassW(&wc);
-        parent = CreateWindowExW(0, L"UiaTestParent", L"uia", WS_POPUP | WS_VISIBLE, 100, 100, 420,
-                                 300, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
-        ASSERT_NE(parent, nullptr);
-        ASSERT_NE(list.create(parent, RECT{0, 0, 420, 300}, kListId), nullptr);
-        list.addColumn(L"", 0, 8, true, CELL_CHECKBOX3, 0);
-        list.addColumn(L"Used Tags", 150, -1, false, CELL_TEXT, 0);
-        list.addColumn(L"Values", 100, -1, false, CELL_TEXT, 0);
-        list.accessibility.setListName(L"Used Tags");
-        list.accessibility.setColumnName(0, L"Tagged");
-        const wchar_t* rows[][3] = {{L"-1", L"x", L""},
-                                    {L"1", L"m", L"5"},
-                                    {L"-1", L"z", L""},
-                                    {L"0", L"b", L""},
-                                    {L"0", L"k", L""}};
-        for (const auto& row : rows) {
-            int item = list.addItem(row[0], -1, 0, 0);
-            list.setItemText(item, 1, row[1]);
-            list.setItemText(item, 2, row[2]);
-        }
-        list.cellFocus = true;
+        ASSERT_TRUE(used.open());
         driver::pumpFor(100);
         root = makeListUiaProvider(list.accessible.sharedLink(), AccessElement::listElement());
         ASSERT_TRUE(root);
@@ -151,9 +112,7 @@ protected:
     void TearDown() override
     {
         root = {};
-        if (parent)
-            DestroyWindow(parent);
-        UnregisterClassW(L"UiaTestParent", GetModuleHandleW(nullptr));
+        used.close();
         OleUninitialize();
     }
     Simple cell(int row, int column)
@@ -173,8 +132,8 @@ protected:
         return at;
     }
 
-    HWND parent = nullptr;
-    CListCtrl<int> list;
+    support::UsedTagsWindow used;
+    CListCtrl<int>& list = used.list;
     Simple root;
 };
 
@@ -223,7 +182,7 @@ TEST_F(UiaList, PropertiesAndFragmentNavigation)
     ListRect expected;
     ASSERT_TRUE(list.getCellRect(2, 1, expected));
     POINT corner{expected.left, expected.top};
-    ClientToScreen(GetDlgItem(parent, kListId), &corner);
+    ClientToScreen(used.window(), &corner);
     EXPECT_EQ(box.left, corner.x);
     EXPECT_EQ(box.top, corner.y);
     EXPECT_EQ(box.width, expected.width());
@@ -361,7 +320,7 @@ TEST_F(UiaList, ToggleCyclesTheBoxAsAClick)
 // foreign thread's GetFocus cannot see.
 TEST_F(UiaList, CallsFromOtherThreadsRunOnTheListsThread)
 {
-    SetFocus(GetDlgItem(parent, kListId));
+    SetFocus(used.window());
     list.selectItem(2, 1, 0);
     Simple focusCell = cell(2, 1);
     ASSERT_TRUE(focusCell);
@@ -394,8 +353,7 @@ TEST_F(UiaList, ProvidersOfAGoneListSayItIsNotAvailable)
     ComPtr<ISelectionItemProvider> select =
         pattern<ISelectionItemProvider>(item.get(), UIA_SelectionItemPatternId);
     ASSERT_TRUE(select);
-    DestroyWindow(parent);
-    parent = nullptr;
+    used.close();
     VARIANT v;
     VariantInit(&v);
     EXPECT_EQ(item->GetPropertyValue(UIA_NamePropertyId, &v), UIA_E_ELEMENTNOTAVAILABLE);

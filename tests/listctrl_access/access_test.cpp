@@ -496,6 +496,7 @@ TEST_F(Access, EventsFollowWhatTheRulesChanged)
          [&] { list.setItemText(4, 1, L"renamed"); },
          {{K::nameChange, E::cell(4, 1)}, {K::nameChange, E::rowElement(4)}}},
         {"same text again", [&] { list.setItemText(4, 1, L"renamed"); }, {}},
+        {"a row out of view", [&] { list.setItemText(11, 1, L"renamed"); }, {}},
         {"a link's text",
          [&] { list.setItemText(4, 4, L"elsewhere"); },
          {{K::nameChange, E::cell(4, 4)}}},

@@ -681,11 +681,13 @@ public:
     // neither a check box nor a progress bar; -1 when there is none.
     int32_t nameColumn(int32_t row) const
     {
-        for (int32_t position = 0; position < list.getColumnCount(); ++position) {
-            const int32_t index = list.columnIndexAt(position);
-            const CellFormat format = list.getItemFormat(row, index);
-            if (format != CELL_CHECKBOX && format != CELL_CHECKBOX3 && format != CELL_PROGRESS)
-                return index;
+        // Once per changed cell text, so it walks the columns once (rows are filled cell by cell).
+        for (const CellColumn& column : list.columns) {
+            const CellData* cell = list.findCell(row, column.index);
+            const CellFormat format = cell ? L::formatOf(*cell, &column) : CELL_TEXT;
+            if (cell && format != CELL_CHECKBOX && format != CELL_CHECKBOX3 &&
+                format != CELL_PROGRESS)
+                return column.index;
         }
         return -1;
     }
@@ -765,8 +767,9 @@ private:
 
     std::vector<AccessEvent> cellTextEvents(int32_t item, int32_t index) const
     {
+        // Out of view nobody reads the cell now; a client reads its text when it gets there.
         const AccessElement cell = AccessElement::cell(item, index);
-        if (!exists(cell))
+        if (!exists(cell) || !list.isItemVisible(item, -1, true))
             return {};
         std::vector<AccessEvent> events;
         switch (role(cell)) {

@@ -43,6 +43,8 @@ public:
     std::wstring getItemText(int32_t item, int32_t index) const;
     bool setItemText(int32_t item, int32_t index, const std::wstring& text);
     CellFormat getItemFormat(int32_t item, int32_t index) const;
+    // A cell's format, its column's where the cell has none (for walks that hold the column).
+    static CellFormat formatOf(const CellData& cell, const CellColumn* column);
     CellFlags getItemFlags(int32_t item, int32_t index) const;
     int32_t getItemImage(int32_t item, int32_t index) const;
     bool getItemChoices(int32_t item, int32_t index, std::vector<std::wstring>& choices) const;

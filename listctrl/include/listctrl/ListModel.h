@@ -216,11 +216,14 @@ template <class T>
 CellFormat CListImpl<T>::getItemFormat(int32_t item, int32_t index) const
 {
     const CellData* cell = findCell(item, index);
-    if (cell == nullptr)
-        return CELL_TEXT;
-    if (cell->format != CELL_TEXT)
-        return cell->format;
-    const CellColumn* column = columnByIndex(index);
+    return cell ? formatOf(*cell, columnByIndex(index)) : CELL_TEXT;
+}
+
+template <class T>
+CellFormat CListImpl<T>::formatOf(const CellData& cell, const CellColumn* column)
+{
+    if (cell.format != CELL_TEXT)
+        return cell.format;
     return column ? column->format : CELL_TEXT;
 }
 

@@ -554,6 +554,7 @@ void CListAccessibleWindow::detach() noexcept
     if (uia != nullptr && uia->returnRawElementProvider != nullptr && window != nullptr)
         uia->returnRawElementProvider(window, 0, 0, nullptr);
     uiaClient = false;
+    msaaClient = false;
 }
 
 LRESULT CListAccessibleWindow::getObject(WPARAM flags, LPARAM objectId)
@@ -576,12 +577,42 @@ LRESULT CListAccessibleWindow::getObject(WPARAM flags, LPARAM objectId)
     ComPtr<IAccessible> object = makeListAccessible(link, AccessElement::listElement());
     if (!object)
         return 0;
+    msaaClient = true;
     return LresultFromObject(IID_IAccessible, flags, object.get());
+}
+
+// Whether a WinEvent hook might take an event of the change (the focus is always followed, so that
+// the one last announced stays known). Cheap to ask where the system keeps track of its hooks; Wine
+// answers yes to every question.
+static bool hookMightListen(ListChange change)
+{
+    switch (change) {
+        case ListChange::selection:
+            return IsWinEventHookInstalled(EVENT_OBJECT_SELECTIONWITHIN);
+        case ListChange::selectionSet:
+            return IsWinEventHookInstalled(EVENT_OBJECT_SELECTION);
+        case ListChange::selectionAdded:
+            return IsWinEventHookInstalled(EVENT_OBJECT_SELECTIONADD);
+        case ListChange::selectionRemoved:
+            return IsWinEventHookInstalled(EVENT_OBJECT_SELECTIONREMOVE);
+        case ListChange::cellText:
+            return IsWinEventHookInstalled(EVENT_OBJECT_STATECHANGE) ||
+                   IsWinEventHookInstalled(EVENT_OBJECT_NAMECHANGE) ||
+                   IsWinEventHookInstalled(EVENT_OBJECT_VALUECHANGE);
+        case ListChange::rowOrder:
+        case ListChange::columnOrder:
+            return IsWinEventHookInstalled(EVENT_OBJECT_REORDER);
+        case ListChange::focus:
+            break;
+    }
+    return true;
 }
 
 void CListAccessibleWindow::announce(ListChange change, int32_t item, int32_t index)
 {
-    if (!link)
+    // Until a client has asked for the list's object nobody follows it, and rows filled cell by
+    // cell would pay for events no one takes.
+    if (!link || !(msaaClient || uiaClient) || (!uiaClient && !hookMightListen(change)))
         return;
     for (const AccessEvent& event : link->model()->eventsFor(change, item, index))
         raise(event);
@@ -589,7 +620,7 @@ void CListAccessibleWindow::announce(ListChange change, int32_t item, int32_t in
 
 void CListAccessibleWindow::focusChanged()
 {
-    if (!link)
+    if (!link || !(msaaClient || uiaClient))
         return;
     for (const AccessEvent& event : link->model()->focusEvents())
         raise(event);

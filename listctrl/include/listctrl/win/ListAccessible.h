@@ -61,7 +61,8 @@ public:
     // list is not attached.
     LRESULT getObject(WPARAM flags, LPARAM objectId);
 
-    // WinEvents (and UI Automation events, once a client asked) for a change the list reported.
+    // WinEvents and UI Automation events for a change the list reported, once a client of either
+    // has asked for the list's object.
     void announce(ListChange change, int32_t item, int32_t index);
     // The focus event of the focused row or cell after the window gained the keyboard focus.
     void focusChanged();
@@ -72,7 +73,8 @@ public:
 private:
     void raise(const AccessEvent& event) const;
     std::shared_ptr<AccessLink> link;
-    bool uiaClient = false;  // a UI Automation client asked for the root: its events are wanted
+    bool msaaClient = false;  // an MSAA client asked for the list object
+    bool uiaClient = false;   // a UI Automation client asked for the root
 };
 
 }  // namespace listctrl

@@ -1,9 +1,11 @@
 // The real pelloran.exe read from another process through the flat UI Automation client API:
 // the used list as a DataGrid holding a Header of HeaderItems, then one DataItem per tag whose
-// first cell is its check box, with names and automation ids, reached by fragment navigation.
+// first cell is its check box, with names and automation ids, reached by fragment navigation;
+// then, with the client connected, a box cleared and OK.
 #include <gtest/gtest.h>
 
 #include <windows.h>
+#include <oleacc.h>
 
 #include <string>
 
@@ -78,9 +80,23 @@ TEST(UiaProgram, UsedListIsAGridOfTagsBelowItsHeader)
         EXPECT_EQ(free.name(), L"Free Tags");
         EXPECT_EQ(free.go(NavigateDirection_LastChild).name(), L"w");
 
-        program.click(IDCANCEL);
-        EXPECT_EQ(program.waitForExit(), 2u);
+        // With a UI Automation client connected the list raises its events too: a box ticked by
+        // MSAA (Wine reads no patterns) still reaches the streams.
+        IAccessible* used = nullptr;
+        ASSERT_EQ(AccessibleObjectFromWindow(GetDlgItem(dialog, 1000), (DWORD)OBJID_CLIENT,
+                                             IID_IAccessible, reinterpret_cast<void**>(&used)),
+                  S_OK);
+        VARIANT zBox;
+        VariantInit(&zBox);
+        zBox.vt = VT_I4;
+        zBox.lVal = -(1024 * 3 + 1);                      // row 2's box
+        EXPECT_EQ(used->accDoDefaultAction(zBox), S_OK);  // z: -1 -> 0
+        used->Release();
+        program.click(IDOK);
+        EXPECT_EQ(program.waitForExit(), 1u);
     }
+    EXPECT_EQ(fixture::readStream(a), "x m");
+    EXPECT_EQ(fixture::readStream(b), "m");
     CoUninitialize();
 }
 

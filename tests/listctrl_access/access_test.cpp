@@ -506,6 +506,9 @@ TEST_F(Access, EventsFollowWhatTheRulesChanged)
          {{K::reorder, E::listElement()},
           {K::selectionWithin, E::listElement()},
           {K::focus, E::listElement()}}},
+        {"columns moved (as the column drag reports it)",
+         [&] { host.listChanged(ListChange::columnOrder, -1, -1); },
+         {{K::reorder, E::listElement()}, {K::reorder, E::headerElement()}}},
         {"key down without the focus",
          [&] {
              host.focused = false;

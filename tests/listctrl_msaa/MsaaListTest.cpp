@@ -307,8 +307,19 @@ TEST_F(MsaaList, HookReceivesTheEventsOfTheChanges)
     EXPECT_EQ(msaa::EventRecorder::of(w), expected);
 }
 
-TEST_F(MsaaList, ObjectsOfAGoneListAnswerDisconnected)
+TEST_F(MsaaList, ObjectsOfGoneElementsAnswerDisconnected)
 {
+    // The last row goes (the model keeps its rows in a plain vector): its object is gone, its id
+    // names nothing.
+    msaa::Accessible last = msaa::childObject(object.get(), rowId(4));
+    ASSERT_TRUE(last);
+    list.rows.pop_back();
+    BSTR gone = nullptr;
+    EXPECT_EQ(last->get_accName(msaa::child(CHILDID_SELF), &gone), RPC_E_DISCONNECTED);
+    EXPECT_EQ(object->get_accName(msaa::child(rowId(4)), &gone), E_INVALIDARG);
+    EXPECT_EQ(msaa::childCount(object.get()), 5);
+
+    // Then the whole list.
     msaa::Accessible row = msaa::childObject(object.get(), rowId(1));
     ASSERT_TRUE(row);
     used.close();

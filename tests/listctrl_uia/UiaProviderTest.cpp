@@ -346,16 +346,30 @@ TEST_F(UiaList, CallsFromOtherThreadsRunOnTheListsThread)
     EXPECT_EQ(nameThere, L"z");
 }
 
-TEST_F(UiaList, ProvidersOfAGoneListSayItIsNotAvailable)
+TEST_F(UiaList, ProvidersOfGoneElementsSayTheyAreNotAvailable)
 {
+    // The last row and its cells go (the model keeps its rows in a plain vector).
+    Simple last = row(4);
+    Simple lastBox = cell(4, 0);
+    ASSERT_TRUE(last);
+    ASSERT_TRUE(lastBox);
+    list.rows.pop_back();
+    VARIANT v;
+    VariantInit(&v);
+    EXPECT_EQ(last->GetPropertyValue(UIA_NamePropertyId, &v), UIA_E_ELEMENTNOTAVAILABLE);
+    ComPtr<IToggleProvider> toggle;
+    EXPECT_EQ(lastBox->GetPatternProvider(UIA_TogglePatternId,
+                                          reinterpret_cast<IUnknown**>(toggle.put())),
+              UIA_E_ELEMENTNOTAVAILABLE);
+    EXPECT_EQ(nameOf(row(3).get()), L"b");
+
+    // Then the whole list.
     Simple item = row(1);
     ASSERT_TRUE(item);
     ComPtr<ISelectionItemProvider> select =
         pattern<ISelectionItemProvider>(item.get(), UIA_SelectionItemPatternId);
     ASSERT_TRUE(select);
     used.close();
-    VARIANT v;
-    VariantInit(&v);
     EXPECT_EQ(item->GetPropertyValue(UIA_NamePropertyId, &v), UIA_E_ELEMENTNOTAVAILABLE);
     EXPECT_EQ(select->Select(), UIA_E_ELEMENTNOTAVAILABLE);
     EXPECT_EQ(root->GetPropertyValue(UIA_NamePropertyId, &v), UIA_E_ELEMENTNOTAVAILABLE);

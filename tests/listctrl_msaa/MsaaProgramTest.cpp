@@ -11,8 +11,7 @@
 #include <vector>
 
 #include "Msaa.h"
-#include "tests/e2e/Driver.h"
-#include "tests/e2e/FixtureFiles.h"
+#include "tests/support/TwoTaggedFiles.h"
 
 namespace {
 
@@ -38,18 +37,12 @@ TEST(MsaaProgram, ScreenReaderReadsTicksAndConfirms)
 {
     Ole ole;
     ASSERT_TRUE(ole.ok);
-    fixture::TempDir dir;
-    const std::wstring exe = dir / L"pelloran.exe";
-    ASSERT_TRUE(CopyFileW(driver::windowsPath(PELLORAN_EXE).c_str(), exe.c_str(), FALSE));
-    ASSERT_TRUE(fixture::writeBytes(dir / L"recent_tags.ini", "w\r\nv\r\nu\r\n"));
-    const std::wstring a = dir.addFile(L"a.txt", "x m", 133000000001234567ULL);
-    const std::wstring b = dir.addFile(L"b.txt", "m z:late", 133100000007654321ULL);
-
-    driver::ProgramRun program(exe, {a, b});
-    ASSERT_TRUE(program.started);
-    HWND dialog = program.waitForDialog();
-    ASSERT_NE(dialog, nullptr);
-    driver::pumpFor(300);
+    support::TwoTaggedFiles run(driver::windowsPath(PELLORAN_EXE), "w\r\nv\r\nu\r\n");
+    ASSERT_NE(run.dialog, nullptr);
+    HWND dialog = run.dialog;
+    driver::ProgramRun& program = *run.program;
+    const std::wstring& a = run.a;
+    const std::wstring& b = run.b;
     HWND usedWindow = GetDlgItem(dialog, kUsedListId);
     HWND freeWindow = GetDlgItem(dialog, kFreeListId);
     msaa::Accessible used = msaa::fromWindow(usedWindow);

@@ -10,8 +10,7 @@
 #include <string>
 
 #include "UiaClient.h"
-#include "tests/e2e/Driver.h"
-#include "tests/e2e/FixtureFiles.h"
+#include "tests/support/TwoTaggedFiles.h"
 
 namespace {
 
@@ -21,18 +20,11 @@ TEST(UiaProgram, UsedListIsAGridOfTagsBelowItsHeader)
 {
     ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_MULTITHREADED)));
     ASSERT_TRUE(uiaclient::api().complete());
-    fixture::TempDir dir;
-    const std::wstring exe = dir / L"pelloran.exe";
-    ASSERT_TRUE(CopyFileW(driver::windowsPath(PELLORAN_EXE).c_str(), exe.c_str(), FALSE));
-    ASSERT_TRUE(fixture::writeBytes(dir / L"recent_tags.ini", "w\r\n"));
-    const std::wstring a = dir.addFile(L"a.txt", "x m", 133000000001234567ULL);
-    const std::wstring b = dir.addFile(L"b.txt", "m z:late", 133100000007654321ULL);
     {
-        driver::ProgramRun program(exe, {a, b});
-        ASSERT_TRUE(program.started);
-        HWND dialog = program.waitForDialog();
-        ASSERT_NE(dialog, nullptr);
-        driver::pumpFor(300);
+        support::TwoTaggedFiles run(driver::windowsPath(PELLORAN_EXE), "w\r\n");
+        ASSERT_NE(run.dialog, nullptr);
+        HWND dialog = run.dialog;
+        driver::ProgramRun& program = *run.program;
 
         Node list = Node::fromWindow(GetDlgItem(dialog, 1000));
         ASSERT_TRUE(list);
@@ -94,9 +86,9 @@ TEST(UiaProgram, UsedListIsAGridOfTagsBelowItsHeader)
         used->Release();
         program.click(IDOK);
         EXPECT_EQ(program.waitForExit(), 1u);
+        EXPECT_EQ(fixture::readStream(run.a), "x m");
+        EXPECT_EQ(fixture::readStream(run.b), "m");
     }
-    EXPECT_EQ(fixture::readStream(a), "x m");
-    EXPECT_EQ(fixture::readStream(b), "m");
     CoUninitialize();
 }
 

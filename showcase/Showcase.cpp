@@ -149,6 +149,10 @@ void addShowcaseColumns(ShowcaseList& list)
                            c % 3 == 1 ? CELLF_RIGHT : 0);
         }
     }
+    // The two box columns show pictures instead of titles; screen readers get names.
+    list.accessibility.setListName(L"Showcase");
+    list.accessibility.setColumnName(0, L"Three-state box");
+    list.accessibility.setColumnName(1, L"Two-state box");
 }
 
 void addShowcaseRows(ShowcaseList& list, int32_t rows, HFONT boldFont, HFONT italicFont)

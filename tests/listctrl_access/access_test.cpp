@@ -217,7 +217,7 @@ TEST_F(Access, StatesOfRowsAndCells)
     EXPECT_TRUE(access.state(E::rowElement(9)) & ACCESS_OFFSCREEN);
     EXPECT_TRUE(access.state(E::cell(9, 1)) & ACCESS_OFFSCREEN);
     EXPECT_TRUE(access.state(E::cell(1, 4)) & ACCESS_LINKED);
-    list.rows[1].cells[5].flags = CELLF_READONLY;
+    list.ownCellStyle(1, 5)->flags = CELLF_READONLY;
     EXPECT_TRUE(access.state(E::cell(1, 5)) & ACCESS_READONLY);
     EXPECT_EQ(access.defaultAction(E::cell(1, 5)), L"Select");
 }
@@ -379,7 +379,7 @@ TEST_F(Access, DefaultActionOnACellIsAClick)
         build(clicked, clickedHost);
         for (TestList* l : {&acted, &clicked}) {
             l->selection = std::set<int32_t>(c.selectedBefore.begin(), c.selectedBefore.end());
-            l->rows[c.row].cells[c.column].flags = c.readOnly ? CELLF_READONLY : 0;
+            l->ownCellStyle(c.row, c.column)->flags = c.readOnly ? CELLF_READONLY : 0;
         }
 
         ListRect r;

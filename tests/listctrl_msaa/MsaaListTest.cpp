@@ -309,15 +309,18 @@ TEST_F(MsaaList, HookReceivesTheEventsOfTheChanges)
 
 TEST_F(MsaaList, ObjectsOfGoneElementsAnswerDisconnected)
 {
-    // The last row goes (the model keeps its rows in a plain vector): its object is gone, its id
-    // names nothing.
-    msaa::Accessible last = msaa::childObject(object.get(), rowId(4));
+    // A virtual list's last row goes: its object is gone, its id names nothing.
+    support::NamedRowsList named;
+    ASSERT_TRUE(named.open(used.parent));
+    msaa::Accessible rows = msaa::fromWindow(named.list.hwnd());
+    msaa::Accessible last = msaa::childObject(rows.get(), rowId(4));
     ASSERT_TRUE(last);
-    list.rows.pop_back();
+    EXPECT_EQ(msaa::name(last.get()), L"row 4");
+    named.list.setItemCount(4);
     BSTR gone = nullptr;
     EXPECT_EQ(last->get_accName(msaa::child(CHILDID_SELF), &gone), RPC_E_DISCONNECTED);
-    EXPECT_EQ(object->get_accName(msaa::child(rowId(4)), &gone), E_INVALIDARG);
-    EXPECT_EQ(msaa::childCount(object.get()), 5);
+    EXPECT_EQ(rows->get_accName(msaa::child(rowId(4)), &gone), E_INVALIDARG);
+    EXPECT_EQ(msaa::childCount(rows.get()), 5);  // the header and four rows
 
     // Then the whole list.
     msaa::Accessible row = msaa::childObject(object.get(), rowId(1));

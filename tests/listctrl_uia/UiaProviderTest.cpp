@@ -305,7 +305,7 @@ TEST_F(UiaList, ToggleCyclesTheBoxAsAClick)
                                        {LN_CLICK, 0, 0},
                                        {LN_MODIFIED, 0, 0},
                                        {LN_CLICK, 0, 0}}));
-    list.rows[0].cells[0].flags = CELLF_READONLY;
+    list.ownCellStyle(0, 0)->flags = CELLF_READONLY;
     EXPECT_EQ(box->Toggle(), UIA_E_ELEMENTNOTENABLED);
 
     ComPtr<IInvokeProvider> sort = pattern<IInvokeProvider>(
@@ -348,20 +348,21 @@ TEST_F(UiaList, CallsFromOtherThreadsRunOnTheListsThread)
 
 TEST_F(UiaList, ProvidersOfGoneElementsSayTheyAreNotAvailable)
 {
-    // The last row and its cells go (the model keeps its rows in a plain vector).
-    Simple last = row(4);
-    Simple lastBox = cell(4, 0);
-    ASSERT_TRUE(last);
-    ASSERT_TRUE(lastBox);
-    list.rows.pop_back();
+    // A virtual list's last row goes, and with it its cells.
+    support::NamedRowsList named;
+    ASSERT_TRUE(named.open(used.parent));
+    const std::shared_ptr<AccessLink>& link = named.list.accessible.sharedLink();
+    Simple last = makeListUiaProvider(link, AccessElement::rowElement(4));
+    Simple lastName = makeListUiaProvider(link, AccessElement::cell(4, 0));
+    EXPECT_EQ(nameOf(last.get()), L"row 4");
+    named.list.setItemCount(4);
     VARIANT v;
     VariantInit(&v);
     EXPECT_EQ(last->GetPropertyValue(UIA_NamePropertyId, &v), UIA_E_ELEMENTNOTAVAILABLE);
-    ComPtr<IToggleProvider> toggle;
-    EXPECT_EQ(lastBox->GetPatternProvider(UIA_TogglePatternId,
-                                          reinterpret_cast<IUnknown**>(toggle.put())),
+    ComPtr<IUnknown> none;
+    EXPECT_EQ(lastName->GetPatternProvider(UIA_GridItemPatternId, none.put()),
               UIA_E_ELEMENTNOTAVAILABLE);
-    EXPECT_EQ(nameOf(row(3).get()), L"b");
+    EXPECT_EQ(nameOf(makeListUiaProvider(link, AccessElement::rowElement(3)).get()), L"row 3");
 
     // Then the whole list.
     Simple item = row(1);

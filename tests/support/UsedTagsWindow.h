@@ -5,6 +5,8 @@
 // z (-1), b (0), k (0), cell focus on. The popup records every notification the list sends.
 #include <windows.h>
 
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "listctrl/win/ListCtrl.h"
@@ -90,6 +92,39 @@ private:
         }
         return DefWindowProcW(window, message, wParam, lParam);
     }
+};
+
+// Rows that stay with their owner, for a list whose rows can go: row i is named "row i".
+struct NamedRows {
+    void fillRow(int32_t item, std::vector<listctrl::CellData>& cells)
+    {
+        cells[0].text = L"row " + std::to_wstring(item);
+    }
+    bool setCellText(int32_t, int32_t, std::wstring_view) { return false; }
+    template <class Less>
+    void sortRows(int32_t, Less)
+    {
+    }
+    void reverseRows() {}
+};
+
+// A virtual list of five such rows beside the used tags (id 1001), in the same popup.
+class NamedRowsList {
+public:
+    static constexpr int kListId = 1001;
+
+    bool open(HWND parent)
+    {
+        if (list.create(parent, RECT{0, 0, 200, 200}, kListId) == nullptr)
+            return false;
+        list.addColumn(L"Name", 100, -1, false, listctrl::CELL_TEXT, 0);
+        list.setSource(&rows);
+        list.setItemCount(5);
+        return true;
+    }
+
+    NamedRows rows;
+    listctrl::CListVirtualCtrl<NamedRows> list;
 };
 
 }  // namespace support

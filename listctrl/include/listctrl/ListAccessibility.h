@@ -642,7 +642,7 @@ public:
                 return focusEvents();
             case ListChange::cellText:
                 return cellTextEvents(item, index);
-            case ListChange::rowOrder:
+            case ListChange::rows:
                 return {{AccessEventKind::reorder, AccessElement::listElement()}};
             case ListChange::columnOrder:
                 return {{AccessEventKind::reorder, AccessElement::listElement()},
@@ -683,7 +683,7 @@ public:
     {
         // Once per changed cell text, so it walks the columns once (rows are filled cell by cell).
         for (const CellColumn& column : list.columns) {
-            const CellData* cell = list.findCell(row, column.index);
+            const CellStyle* cell = list.findStyle(row, column.index);
             const CellFormat format = cell ? L::formatOf(*cell, &column) : CELL_TEXT;
             if (cell && format != CELL_CHECKBOX && format != CELL_CHECKBOX3 &&
                 format != CELL_PROGRESS)

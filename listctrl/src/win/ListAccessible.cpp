@@ -599,7 +599,7 @@ static bool hookMightListen(ListChange change)
             return IsWinEventHookInstalled(EVENT_OBJECT_STATECHANGE) ||
                    IsWinEventHookInstalled(EVENT_OBJECT_NAMECHANGE) ||
                    IsWinEventHookInstalled(EVENT_OBJECT_VALUECHANGE);
-        case ListChange::rowOrder:
+        case ListChange::rows:
         case ListChange::columnOrder:
             return IsWinEventHookInstalled(EVENT_OBJECT_REORDER);
         case ListChange::focus:

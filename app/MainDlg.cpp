@@ -1,5 +1,7 @@
 #include "MainDlg.h"
 
+#include "StartupTrace.h"
+
 #include "tagstore/TextConverter.h"
 #include "winlayer/MessageTable.h"
 
@@ -39,6 +41,7 @@ CMainDlg::CMainDlg(TagStore& tags) : store(tags)
 {
     // Before the dialog manager creates the template's two lists; both share the one class.
     TagListCtrl::registerClass();
+    startupMark("class registered");
 }
 
 bool CMainDlg::ProcessWindowMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
@@ -59,17 +62,22 @@ bool CMainDlg::ProcessWindowMessage(HWND window, UINT message, WPARAM wParam, LP
 
 LRESULT CMainDlg::onInitDialog(UINT, WPARAM, LPARAM, bool&)
 {
+    startupMark("dialog and controls created");
     centerWindow();
     setIcons();
     appendAboutMenuItem();
+    startupMark("centre, icons, menu");
 
     editBox = getDlgItem(IDC_TAGEDIT);
     usedList.attach(getDlgItem(IDC_USEDLIST));
     freeList.attach(getDlgItem(IDC_FREELIST));
+    startupMark("lists attached");
 
     initDialogResize(true, true, WS_CLIPCHILDREN);
+    startupMark("resize layout");
 
     store.load();
+    startupMark("files and known tags loaded");
 
     usedList.cellFocus = true;
     usedList.invalidateWindow();
@@ -78,6 +86,7 @@ LRESULT CMainDlg::onInitDialog(UINT, WPARAM, LPARAM, bool&)
     fillUsedList();
     addFreeColumns();
     fillFreeList(store.catalogue.begin(), 0);
+    startupMark("lists filled");
     return TRUE;
 }
 

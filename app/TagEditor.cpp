@@ -2,6 +2,7 @@
 
 #include "CommitReport.h"
 #include "MainDlg.h"
+#include "StartupTrace.h"
 #include "winlayer/AppModule.h"
 
 #include <commctrl.h>
@@ -38,9 +39,12 @@ int runTagEditor(HINSTANCE instance, TagStore& store)
 {
     // Results ignored: without OLE only dragging column headers is lost, and the template's
     // controls report their own failure through the dialog's result.
+    startupMark("entry");
     OleInitialize(nullptr);
+    startupMark("OleInitialize");
     INITCOMMONCONTROLSEX classes{sizeof classes, ICC_DATE_CLASSES | ICC_BAR_CLASSES};
     InitCommonControlsEx(&classes);
+    startupMark("InitCommonControlsEx");
 
     CAppModule module;
     module.init(instance);
@@ -50,5 +54,6 @@ int runTagEditor(HINSTANCE instance, TagStore& store)
     module.term();
 
     OleUninitialize();
+    writeStartupTrace();
     return static_cast<int>(result);
 }

@@ -3,14 +3,17 @@
 // known tags. Printed side by side, best of three rounds:
 // - in process: the tag store's load and commit against the floor's own load and commit;
 // - end to end: pelloran.exe started on a list file until its dialog is visible, and from OK until
-//   the process has ended, against the floor program from its start until it has loaded and from
-//   its go until it has ended.
+//   the process has ended, against the floor program showing a plain dialog of the same size with
+//   two plain list boxes, driven the same way;
+// - where the start-up time goes: each step of both programs, timed inside them from the moment
+//   the process was created (the editor writes them when PELLORAN_STARTUP_TIMES names a file).
 // Every run is checked: every stream must hold its old text and " fresh", every time be exact.
 // Files lie in folders of a hundred: Wine looks for every new name through the whole directory,
 // which would make building the fixture quadratic (opening existing files is not affected).
 #include <windows.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -148,8 +151,8 @@ struct Fixture {
         }
         for (std::size_t i = 0; i < files.size(); i += 100)
             RemoveDirectoryW((dir + L"\\folder" + std::to_wstring(i / 100)).c_str());
-        for (const wchar_t* name :
-             {L"\\selection.lst", L"\\recent_tags.ini", L"\\pelloran.exe", L"\\floor-times.txt"})
+        for (const wchar_t* name : {L"\\selection.lst", L"\\recent_tags.ini", L"\\pelloran.exe",
+                                    L"\\floor-times.txt", L"\\editor-steps.txt"})
             DeleteFileW((dir + name).c_str());
         RemoveDirectoryW(dir.c_str());
     }
@@ -175,13 +178,35 @@ struct Fixture {
     }
 };
 
+// A program's start-up steps: the name of each and when it ended, in ms since process creation.
+using Steps = std::vector<std::pair<std::string, double>>;
+
 struct Figures {
     double load = 1e30;
     double commit = 1e30;
     double visible = 1e30;
     double okToExit = 1e30;
     int wrong = 0;
+    Steps steps;
 };
+
+Steps readSteps(const std::string& lines)
+{
+    Steps steps;
+    std::size_t start = 0;
+    while (start < lines.size()) {
+        std::size_t end = lines.find('\n', start);
+        if (end == std::string::npos)
+            end = lines.size();
+        const std::string line = lines.substr(start, end - start);
+        const std::size_t space = line.rfind(' ');
+        if (space != std::string::npos &&
+            line.find_first_not_of("0123456789. ") != std::string::npos)
+            steps.push_back({line.substr(0, space), std::atof(line.c_str() + space + 1)});
+        start = end + 1;
+    }
+    return steps;
+}
 
 void keepBest(Figures& best, const Figures& run)
 {
@@ -190,6 +215,9 @@ void keepBest(Figures& best, const Figures& run)
     best.visible = std::min(best.visible, run.visible);
     best.okToExit = std::min(best.okToExit, run.okToExit);
     best.wrong += run.wrong;
+    // The steps of the round that showed its dialog soonest.
+    if (best.visible == run.visible)
+        best.steps = run.steps;
 }
 
 bool start(std::wstring commandLine, PROCESS_INFORMATION& process)
@@ -207,38 +235,10 @@ void finish(PROCESS_INFORMATION& process)
     CloseHandle(process.hProcess);
 }
 
-Figures runFloor(const Fixture& fixture, const std::wstring& floorProgram)
-{
-    Figures figures;
-    const std::wstring loadedName =
-        L"pelloran-bench-loaded-" + std::to_wstring(GetCurrentProcessId());
-    const std::wstring goName = L"pelloran-bench-go-" + std::to_wstring(GetCurrentProcessId());
-    HANDLE loaded = CreateEventW(nullptr, TRUE, FALSE, loadedName.c_str());
-    HANDLE go = CreateEventW(nullptr, TRUE, FALSE, goName.c_str());
-    const std::wstring times = fixture.dir + L"\\floor-times.txt";
-    PROCESS_INFORMATION process{};
-    const double started = seconds();
-    if (start(L"\"" + floorProgram + L"\" \"" + fixture.list + L"\" \"" + fixture.known + L"\" " +
-                  loadedName + L" " + goName + L" \"" + times + L"\"",
-              process)) {
-        WaitForSingleObject(loaded, INFINITE);
-        figures.visible = seconds() - started;
-        const double ok = seconds();
-        SetEvent(go);
-        finish(process);
-        figures.okToExit = seconds() - ok;
-    }
-    CloseHandle(loaded);
-    CloseHandle(go);
-    std::sscanf(readBytes(times).c_str(), "%lf %lf", &figures.load, &figures.commit);
-    figures.wrong = fixture.wrongFiles();
-    return figures;
-}
-
 HWND visibleDialogOf(DWORD processId)
 {
     HWND found = nullptr;
-    while ((found = FindWindowExW(nullptr, found, L"#32770", L"Pelloran")) != nullptr) {
+    while ((found = FindWindowExW(nullptr, found, L"#32770", nullptr)) != nullptr) {
         DWORD owner = 0;
         GetWindowThreadProcessId(found, &owner);
         if (owner == processId && IsWindowVisible(found))
@@ -247,12 +247,14 @@ HWND visibleDialogOf(DWORD processId)
     return nullptr;
 }
 
-Figures runEditor(const Fixture& fixture, const std::wstring& program)
+// Both programs alike: started, timed until their dialog is visible, given "fresh" in the tag
+// edit box, sent OK and timed until they have ended.
+Figures runDialogProgram(const Fixture& fixture, const std::wstring& commandLine)
 {
     Figures figures;
     PROCESS_INFORMATION process{};
     const double started = seconds();
-    if (!start(L"\"" + program + L"\" \"@" + fixture.list + L"\"", process))
+    if (!start(commandLine, process))
         return figures;
     HWND dialog = nullptr;
     while (!(dialog = visibleDialogOf(process.dwProcessId)))
@@ -264,6 +266,28 @@ Figures runEditor(const Fixture& fixture, const std::wstring& program)
     finish(process);
     figures.okToExit = seconds() - ok;
     figures.wrong = fixture.wrongFiles();
+    return figures;
+}
+
+Figures runFloor(const Fixture& fixture, const std::wstring& floorProgram)
+{
+    const std::wstring times = fixture.dir + L"\\floor-times.txt";
+    Figures figures =
+        runDialogProgram(fixture, L"\"" + floorProgram + L"\" \"" + fixture.list + L"\" \"" +
+                                      fixture.known + L"\" \"" + times + L"\"");
+    const std::string written = readBytes(times);
+    std::sscanf(written.c_str(), "%lf %lf", &figures.load, &figures.commit);
+    figures.steps = readSteps(written);
+    return figures;
+}
+
+Figures runEditor(const Fixture& fixture, const std::wstring& program)
+{
+    const std::wstring steps = fixture.dir + L"\\editor-steps.txt";
+    SetEnvironmentVariableW(L"PELLORAN_STARTUP_TIMES", steps.c_str());
+    Figures figures = runDialogProgram(fixture, L"\"" + program + L"\" \"@" + fixture.list + L"\"");
+    SetEnvironmentVariableW(L"PELLORAN_STARTUP_TIMES", nullptr);
+    figures.steps = readSteps(readBytes(steps));
     return figures;
 }
 
@@ -293,6 +317,29 @@ Figures runStore(const Fixture& fixture)
     figures.load = loaded - started;
     figures.wrong = fixture.wrongFiles() + (clean ? 0 : 1);
     return figures;
+}
+
+// Each step's own time (from the end of the one before, the first from process creation), the
+// floor's beside the editor's where both programs take the step.
+void printSteps(const Steps& floorSteps, const Steps& editorSteps)
+{
+    auto own = [](const Steps& steps, std::size_t i) {
+        return steps[i].second - (i > 0 ? steps[i - 1].second : 0.0);
+    };
+    auto floorStep = [&](const std::string& name) {
+        for (std::size_t i = 0; i < floorSteps.size(); ++i)
+            if (floorSteps[i].first == name)
+                return own(floorSteps, i);
+        return -1.0;
+    };
+    for (std::size_t i = 0; i < editorSteps.size(); ++i) {
+        const double floorTime = floorStep(editorSteps[i].first);
+        char floorText[16] = "       -";
+        if (floorTime >= 0)
+            std::snprintf(floorText, sizeof floorText, "%8.1f", floorTime);
+        std::printf("       |   %-30s %s %8.1f\n", editorSteps[i].first.c_str(), floorText,
+                    own(editorSteps, i));
+    }
 }
 
 void measure(int n, const std::wstring& program, const std::wstring& floorProgram)
@@ -325,6 +372,7 @@ void measure(int n, const std::wstring& program, const std::wstring& floorProgra
                 floor.wrong + editor.wrong + store.wrong == 0 ? "every stream and time checked"
                                                               : "WRONG FILES");
     std::fflush(stdout);
+    printSteps(floor.steps, editor.steps);
 }
 
 }  // namespace
@@ -343,6 +391,7 @@ int main()
     std::printf(
         "     N |    floor    store ratio |    floor    store ratio ||    floor   editor "
         "ratio |    floor   editor ratio\n");
+    std::printf("       |   start-up step (ms of its own)      floor   editor\n");
     // No files at all first: what starting, showing and ending the program costs by itself.
     for (int n : {0, 1000, 5000, 10000})
         measure(n, program, floorProgram);

@@ -1,12 +1,17 @@
-// The floor for the tag editor's file work: the same system calls done directly, with nothing of
-// the project's code. It reads a list file of paths; loads (each file's attributes and whole tag
-// stream, the known-tags file), signals `loaded`, waits for `go`, then commits (each file's
-// attributes, its stream written with " fresh" after the first line, its last-write time set back;
-// the known-tags file written) and ends. Its own phase times go to `timesFile`.
-// Usage: tagstore_floor <list> <known-tags file> <loaded event> <go event> <times file>
+// The floor for the tag editor: the same system calls done directly, with nothing of the project's
+// code. It shows a plain dialog the size of the editor's, with two plain list boxes and an edit box;
+// while the dialog starts it loads (each file's attributes and whole tag stream, the known-tags
+// file) and fills the lists; on OK it commits (each file's attributes, its stream written with the
+// edit box's text after the first line, its last-write time set back; the known-tags file written)
+// and ends. Its phase times and its start-up steps (milliseconds since the process was created)
+// go to `timesFile`.
+// Usage: tagstore_floor <list> <known-tags file> <times file>
 #include <windows.h>
 
+#include <commctrl.h>
+
 #include <cstdio>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -70,35 +75,86 @@ struct Member {
     std::string text;
 };
 
-}  // namespace
-
-int wmain(int argc, wchar_t** argv)
-{
-    if (argc != 6)
-        return 2;
-    HANDLE loaded = OpenEventW(EVENT_MODIFY_STATE, FALSE, argv[3]);
-    HANDLE go = OpenEventW(SYNCHRONIZE, FALSE, argv[4]);
-
-    const double loadStart = now();
+struct Floor {
+    std::wstring list, knownPath, timesPath;
     std::vector<Member> members;
-    for (const std::wstring& path : listedPaths(readAll(argv[1]))) {
+    std::string known;
+    double loadTime = 0, commitTime = 0;
+    std::vector<std::pair<const char*, double>> steps;
+};
+
+Floor run;
+
+LONGLONG ticksOf(const FILETIME& time)
+{
+    return (LONGLONG(time.dwHighDateTime) << 32) | time.dwLowDateTime;
+}
+
+void mark(const char* step)
+{
+    FILETIME created, exited, kernel, user, now;
+    GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user);
+    GetSystemTimePreciseAsFileTime(&now);
+    run.steps.push_back({step, double(ticksOf(now) - ticksOf(created)) / 1e4});
+}
+
+void load()
+{
+    const double start = now();
+    for (const std::wstring& path : listedPaths(readAll(run.list))) {
         WIN32_FILE_ATTRIBUTE_DATA data;
         if (!GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data))
             continue;
         std::string stream = readAll(L"\\\\?\\" + path + L":Tags");
-        members.push_back({path, stream.substr(0, stream.find('\n'))});
+        run.members.push_back({path, stream.substr(0, stream.find('\n'))});
     }
-    std::string known = readAll(argv[2]);
-    const double loadTime = now() - loadStart;
-    SetEvent(loaded);
-    WaitForSingleObject(go, INFINITE);
+    run.known = readAll(run.knownPath);
+    run.loadTime = now() - start;
+}
 
-    const double commitStart = now();
-    for (const Member& member : members) {
+std::wstring wide(const std::string& text)
+{
+    const int n = MultiByteToWideChar(CP_UTF8, 0, text.data(), int(text.size()), nullptr, 0);
+    std::wstring out(n, L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, text.data(), int(text.size()), out.data(), n);
+    return out;
+}
+
+// The files' tags in one list, the known tags in the other, as the editor shows them.
+void fillLists(HWND dialog)
+{
+    std::set<std::string> used;
+    for (const Member& member : run.members) {
+        std::size_t start = 0;
+        while (start < member.text.size()) {
+            std::size_t end = member.text.find(' ', start);
+            if (end == std::string::npos)
+                end = member.text.size();
+            if (end > start)
+                used.insert(member.text.substr(start, end - start));
+            start = end + 1;
+        }
+    }
+    HWND usedBox = GetDlgItem(dialog, 1002);
+    HWND freeBox = GetDlgItem(dialog, 1003);
+    SendMessageW(usedBox, WM_SETREDRAW, FALSE, 0);
+    SendMessageW(freeBox, WM_SETREDRAW, FALSE, 0);
+    for (const std::string& tag : used)
+        SendMessageW(usedBox, LB_ADDSTRING, 0, LPARAM(wide(tag).c_str()));
+    for (const std::wstring& line : listedPaths(run.known))
+        SendMessageW(freeBox, LB_ADDSTRING, 0, LPARAM(line.c_str()));
+    SendMessageW(usedBox, WM_SETREDRAW, TRUE, 0);
+    SendMessageW(freeBox, WM_SETREDRAW, TRUE, 0);
+}
+
+void commit(const std::string& added)
+{
+    const double start = now();
+    for (const Member& member : run.members) {
         WIN32_FILE_ATTRIBUTE_DATA data;
         if (!GetFileAttributesExW(member.path.c_str(), GetFileExInfoStandard, &data))
             continue;
-        const std::string text = member.text + " fresh";
+        const std::string text = member.text + " " + added;
         HANDLE stream = CreateFileW((L"\\\\?\\" + member.path + L":Tags").c_str(), GENERIC_WRITE,
                                     shareAll, nullptr, OPEN_EXISTING, 0, nullptr);
         DWORD written = 0;
@@ -110,16 +166,113 @@ int wmain(int argc, wchar_t** argv)
         SetFileTime(file, nullptr, nullptr, &data.ftLastWriteTime);
         CloseHandle(file);
     }
-    known += "fresh\r\n";
-    HANDLE ini = CreateFileW(argv[2], GENERIC_WRITE, shareAll, nullptr, CREATE_ALWAYS, 0, nullptr);
+    const std::string known = run.known + added + "\r\n";
+    HANDLE ini = CreateFileW(run.knownPath.c_str(), GENERIC_WRITE, shareAll, nullptr, CREATE_ALWAYS,
+                             0, nullptr);
     DWORD written = 0;
     WriteFile(ini, known.data(), DWORD(known.size()), &written, nullptr);
     CloseHandle(ini);
-    const double commitTime = now() - commitStart;
+    run.commitTime = now() - start;
+}
 
-    if (FILE* times = _wfopen(argv[5], L"w")) {
-        std::fprintf(times, "%.6f %.6f\n", loadTime, commitTime);
+INT_PTR CALLBACK dialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM)
+{
+    switch (message) {
+        case WM_INITDIALOG:
+            mark("dialog and controls created");
+            load();
+            mark("files and known tags loaded");
+            fillLists(dialog);
+            mark("lists filled");
+            return TRUE;
+        case WM_COMMAND:
+            if (LOWORD(wParam) == IDOK) {
+                char added[256] = {};
+                GetDlgItemTextA(dialog, 1004, added, sizeof added);
+                commit(added);
+                EndDialog(dialog, IDOK);
+            } else if (LOWORD(wParam) == IDCANCEL) {
+                EndDialog(dialog, IDCANCEL);
+            }
+            return TRUE;
+    }
+    return FALSE;
+}
+
+// An in-memory template like the editor's dialog: same size, font and style, plain controls.
+class Template {
+public:
+    const DLGTEMPLATE* get()
+    {
+        words.clear();
+        header(5);
+        control(0x0080, IDOK, WS_TABSTOP | BS_DEFPUSHBUTTON, 120, 137, 50, 14, L"OK");
+        control(0x0083, 1002, WS_TABSTOP | WS_VSCROLL | LBS_NOINTEGRALHEIGHT | WS_BORDER, 7, 7, 104,
+                124, L"");
+        control(0x0083, 1003, WS_TABSTOP | WS_VSCROLL | LBS_NOINTEGRALHEIGHT | WS_BORDER, 120, 7,
+                104, 124, L"");
+        control(0x0081, 1004, WS_TABSTOP | ES_AUTOHSCROLL | WS_BORDER, 47, 138, 64, 12, L"");
+        control(0x0080, IDCANCEL, WS_TABSTOP, 174, 137, 50, 14, L"Cancel");
+        return reinterpret_cast<const DLGTEMPLATE*>(words.data());
+    }
+
+private:
+    void add(DWORD value)
+    {
+        words.push_back(WORD(value & 0xFFFF));
+        words.push_back(WORD(value >> 16));
+    }
+    void text(const wchar_t* value)
+    {
+        do
+            words.push_back(WORD(*value));
+        while (*value++);
+    }
+    void header(WORD controls)
+    {
+        add(DS_SETFONT | DS_SHELLFONT | WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME |
+            WS_MINIMIZEBOX | WS_CLIPCHILDREN | DS_CENTER | WS_VISIBLE);
+        add(0);
+        words.insert(words.end(), {controls, 0, 0, 231, 158, 0, 0});
+        text(L"Floor");
+        words.push_back(8);
+        text(L"MS Shell Dlg");
+    }
+    void control(WORD atom, WORD id, DWORD style, short x, short y, short cx, short cy,
+                 const wchar_t* title)
+    {
+        if (words.size() % 2)  // each control starts on a DWORD
+            words.push_back(0);
+        add(WS_CHILD | WS_VISIBLE | style);
+        add(0);
+        words.insert(words.end(), {WORD(x), WORD(y), WORD(cx), WORD(cy), id, 0xFFFF, atom});
+        text(title);
+        words.push_back(0);
+    }
+    std::vector<WORD> words;
+};
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv)
+{
+    if (argc != 4)
+        return 2;
+    mark("entry");
+    run.list = argv[1];
+    run.knownPath = argv[2];
+    run.timesPath = argv[3];
+    INITCOMMONCONTROLSEX classes{sizeof classes, ICC_DATE_CLASSES | ICC_BAR_CLASSES};
+    InitCommonControlsEx(&classes);
+    mark("InitCommonControlsEx");
+    Template dialog;
+    const INT_PTR result =
+        DialogBoxIndirectParamW(GetModuleHandleW(nullptr), dialog.get(), nullptr, dialogProc, 0);
+    if (FILE* times = _wfopen(run.timesPath.c_str(), L"w")) {
+        std::fprintf(times, "%.6f %.6f\n", run.loadTime, run.commitTime);
+        for (const auto& [step, ms] : run.steps)
+            std::fprintf(times, "%s %.3f\n", step, ms);
         std::fclose(times);
     }
-    return 0;
+    return result == IDOK ? 0 : 1;
 }

@@ -3,11 +3,13 @@
 // list's animation to its end and the final paint), and per line while the arrow is held (line
 // down after line down, each painted before the next, as the repeating arrow does). The showcase's
 // list (28 columns, 1000 x 700) against a report-view ListView with the same texts; the scroll
-// position each ends at is read back and checked.
+// position each ends at is read back and checked. The animation's frames stand beside their floor:
+// the same copies of the item area into a plain window.
 // Usage: listscroll_bench [--rows N] [--clicks N] [--held N]
 #include <windows.h>
 #include <commctrl.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -81,6 +83,7 @@ struct Figures {
     double clientMs = 0;  // the parts of a held line: repainting the client area alone
     double barMs = 0;     // and drawing the vertical bar at a new position alone
     int endRow = -1;      // first visible row at the end
+    RECT items{};         // the client area below the header: what each frame copies
 };
 
 // Clicks, then one held arrow; rows move by one per click and per line.
@@ -145,10 +148,11 @@ Figures runList(int rows, int clicks, int held)
     ShowWindow(window->hwnd(), SW_SHOWNORMAL);
     UpdateWindow(window->hwnd());
     ShowcaseList& list = window->list;
-    const Figures f = run(
+    Figures f = run(
         list.hwnd(), clicks, held,
         [&list] { return !static_cast<const listctrl::CListCtrlData<int32_t>&>(list).scrollImage; },
         [&list] { return list.firstVisibleRow(); });
+    f.items = RECT{0, list.headerHeight, list.clientSize().x, list.clientSize().y};
     DestroyWindow(window->hwnd());
     pumpMessages();
     return f;
@@ -173,6 +177,41 @@ Figures runListView(int rows, int clicks, int held)
     return f;
 }
 
+// The floor of the animation's frames: a plain window of the list's size and the same eight copies
+// of its item area from a memory picture, each flushed to the screen as a frame is.
+double plainBlitMs(const RECT& items, int frames)
+{
+    WNDCLASSW plain{};
+    plain.lpfnWndProc = DefWindowProcW;
+    plain.hInstance = GetModuleHandleW(nullptr);
+    plain.lpszClassName = L"ListScrollBlitFloor";
+    RegisterClassW(&plain);
+    HWND window =
+        CreateWindowExW(0, plain.lpszClassName, L"", WS_POPUP | WS_VISIBLE, 0, 0, items.right,
+                        items.bottom, nullptr, nullptr, plain.hInstance, nullptr);
+    pumpMessages();
+    const int width = items.right - items.left;
+    const int height = items.bottom - items.top;
+    HDC windowDc = GetDC(window);
+    HDC memory = CreateCompatibleDC(windowDc);
+    HBITMAP picture = CreateCompatibleBitmap(windowDc, width, height + frames);
+    HGDIOBJ previous = SelectObject(memory, picture);
+    PatBlt(memory, 0, 0, width, height + frames, WHITENESS);
+    const Clock::time_point start = Clock::now();
+    for (int frame = 0; frame < frames; ++frame) {
+        BitBlt(windowDc, items.left, items.top, width, height, memory, 0, frame, SRCCOPY);
+        GdiFlush();
+    }
+    const double ms = msSince(start);
+    SelectObject(memory, previous);
+    DeleteObject(picture);
+    DeleteDC(memory);
+    ReleaseDC(window, windowDc);
+    DestroyWindow(window);
+    pumpMessages();
+    return ms;
+}
+
 int argument(int argc, char** argv, const char* name, int fallback)
 {
     for (int i = 1; i + 1 < argc; ++i)
@@ -192,6 +231,10 @@ int main(int argc, char** argv)
     InitCommonControlsEx(&controls);
     const Figures ours = runList(rows, clicks, held);
     const Figures theirs = runListView(rows, clicks, held);
+    constexpr int frames = 8;
+    double blitMs = 1e30;
+    for (int round = 0; round < 5; ++round)
+        blitMs = std::min(blitMs, plainBlitMs(ours.items, frames));
     const int expected = clicks + 1 + held;
     std::printf("%d rows, 28 columns, windows 1000 x 700; busy time of the window's thread\n",
                 rows);
@@ -201,6 +244,12 @@ int main(int argc, char** argv)
     std::printf("%-40s %14s %14s\n", "  sets off (the list's animation: 8 frames)", "", "");
     std::printf("%-40s %11.2f ms %11.2f ms %16.2f\n", "  of which: the click and its paint",
                 ours.clickFirstMs, theirs.clickFirstMs, ours.clickFirstMs / theirs.clickFirstMs);
+    const double framesMs = ours.clickMs - ours.clickFirstMs;
+    std::printf("%-40s %11.2f ms %14s %13.2f ms a frame\n", "  of which: the 8 frames and the end",
+                framesMs, "", framesMs / frames);
+    std::printf("%-40s %11.2f ms %14s %13.2f ms a frame\n", "  floor: 8 BitBlts of that area alone",
+                blitMs, "", blitMs / frames);
+    std::printf("%-40s\n", "    (a plain window of the same size)");
     std::printf("%-40s %11.2f ms %11.2f ms %16.2f\n", "each line with the arrow held", ours.heldMs,
                 theirs.heldMs, ours.heldMs / theirs.heldMs);
     std::printf("%-40s %11.2f ms %11.2f ms %16.2f\n", "  of which: repaint the client alone",

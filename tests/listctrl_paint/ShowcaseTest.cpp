@@ -268,6 +268,51 @@ TEST_P(ShowcaseTest, SmoothScrollPictureMatchesThePaintedRows)
     }
 }
 
+// At its end the animation leaves the rows on screen exactly as a full paint draws them: as its
+// last frame showed them when nothing changed meanwhile, painted again when a cell did.
+TEST_P(ShowcaseTest, SmoothScrollEndsShowingWhatAPaintShows)
+{
+    ShowcaseList& l = window.list;
+    struct Case {
+        int32_t from, to;
+        bool cellChanged;  // a cell in view gets a new text while the animation runs
+        bool repainted;
+    } cases[] = {{0, 6, false, false}, {12, 6, false, false}, {0, 6, true, true}};
+    const ListPoint size = l.clientSize();
+    const ScrollImage& image = static_cast<ShowcaseList::Window&>(l).scrollImage;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << c.from << " -> " << c.to << (c.cellChanged ? " cell changed" : ""));
+        l.updateScrollBars(LSB_VERT, c.from * l.rowHeight, false);
+        l.invalidateWindow();
+        UpdateWindow(l.hwnd());
+        l.updateScrollBars(LSB_VERT, c.to * l.rowHeight, false);
+        ASSERT_TRUE(l.startSmoothScroll(c.from, c.to));
+        bool changedOnce = false;
+        for (int tick = 0; tick < 100 && image.ready(); ++tick) {
+            if (c.cellChanged && !changedOnce && tick == 3) {
+                l.setItemText(c.to + 2, 1, L"changed while scrolling");
+                l.invalidateCell(c.to + 2, 1);  // as an owner shows its change
+                UpdateWindow(l.hwnd());  // painted, then covered by the next frames
+                changedOnce = true;
+            }
+            l.onTimer(TIMER_SMOOTH_SCROLL);
+        }
+        ASSERT_FALSE(image.ready());
+        EXPECT_EQ(GetUpdateRect(l.hwnd(), nullptr, FALSE) != FALSE, c.repainted);
+        UpdateWindow(l.hwnd());
+        Canvas shown(size.x, size.y);
+        HDC windowDc = GetDC(l.hwnd());
+        BitBlt(shown.dc(), 0, 0, size.x, size.y, windowDc, 0, 0, SRCCOPY);
+        ReleaseDC(l.hwnd(), windowDc);
+        Canvas painted = clientCanvas();
+        capture(painted, "scroll_end");
+        for (int y = 0; y < size.y; ++y)
+            for (int x = 0; x < size.x; ++x)
+                ASSERT_EQ(shown.at(x, y), painted.at(x, y)) << "x " << x << " y " << y;
+    }
+}
+
 // A rubber band dragged with the mouse spans the press point and the mouse, and its frame is drawn
 // in its look's colour along all four edges.
 TEST_P(ShowcaseTest, RubberBandDraggedWithTheMouse)

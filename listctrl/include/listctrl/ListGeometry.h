@@ -208,13 +208,16 @@ template <class T>
 void CListImpl<T>::invalidateCell(int32_t item, int32_t position)
 {
     ListRect rect;
-    if (getCellRect(item, position, rect))
+    if (getCellRect(item, position, rect)) {
+        smoothPictureStale = true;
         host->invalidateRect(rect, true);
+    }
 }
 
 template <class T>
 void CListImpl<T>::invalidateWindow()
 {
+    smoothPictureStale = true;
     host->invalidate(true);
 }
 

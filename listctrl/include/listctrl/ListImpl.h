@@ -245,6 +245,10 @@ public:
     bool smoothDown = false;
     bool gestureAnimated = false;
     int32_t smoothRowsCopied = 0;  // rows of the picture taken from the window instead of rendered
+    // Whether the rows changed on screen after the picture was made: its last frame is then out
+    // of date and the window is painted again at the end.
+    bool smoothPictureStale = false;
+    ListPoint smoothClient;
 
 protected:
     T& derived() { return static_cast<T&>(*this); }

@@ -283,6 +283,8 @@ bool CListImpl<T>::startSmoothScroll(int32_t fromRow, int32_t toRow)
             host->paintScrollImageRow(item, ListRect{-hpos, top, totalWidth - 1, top + rowHeight});
         top += rowHeight;
     }
+    smoothPictureStale = false;
+    smoothClient = client;
     if (!smoothScrollStep()) {
         stopSmoothScroll();
         return false;
@@ -415,7 +417,15 @@ bool CListImpl<T>::onTimer(uint32_t id)
 template <class T>
 void CListImpl<T>::onSmoothScrollTimer()
 {
-    if (!smoothScrollStep())
+    if (smoothScrollStep())
+        return;
+    // The last frame showed the rows at their final place, drawn as a paint draws them (the header
+    // is not part of it): unless something changed since, the window is right as it stands.
+    const bool current =
+        scrollImage && !smoothPictureStale && !editing && clientSize() == smoothClient;
+    if (current)
+        endSmoothScroll();
+    else
         stopSmoothScroll();
 }
 

@@ -24,6 +24,15 @@ public:
         return true;
     }
 
+    // The text the list's tooltip shows while the mouse is over the row; empty for none.
+    bool setItemToolTip(int32_t item, std::wstring text)
+    {
+        if (!validItem(item))
+            return false;
+        rows[item].toolTip = std::move(text);
+        return true;
+    }
+
     // Row access used by CListImpl.
     int32_t rowCount() const { return static_cast<int32_t>(rows.size()); }
     std::vector<CellData>* rowCells(int32_t item)

@@ -44,6 +44,9 @@ public:
     using Model::clientSize;
     using Model::hideTitleTip;
     using Model::notifyParent;
+    // Two operations of one name: the hover decision at a point and the window's tip over a box.
+    using Model::showTitleTip;
+    using Window::showTitleTip;
 };
 
 }  // namespace listctrl

@@ -126,6 +126,7 @@ public:
                 return false;
         }
         resources.refreshThemes(window);
+        l.themedHeader = resources.themed();
         return titleTip.create(window, true);
     }
 
@@ -168,6 +169,7 @@ public:
             Row::message(WM_TIMER, &Self::wmTimer),
             Row::message(WM_CTLCOLOREDIT, &Self::wmEditorColour),
             Row::message(WM_CTLCOLORLISTBOX, &Self::wmEditorColour),
+            Row::message(WM_SETCURSOR, &Self::wmSetCursor),
             Row::message(WM_MOUSEMOVE, &Self::wmMouseMove),
             Row::message(WM_LBUTTONDOWN, &Self::wmButton),
             Row::message(WM_LBUTTONUP, &Self::wmButton),
@@ -253,6 +255,7 @@ private:
             l.mouseCaptured = false;
         }
         l.hideTitleTip();
+        l.cancelResize();
         dropArrows.hide();
         l.draggedColumn = -1;
         l.pressedColumn = -1;
@@ -312,6 +315,18 @@ private:
     LRESULT wmEditorColour(UINT message, WPARAM wParam, LPARAM lParam, bool&)
     {
         return this->defWindowProc(message, wParam, lParam);
+    }
+
+    // The class cursor is the arrow; answering here keeps the resize and link cursors from
+    // flickering back to it between mouse moves.
+    LRESULT wmSetCursor(UINT, WPARAM wParam, LPARAM lParam, bool& handled)
+    {
+        if (reinterpret_cast<HWND>(wParam) != this->hwnd() || LOWORD(lParam) != HTCLIENT) {
+            handled = false;
+            return 0;
+        }
+        setCursor(list().cursorAt(messagePos()));
+        return TRUE;
     }
 
     LRESULT wmMouseMove(UINT, WPARAM wParam, LPARAM lParam, bool&)

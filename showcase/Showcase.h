@@ -51,7 +51,8 @@ enum ShowcaseColumn : int32_t {
 std::wstring showcaseText(int32_t row, int32_t column);
 const wchar_t* showcaseTitle(int32_t column);
 
-// Adds the columns (once) and `rows` rows to the list. boldFont and italicFont are lent to the
+// Adds the columns (once) and `rows` rows to the list; every fifth row, from the third, has a
+// tooltip text, and every seventh name, from the sixth, is too long for its column. boldFont and italicFont are lent to the
 // cells of the font column; null leaves those cells in the list font.
 void addShowcaseColumns(ShowcaseList& list);
 void addShowcaseRows(ShowcaseList& list, int32_t rows, HFONT boldFont, HFONT italicFont);

@@ -318,14 +318,17 @@ private:
     }
 
     // The class cursor is the arrow; answering here keeps the resize and link cursors from
-    // flickering back to it between mouse moves.
+    // flickering back to it between mouse moves. The query comes before the move's own message,
+    // so the pointer is read where it is now.
     LRESULT wmSetCursor(UINT, WPARAM wParam, LPARAM lParam, bool& handled)
     {
-        if (reinterpret_cast<HWND>(wParam) != this->hwnd() || LOWORD(lParam) != HTCLIENT) {
+        POINT point{};
+        if (reinterpret_cast<HWND>(wParam) != this->hwnd() || LOWORD(lParam) != HTCLIENT ||
+            !GetCursorPos(&point) || !ScreenToClient(this->hwnd(), &point)) {
             handled = false;
             return 0;
         }
-        setCursor(list().cursorAt(messagePos()));
+        setCursor(list().cursorAt(ListPoint{point.x, point.y}));
         return TRUE;
     }
 

@@ -565,7 +565,7 @@ TEST_F(ListWindowTest, TitleTipPaintsItsTextOverItsFrame)
     list.hideTitleTip();
 }
 
-TEST_F(ListWindowTest, CancelModeHidesTheTipAndTheArrowsAndForgetsThePressedHeaderItem)
+TEST_F(ListWindowTest, CancelModeHidesTheTipAndTheArrowsAndForgetsThePressedItemAndTheResize)
 {
     const int top = list.headerHeight;
     ASSERT_TRUE(list.showTitleTip(ListRect{20, top, 40, top + list.rowHeight},
@@ -575,8 +575,12 @@ TEST_F(ListWindowTest, CancelModeHidesTheTipAndTheArrowsAndForgetsThePressedHead
     list.showDropArrows(ListPoint{50, 5});
     list.pressedColumn = 2;
     list.draggedColumn = 1;
+    list.resizing = 1;  // a divider drag the system interrupts ends where it is
+    list.resizeColumn = 1;
 
     EXPECT_EQ(SendMessageW(window, WM_CANCELMODE, 0, 0), 0);
+    EXPECT_EQ(list.resizing, 0);
+    EXPECT_EQ(list.resizeColumn, -1);
     EXPECT_FALSE(IsWindowVisible(list.titleTip.hwnd()));
     EXPECT_NE(GetCapture(), list.titleTip.hwnd());
     EXPECT_FALSE(IsWindowVisible(list.dropArrows.hwnd()));

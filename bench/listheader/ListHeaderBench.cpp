@@ -17,7 +17,7 @@
 #include <string_view>
 #include <vector>
 
-#include "showcase/Showcase.h"
+#include "Showcase.h"
 
 using namespace listctrl;
 

@@ -12,8 +12,8 @@
 #include <string>
 
 #include "RealInput.h"
-#include "showcase/Showcase.h"
-#include "tests/listctrl_paint/Canvas.h"
+#include "Showcase.h"
+#include "tests/support/Canvas.h"
 
 using namespace listctrl;
 
@@ -288,7 +288,7 @@ TEST_F(HoverInput, RowToolTipShowsTheRowsTextAfterTheMouseRests)
         realinput::settle(100);
         EnumThreadWindows(GetCurrentThreadId(), findShownToolTip, reinterpret_cast<LPARAM>(&shown));
     }
-    ASSERT_EQ(shown, list().toolTip);
+    ASSERT_EQ(shown, list().toolTip.window());
     TTTOOLINFOW tool{};
     tool.cbSize = sizeof tool;
     wchar_t text[80] = {};
@@ -302,7 +302,7 @@ TEST_F(HoverInput, RowToolTipShowsTheRowsTextAfterTheMouseRests)
     keep(ScreenShot(around), "row_tooltip");
     realinput::moveTo(inCell(8, SHOW_COUNT, 20));  // a row without a text
     realinput::settle(300);
-    EXPECT_FALSE(IsWindowVisible(list().toolTip));
+    EXPECT_FALSE(IsWindowVisible(list().toolTip.window()));
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -32,7 +33,8 @@ double msSince(Clock::time_point start)
 
 constexpr int kName = 0;
 constexpr int kKind = 1;
-constexpr int kSteps = 100;
+constexpr int kSteps = 50;   // drag steps per batch
+constexpr int kBatches = 5;  // the best batch counts: the machine is shared
 
 std::wstring textOf(int row, int column)
 {
@@ -75,13 +77,17 @@ template <class SetWidth>
 double dragStepMs(HWND window, int width, SetWidth setWidth)
 {
     UpdateWindow(window);
-    Clock::time_point start = Clock::now();
-    for (int i = 0; i < kSteps; ++i) {
-        setWidth(width + (i % 2 == 0 ? -1 : 0));
-        UpdateWindow(window);
+    double best = 1e9;
+    for (int batch = 0; batch < kBatches; ++batch) {
+        Clock::time_point start = Clock::now();
+        for (int i = 0; i < kSteps; ++i) {
+            setWidth(width + (i % 2 == 0 ? -1 : 0));
+            UpdateWindow(window);
+        }
+        GdiFlush();
+        best = std::min(best, msSince(start) / kSteps);
     }
-    GdiFlush();
-    return msSince(start) / kSteps;
+    return best;
 }
 
 Figures runList(HWND frame, int rows)
@@ -207,14 +213,14 @@ int wmain(int argc, wchar_t** argv)
         const Figures list = runList(frame, count);
         const Figures view = runListView(frame, count);
         auto ratio = [](double ours, double theirs) { return ours > 0 ? theirs / ours : 0.0; };
-        std::printf("%9d | %8.1f %9.1f %5.1fx %8.1f | %8.1f %9.1f %5.1fx %8s | %8.3f %9.3f %5.2f | "
-                    "%d, %d / %d, %d\n",
-                    count, list.autoSizeName, view.autoSizeName,
-                    ratio(list.autoSizeName, view.autoSizeName), list.everyText,
-                    list.autoSizeKind, view.autoSizeKind,
-                    ratio(list.autoSizeKind, view.autoSizeKind), "", list.step, view.step,
-                    list.step / listSmall.step, list.nameWidth, list.kindWidth, view.nameWidth,
-                    view.kindWidth);
+        std::printf(
+            "%9d | %8.1f %9.1f %5.1fx %8.1f | %8.1f %9.1f %5.1fx %8s | %8.3f %9.3f %5.2f | "
+            "%d, %d / %d, %d\n",
+            count, list.autoSizeName, view.autoSizeName,
+            ratio(list.autoSizeName, view.autoSizeName), list.everyText, list.autoSizeKind,
+            view.autoSizeKind, ratio(list.autoSizeKind, view.autoSizeKind), "", list.step,
+            view.step, list.step / listSmall.step, list.nameWidth, list.kindWidth, view.nameWidth,
+            view.kindWidth);
         std::fflush(stdout);
     }
     DestroyWindow(frame);

@@ -268,6 +268,30 @@ TEST_F(HoverInput, LinkUnderlinesUnderTheMouseWithTheLinkCursorAndNotAfter)
     EXPECT_NE(shownCursor(), list().linkCursor.get());
 }
 
+TEST_F(HoverInput, HeaderItemUnderTheMouseShowsHotUntilTheMouseLeavesTheWindow)
+{
+    ASSERT_TRUE(list().resources.themed());
+    ListRect item;
+    ASSERT_TRUE(list().getHeaderItemRect(SHOW_COUNT, item));
+    RECT r = toRect(item);
+    MapWindowPoints(listWindow(), nullptr, reinterpret_cast<POINT*>(&r), 2);
+    // The item's face, away from its title.
+    const RECT face{r.left + 2, r.top + 1, r.left + 12, r.bottom - 1};
+    realinput::moveTo(inCell(3, SHOW_COUNT, 20));
+    realinput::settle(200);
+    const ScreenShot normal(face);
+    realinput::moveTo(POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2});
+    realinput::settle(200);
+    EXPECT_EQ(list().hotHeaderColumn, SHOW_COUNT);
+    const ScreenShot hot(face);
+    EXPECT_FALSE(hot.canvas.sameAs(normal.canvas, RECT{0, 0, 10, r.bottom - r.top - 2}));
+    realinput::moveTo(POINT{1010, 760});  // out of the window
+    realinput::settle(300);
+    EXPECT_EQ(list().hotHeaderColumn, -1);
+    EXPECT_TRUE(
+        ScreenShot(face).canvas.sameAs(normal.canvas, RECT{0, 0, 10, r.bottom - r.top - 2}));
+}
+
 BOOL CALLBACK findShownToolTip(HWND window, LPARAM found)
 {
     wchar_t name[64] = {};

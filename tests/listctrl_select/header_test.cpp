@@ -204,6 +204,11 @@ TEST_F(Header, AutoSizeShowsTheWaitCursorOnlyWhenItTakesLongerThanATenthOfASecon
     host.msPerMeasure = 0;
     ASSERT_TRUE(list.autoSizeColumn(1));
     EXPECT_EQ(host.waitBegins, 0);
+    // Texts this distinct are measured row by row rather than remembered: every row once.
+    size_t texts = 0;
+    for (const auto& call : host.measured)
+        texts += call.size();
+    EXPECT_EQ(texts, 40000u);
     host.msPerMeasure = 60;  // each batch of texts takes 60 ms
     ASSERT_TRUE(list.autoSizeColumn(1));
     EXPECT_GT(host.measured.size(), 2u);

@@ -122,8 +122,9 @@ void CListImpl<T>::cancelResize()
 }
 
 // The column becomes as wide as its title or its widest cell text (the raw text, whatever the
-// format), plus 20. Each distinct text is measured once: columns of names repeat a lot, and
-// measuring is the cost. Past 100 ms the wait cursor shows.
+// format), plus 20. Measuring is the cost, so a column whose texts repeat (kinds, states, tags)
+// has each distinct text measured once; one whose first rows are mostly distinct is measured row
+// by row. Past 100 ms the wait cursor shows.
 template <class T>
 bool CListImpl<T>::autoSizeColumn(int32_t position)
 {
@@ -157,12 +158,19 @@ bool CListImpl<T>::autoSizeColumn(int32_t position)
         batch.clear();
         showWaitWhenSlow();
     };
+    bool distinctOnly = true;
     for (int32_t item = 0; item < count && measured; ++item) {
         const std::vector<CellData>* cells = derived().rowCells(item);
         if (cells != nullptr && index < cells->size()) {
             std::wstring_view text = (*cells)[index].text;
-            if (!text.empty() && seen.insert(text).second)
+            if (!text.empty() && (!distinctOnly || seen.insert(text).second))
                 batch.push_back(text);
+        }
+        // Where the texts hardly repeat, remembering them costs more than measuring them again.
+        if (distinctOnly && item == kStride - 1 &&
+            seen.size() * 4 > static_cast<size_t>(kStride) * 3) {
+            distinctOnly = false;
+            seen = {};
         }
         if (batch.size() >= static_cast<size_t>(kStride))
             measureBatch();

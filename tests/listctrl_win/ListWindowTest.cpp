@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "listctrl/win/ListCtrl.h"
+#include "tests/support/Canvas.h"
 
 using namespace winlayer;
 using namespace listctrl;
@@ -952,6 +953,46 @@ TEST_F(ListInputTest, DialogKeysLeaveTabToTheListAndEnterToTheDialog)
 }
 
 // A click on the title tip is the same click on the list beneath it; leaving the tip hides it.
+// The tip shows exactly when painting cuts the text with an ellipsis: at the width where the
+// painted text box holds the text it does not, one pixel narrower it does.
+TEST_F(ListInputTest, TitleTipComesExactlyWhenThePaintedTextIsCutOff)
+{
+    const std::wstring text = L"epsilon, and then some";
+    list.setItemText(4, 1, text);
+    const int w = list.titleTip.measure(text);
+    ASSERT_GT(w, 0);
+    const ListPoint size = list.clientSize();
+    struct Case {
+        int width;  // painted text box of position 1: width - 12; the tip's text box: width - 11
+        bool cut;
+    } cases[] = {{w + 12, false}, {w + 11, true}, {w + 13, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.width);
+        list.setColumnWidth(1, c.width);
+        list.hideTitleTip();
+        Canvas painted(size.x, size.y);
+        SendMessageW(window, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(painted.dc()), PRF_CLIENT);
+        // The same text drawn whole, without an ellipsis, in the painted text box.
+        const RECT box = toRect(list.cellTextBox(list.paintCellRect(list.rowRect(4), 1), 1));
+        ASSERT_EQ(box.right - box.left, c.width - 12);
+        Canvas whole(size.x, size.y);
+        fillSolid(whole.dc(), RECT{0, 0, size.x, size.y}, toColorRef(list.colours.windowColour));
+        {
+            SelectObjectGuard font(whole.dc(), list.resources.listFont.get());
+            SetBkMode(whole.dc(), TRANSPARENT);
+            SetTextColor(whole.dc(), toColorRef(list.colours.textColour));
+            RECT r = box;
+            DrawTextW(whole.dc(), text.c_str(), static_cast<int>(text.size()), &r,
+                      DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+        }
+        EXPECT_EQ(!painted.sameAs(whole, box), c.cut);
+
+        send(WM_MOUSEMOVE, 0, POINT{box.left + 5, (box.top + box.bottom) / 2});
+        EXPECT_EQ(IsWindowVisible(list.titleTip.hwnd()) != FALSE, c.cut);
+    }
+    list.hideTitleTip();
+}
+
 TEST_F(ListInputTest, TitleTipPassesClicksToTheListAndHidesWhenTheMouseLeaves)
 {
     ListRect cell;

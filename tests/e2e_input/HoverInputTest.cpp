@@ -126,6 +126,40 @@ TEST_F(HoverInput, DividerDragResizesWithTheResizeCursorStayingWhileTheMouseRest
     EXPECT_NE(shownCursor(), list().resizeCursor.get());
 }
 
+// Scrolled to the right end, a divider held left of where shrinking began narrows its column on
+// every tick of timer 1001 while the view stays at its end; back right of that point it stops.
+TEST_F(HoverInput, HeldDividerAtTheRightEndKeepsShrinkingItsColumn)
+{
+    const int32_t last = SHOW_COLUMN_COUNT - 1;
+    list().setColumnWidth(last, 300);
+    SendMessageW(listWindow(), WM_HSCROLL, SB_RIGHT, 0);
+    realinput::settle(100);
+    const int32_t clientWidth = list().clientSize().x;
+    ASSERT_EQ(list().hpos, list().totalWidth - clientWidth);
+
+    realinput::moveTo(at(clientWidth - 3, list().headerHeight / 2));
+    const POINT start = cursorNow();
+    realinput::sendMouse(MOUSEEVENTF_LEFTDOWN);
+    realinput::settle(60);
+    realinput::moveTo(POINT{start.x - 6, start.y});
+    realinput::moveTo(POINT{start.x - 12, start.y});  // 6 pixels left of where shrinking began
+    const int32_t before = list().getColumnWidth(last);
+    realinput::settle(400);
+    const int32_t after = list().getColumnWidth(last);
+    EXPECT_LE(after, before - 5 * 6);  // at least five ticks of 6 pixels
+    EXPECT_EQ(list().hpos, list().totalWidth - clientWidth);
+
+    realinput::moveTo(POINT{start.x, start.y});  // right of it: the plain drag again
+    realinput::settle(100);
+    const int32_t held = list().getColumnWidth(last);
+    realinput::settle(200);
+    EXPECT_EQ(list().getColumnWidth(last), held);
+    EXPECT_EQ(list().autoShrinking, 0);
+    realinput::sendMouse(MOUSEEVENTF_LEFTUP);
+    realinput::settle(100);
+    keep(ScreenShot(clientOnScreen()), "shrunk");
+}
+
 TEST_F(HoverInput, DoubleClickOnADividerFitsTheColumnToItsWidestName)
 {
     int widest = 0;

@@ -121,10 +121,34 @@ void CListImpl<T>::cancelResize()
     startX = 0;
 }
 
+// Shows the wait cursor once the work it watches has taken more than 100 ms, and puts the previous
+// cursor back when it goes.
+class WaitCursorWhenSlow {
+public:
+    explicit WaitCursorWhenSlow(ListHost* host) : host(host), begin(host->tickCount()) {}
+    WaitCursorWhenSlow(const WaitCursorWhenSlow&) = delete;
+    WaitCursorWhenSlow& operator=(const WaitCursorWhenSlow&) = delete;
+    ~WaitCursorWhenSlow()
+    {
+        if (waiting)
+            host->endWaitCursor();
+    }
+    void check()
+    {
+        if (!waiting && host->tickCount() - begin > 100) {
+            host->beginWaitCursor();
+            waiting = true;
+        }
+    }
+
+private:
+    ListHost* host;
+    uint32_t begin;
+    bool waiting = false;
+};
+
 // The column becomes as wide as its title or its widest cell text (the raw text, whatever the
-// format), plus 20. Measuring is the cost, so a column whose texts repeat (kinds, states, tags)
-// has each distinct text measured once; one whose first rows are mostly distinct is measured row
-// by row. Past 100 ms the wait cursor shows.
+// format), plus 20.
 template <class T>
 bool CListImpl<T>::autoSizeColumn(int32_t position)
 {
@@ -133,60 +157,56 @@ bool CListImpl<T>::autoSizeColumn(int32_t position)
     int32_t titleWidth = host->measureText(listFont, columns[position].title);
     if (titleWidth < 0)
         return false;
-
-    constexpr int32_t kWaitAfter = 100;
-    constexpr int32_t kStride = 16384;  // rows or texts between two looks at the clock
-    uint32_t begin = host->tickCount();
-    bool waiting = false;
-    auto showWaitWhenSlow = [&] {
-        if (!waiting && host->tickCount() - begin > static_cast<uint32_t>(kWaitAfter)) {
-            host->beginWaitCursor();
-            waiting = true;
-        }
-    };
-
-    size_t index = static_cast<size_t>(columns[position].index);
-    int32_t count = getItemCount();
-    std::unordered_set<std::wstring_view> seen;
-    std::vector<std::wstring_view> batch;
-    int32_t widest = 0;
-    bool measured = true;
-    auto measureBatch = [&] {
-        int32_t width = host->measureWidest(listFont, batch);
-        measured = measured && width >= 0;
-        widest = std::max(widest, width);
-        batch.clear();
-        showWaitWhenSlow();
-    };
-    bool distinctOnly = true;
-    for (int32_t item = 0; item < count && measured; ++item) {
-        const std::vector<CellData>* cells = derived().rowCells(item);
-        if (cells != nullptr && index < cells->size()) {
-            std::wstring_view text = (*cells)[index].text;
-            if (!text.empty() && (!distinctOnly || seen.insert(text).second))
-                batch.push_back(text);
-        }
-        // Where the texts hardly repeat, remembering them costs more than measuring them again.
-        if (distinctOnly && item == kStride - 1 &&
-            seen.size() * 4 > static_cast<size_t>(kStride) * 3) {
-            distinctOnly = false;
-            seen = {};
-        }
-        if (batch.size() >= static_cast<size_t>(kStride))
-            measureBatch();
-        else if (item % kStride == kStride - 1)
-            showWaitWhenSlow();
-    }
-    if (measured && !batch.empty())
-        measureBatch();
-    if (waiting)
-        host->endWaitCursor();
-    if (!measured)
+    int32_t widest = widestCellText(columns[position].index);
+    if (widest < 0)
         return false;
     columns[position].width = std::max(titleWidth, widest) + 20;
     updateScrollBars(LSB_BOTH, -1, true);
     invalidateWindow();
     return true;
+}
+
+// Measuring is the cost, so a column whose texts repeat (kinds, states, tags) has each distinct
+// text measured once; one whose first rows are mostly distinct is measured row by row, as
+// remembering the texts would cost more than measuring them again. The host measures in batches,
+// and between them the wait cursor comes when the work is slow.
+template <class T>
+int32_t CListImpl<T>::widestCellText(int32_t index)
+{
+    constexpr size_t kBatch = 16384;  // also the rows after which repetition is judged
+    WaitCursorWhenSlow cursor(host);
+    size_t cellIndex = static_cast<size_t>(index);
+    std::unordered_set<std::wstring_view> seen;
+    bool distinctOnly = true;
+    std::vector<std::wstring_view> batch;
+    int32_t widest = 0;
+    auto measureBatch = [&] {
+        int32_t width = host->measureWidest(listFont, batch);
+        batch.clear();
+        cursor.check();
+        widest = width < 0 ? -1 : std::max(widest, width);
+    };
+    int32_t count = getItemCount();
+    for (int32_t item = 0; item < count && widest >= 0; ++item) {
+        const std::vector<CellData>* cells = derived().rowCells(item);
+        if (cells != nullptr && cellIndex < cells->size()) {
+            std::wstring_view text = (*cells)[cellIndex].text;
+            if (!text.empty() && (!distinctOnly || seen.insert(text).second))
+                batch.push_back(text);
+        }
+        if (static_cast<size_t>(item) + 1 == kBatch && distinctOnly &&
+            seen.size() * 4 > kBatch * 3) {
+            distinctOnly = false;
+            seen = {};
+        }
+        if (batch.size() >= kBatch)
+            measureBatch();
+        else if ((static_cast<size_t>(item) + 1) % kBatch == 0)
+            cursor.check();
+    }
+    if (widest >= 0 && !batch.empty())
+        measureBatch();
+    return widest;
 }
 
 // The cursor the mouse shows at a client point while no button holds it; the window answers the

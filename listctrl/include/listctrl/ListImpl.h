@@ -115,6 +115,7 @@ public:
     void onColumnResizeTimer();         // 1001
     void cancelResize();
     bool autoSizeColumn(int32_t position);  // false: out of range, fixed or not measurable
+    int32_t widestCellText(int32_t index);  // of a column's cells; -1 when one is not measurable
     ListCursor cursorAt(ListPoint point) const;
 
     // ---- Hover and title tip (ListHover.h) ----------------------------------------------------------

@@ -125,7 +125,7 @@ void CListImpl<T>::cancelResize()
 // cursor back when it goes.
 class WaitCursorWhenSlow {
 public:
-    explicit WaitCursorWhenSlow(ListHost* host) : host(host), begin(host->tickCount()) {}
+    explicit WaitCursorWhenSlow(ListHost* watched) : host(watched), begin(watched->tickCount()) {}
     WaitCursorWhenSlow(const WaitCursorWhenSlow&) = delete;
     WaitCursorWhenSlow& operator=(const WaitCursorWhenSlow&) = delete;
     ~WaitCursorWhenSlow()

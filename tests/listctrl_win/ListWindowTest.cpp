@@ -542,30 +542,49 @@ TEST_F(ListWindowTest, TitleTipShowsOnlyTextsThatDoNotFitAndTakesTheCapture)
     EXPECT_NE(GetCapture(), tip);
 }
 
-TEST_F(ListWindowTest, TitleTipPaintsItsTextOverItsFrame)
+// Themed: a rounded double frame over a light gradient; classic: the info colours in a one-pixel
+// frame of the text colour. The letters in both.
+TEST_F(ListWindowTest, TitleTipPaintsItsTextOverItsFrameInBothLooks)
 {
     const std::wstring text = L"WWWWWWWWWWWWWWWWWWWW";
     const int top = list.headerHeight;
-    ASSERT_TRUE(list.showTitleTip(ListRect{20, top, 40, top + list.rowHeight}, text, L""));
-    HWND tip = list.titleTip.hwnd();
-    UpdateWindow(tip);
-    pumpMessages();
-    RECT r{};
-    GetWindowRect(tip, &r);
-    // The outer frame colour in the themed look, the text colour in the classic one.
-    const COLORREF frame =
-        list.titleTip.themedLook() ? list.titleTip.outerFrame : list.titleTip.textColour;
-    EXPECT_EQ(screenPixel((r.left + r.right) / 2, r.top), frame);
-    if (list.titleTip.themedLook()) {
-        EXPECT_EQ(screenPixel(r.left, r.top), GetSysColor(COLOR_WINDOW));  // outside the rounding
+    struct ThemesBack {
+        ~ThemesBack() { setThemeLibraryHidden(false); }
+    } themesBack;
+    for (bool themed : {true, false}) {
+        SCOPED_TRACE(themed);
+        setThemeLibraryHidden(!themed);
+        ASSERT_TRUE(list.refreshMetrics());  // makes the tip again, in this look
+        ASSERT_EQ(list.titleTip.themedLook(), themed);
+        const CTitleTip& t = list.titleTip;
+        ASSERT_TRUE(list.showTitleTip(ListRect{20, top, 40, top + list.rowHeight}, text, L""));
+        HWND tip = t.hwnd();
+        UpdateWindow(tip);
+        pumpMessages();
+        RECT r{};
+        GetWindowRect(tip, &r);
+        const int middle = (r.left + r.right) / 2;
+        if (themed) {
+            EXPECT_EQ(screenPixel(middle, r.top), t.outerFrame);
+            EXPECT_EQ(screenPixel(middle, r.top + 1), t.innerFrame);
+            EXPECT_EQ(screenPixel(r.left, r.top),
+                      GetSysColor(COLOR_WINDOW));  // outside the rounding
+            EXPECT_TRUE(closeTo(screenPixel(r.left + 2, r.top + 2), t.gradientTop, 3));
+            EXPECT_TRUE(closeTo(screenPixel(r.left + 2, r.bottom - 3), t.gradientBottom, 3));
+        } else {
+            EXPECT_EQ(t.textColour, GetSysColor(COLOR_INFOTEXT));
+            EXPECT_EQ(screenPixel(middle, r.top), t.textColour);
+            EXPECT_EQ(screenPixel(r.left, r.top), t.textColour);
+            EXPECT_EQ(screenPixel(r.left + 1, r.top + 1), GetSysColor(COLOR_INFOBK));
+        }
+        int dark = 0;
+        for (int x = r.left + 4; x < r.right - 7; ++x)
+            for (int y = r.top + 2; y < r.bottom - 2; ++y)
+                if (GetRValue(screenPixel(x, y)) < 100)
+                    ++dark;
+        EXPECT_GT(dark, 20);  // the letters
+        list.hideTitleTip();
     }
-    int dark = 0;
-    for (int x = r.left + 4; x < r.right - 7; ++x)
-        for (int y = r.top + 2; y < r.bottom - 2; ++y)
-            if (GetRValue(screenPixel(x, y)) < 100)
-                ++dark;
-    EXPECT_GT(dark, 20);  // the letters
-    list.hideTitleTip();
 }
 
 TEST_F(ListWindowTest, CancelModeHidesTheTipAndTheArrowsAndForgetsThePressedItemAndTheResize)

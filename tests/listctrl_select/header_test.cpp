@@ -121,6 +121,7 @@ TEST_F(Header, ShrinkTimerStopsOnceTheResizeHasEnded)
     tick(900);
     EXPECT_EQ(host.timersKilled, std::vector<uint32_t>{TIMER_COLUMN_RESIZE});
     EXPECT_EQ(list.autoShrinking, 0);
+    EXPECT_EQ(list.startX, 0);  // the header state stays reset
     EXPECT_EQ(list.getColumnWidth(2), 150);
 
     // The system taking the mouse away ends a drag the same way.

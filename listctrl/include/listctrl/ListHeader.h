@@ -99,7 +99,8 @@ void CListImpl<T>::onColumnResizeTimer()
     int32_t x = host->mouseScreenX();
     if (!resizing || !hScrollShown || x > autoShrinkX) {
         host->killTimer(TIMER_COLUMN_RESIZE);
-        startX = x;
+        if (resizing)
+            startX = x;
         autoShrinking = 0;
         return;
     }

@@ -113,8 +113,8 @@ Figures runList(HWND frame, int rows)
 
     std::vector<std::wstring_view> all;
     all.reserve(static_cast<size_t>(rows));
-    for (const auto& row : list.rows)
-        all.push_back(row.cells[kName].text);
+    for (int row = 0; row < rows; ++row)
+        all.push_back(list.cellText(row, kName));
     Clock::time_point start = Clock::now();
     list.measureWidest(nullptr, all);
     f.everyText = msSince(start);

@@ -7,6 +7,8 @@
 // marks it pressed, and its release without a move sorts by that column. Divider arithmetic uses
 // the mouse's screen x, so a list that scrolls under the mouse does not feed back into the width.
 #include <algorithm>
+#include <deque>
+#include <string>
 #include <string_view>
 #include <unordered_set>
 #include <vector>
@@ -170,42 +172,55 @@ bool CListImpl<T>::autoSizeColumn(int32_t position)
 // Measuring is the cost, so a column whose texts repeat (kinds, states, tags) has each distinct
 // text measured once; one whose first rows are mostly distinct is measured row by row, as
 // remembering the texts would cost more than measuring them again. The host measures in batches,
-// and between them the wait cursor comes when the work is slow.
+// and between them the wait cursor comes when the work is slow. A row's text may be made afresh for
+// each read (virtual rows), so the texts are copied: distinct ones to a store that keeps them, a
+// batch's back to back until it is measured.
 template <class T>
 int32_t CListImpl<T>::widestCellText(int32_t index)
 {
     constexpr size_t kBatch = 16384;  // also the rows after which repetition is judged
     WaitCursorWhenSlow cursor(host);
-    size_t cellIndex = static_cast<size_t>(index);
-    std::unordered_set<std::wstring_view> seen;
+    std::deque<std::wstring> distinct;
+    std::unordered_set<std::wstring_view> seen;  // views of `distinct`
     bool distinctOnly = true;
-    std::vector<std::wstring_view> batch;
+    std::wstring batchTexts;
+    std::vector<size_t> batchEnds;
     int32_t widest = 0;
     auto measureBatch = [&] {
-        int32_t width = host->measureWidest(listFont, batch);
-        batch.clear();
+        std::vector<std::wstring_view> views;
+        views.reserve(batchEnds.size());
+        size_t begin = 0;
+        for (size_t end : batchEnds) {
+            views.push_back(std::wstring_view(batchTexts).substr(begin, end - begin));
+            begin = end;
+        }
+        int32_t width = host->measureWidest(listFont, views);
+        batchTexts.clear();
+        batchEnds.clear();
         cursor.check();
         widest = width < 0 ? -1 : std::max(widest, width);
     };
     int32_t count = getItemCount();
     for (int32_t item = 0; item < count && widest >= 0; ++item) {
-        const std::vector<CellData>* cells = derived().rowCells(item);
-        if (cells != nullptr && cellIndex < cells->size()) {
-            std::wstring_view text = (*cells)[cellIndex].text;
-            if (!text.empty() && (!distinctOnly || seen.insert(text).second))
-                batch.push_back(text);
+        std::wstring_view text = derived().cellText(item, index);
+        if (!text.empty() && (!distinctOnly || seen.count(text) == 0)) {
+            if (distinctOnly)
+                seen.insert(distinct.emplace_back(text));
+            batchTexts.append(text);
+            batchEnds.push_back(batchTexts.size());
         }
         if (static_cast<size_t>(item) + 1 == kBatch && distinctOnly &&
             seen.size() * 4 > kBatch * 3) {
             distinctOnly = false;
             seen = {};
+            distinct = {};
         }
-        if (batch.size() >= kBatch)
+        if (batchEnds.size() >= kBatch)
             measureBatch();
         else if ((static_cast<size_t>(item) + 1) % kBatch == 0)
             cursor.check();
     }
-    if (widest >= 0 && !batch.empty())
+    if (widest >= 0 && !batchEnds.empty())
         measureBatch();
     return widest;
 }

@@ -4,8 +4,8 @@
 //     with LVSCW_AUTOSIZE, each followed by the repaint it causes, at 100,000 and 1,000,000 rows
 //     (or the counts on the command line); beside it, the list's time to measure every row's text
 //     one by one, which is what measuring each distinct text once saves;
-//   - one divider-drag step (the width change and the repaint it causes), on the list at 100 rows
-//     and at each count, on the ListView likewise.
+//   - one divider-drag step (the width change and the repaint it causes), on the list at each
+//     count and, measured right after it, at 100 rows; on the ListView at each count.
 // Usage: listheader_bench [rows ...]
 #include <windows.h>
 #include <commctrl.h>
@@ -33,8 +33,8 @@ double msSince(Clock::time_point start)
 
 constexpr int kName = 0;
 constexpr int kKind = 1;
-constexpr int kSteps = 50;   // drag steps per batch
-constexpr int kBatches = 5;  // the best batch counts: the machine is shared
+constexpr int kSteps = 50;    // drag steps per batch
+constexpr int kBatches = 10;  // the best batch counts: the machine is shared
 
 std::wstring textOf(int row, int column)
 {
@@ -200,27 +200,25 @@ int wmain(int argc, wchar_t** argv)
         return 1;
 
     runList(frame, 100);  // the first window pays for fonts and cached pictures
-    const Figures listSmall = runList(frame, 100);
-    const Figures viewSmall = runListView(frame, 100);
-    std::printf("divider-drag step at 100 rows: list %.3f ms, ListView %.3f ms\n\n", listSmall.step,
-                viewSmall.step);
-    std::printf("%9s | %-34s | %-34s | %-24s | %s\n", "", "auto-size names (ms), all distinct",
+    std::printf("%9s | %-34s | %-34s | %-33s | %s\n", "", "auto-size names (ms), all distinct",
                 "auto-size kinds (ms), 4 texts", "drag step (ms)", "");
-    std::printf("%9s | %8s %9s %6s %8s | %8s %9s %6s %8s | %8s %9s %5s | %s\n", "rows", "list",
-                "ListView", "ratio", "every", "list", "ListView", "ratio", "", "list", "ListView",
-                "x100", "widths list / ListView");
+    std::printf("%9s | %8s %9s %6s %8s | %8s %9s %6s %8s | %8s %8s %5s %9s | %s\n", "rows", "list",
+                "ListView", "ratio", "every", "list", "ListView", "ratio", "", "list", "at 100",
+                "x100", "ListView", "widths list / ListView");
     for (int count : counts) {
         const Figures list = runList(frame, count);
+        // A hundred rows measured next to each count: the machine's pace drifts between runs.
+        const Figures hundred = runList(frame, 100);
         const Figures view = runListView(frame, count);
         auto ratio = [](double ours, double theirs) { return ours > 0 ? theirs / ours : 0.0; };
         std::printf(
-            "%9d | %8.1f %9.1f %5.1fx %8.1f | %8.1f %9.1f %5.1fx %8s | %8.3f %9.3f %5.2f | "
-            "%d, %d / %d, %d\n",
+            "%9d | %8.1f %9.1f %5.1fx %8.1f | %8.1f %9.1f %5.1fx %8s | %8.3f %8.3f %5.2f "
+            "%9.3f | %d, %d / %d, %d\n",
             count, list.autoSizeName, view.autoSizeName,
             ratio(list.autoSizeName, view.autoSizeName), list.everyText, list.autoSizeKind,
             view.autoSizeKind, ratio(list.autoSizeKind, view.autoSizeKind), "", list.step,
-            view.step, list.step / listSmall.step, list.nameWidth, list.kindWidth, view.nameWidth,
-            view.kindWidth);
+            hundred.step, list.step / hundred.step, view.step, list.nameWidth, list.kindWidth,
+            view.nameWidth, view.kindWidth);
         std::fflush(stdout);
     }
     DestroyWindow(frame);

@@ -46,6 +46,10 @@ public:
     CellFlags getItemFlags(int32_t item, int32_t index) const;
     int32_t getItemImage(int32_t item, int32_t index) const;
     bool getItemChoices(int32_t item, int32_t index, std::vector<std::wstring>& choices) const;
+    // Not among the list's own operations (the tag editor never needs them): the strings a drop
+    // list offers, of a column (by index) and of one cell, which then ignores its column's.
+    bool setColumnChoices(int32_t index, std::vector<std::wstring> choices);
+    bool setItemChoices(int32_t item, int32_t index, std::vector<std::wstring> choices);
     bool getItemDate(int32_t item, int32_t index, ListDateTime& time) const;
     std::wstring formatDate(const ListDateTime& time) const;
     std::wstring formatTime(const ListDateTime& time) const;

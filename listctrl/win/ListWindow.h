@@ -274,17 +274,16 @@ private:
         return 0;
     }
 
-    // Editors report their end here; the list never passes it on. The editing rules take the key
-    // that closed the editor, its text and, from the date editor, the date.
+    // Editors report their end here; the list never passes it on.
     LRESULT wmEndEdit(int, NMHDR* header, bool&)
     {
-        T& l = list();
         const auto* cell = reinterpret_cast<const NMLISTCELL*>(header);
-        const uint16_t key = cell->exitKey;
         const std::wstring text = cell->text != nullptr ? std::wstring(cell->text) : std::wstring();
-        const bool hasDate = cell->dateTime != nullptr;
-        const ListDateTime date = hasDate ? toListDateTime(*cell->dateTime) : ListDateTime{};
-        l.onEndEdit(key, text, hasDate, date);
+        ListDateTime date;
+        if (cell->dateTime != nullptr)
+            date = toListDateTime(*cell->dateTime);
+        list().onEndEdit(cell->item, cell->subItem, cell->exitKey, text,
+                         cell->dateTime != nullptr ? &date : nullptr);
         return 0;
     }
 

@@ -45,6 +45,7 @@ public:
     std::vector<std::pair<int32_t, listctrl::ListRect>> imageRows;
     std::vector<BlitCall> blits;
     int imageReleases = 0;
+    std::vector<uint32_t> keysPosted;
 
     listctrl::ListPoint clientSize() override { return size; }
     void invalidate(bool) override { ++invalidations; }
@@ -127,7 +128,7 @@ public:
         blits.push_back({destination, sourceX, sourceY});
     }
     void releaseScrollImage() override { ++imageReleases; }
-    void postKeyDown(uint32_t) override {}
+    void postKeyDown(uint32_t key) override { keysPosted.push_back(key); }
     bool openEditor(const listctrl::ListEditorRequest&) override { return false; }
     bool startColumnDrag(int32_t) override { return false; }
 };

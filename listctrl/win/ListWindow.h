@@ -163,6 +163,8 @@ public:
             Row::message(WM_SETTINGCHANGE, &Self::wmSystemChange),
             Row::message(WM_THEMECHANGED, &Self::wmSystemChange),
             Row::notify(LN_ENDEDIT, &Self::wmEndEdit),
+            Row::command(CBN_KILLFOCUS, CListEditors::kComboId, &Self::wmComboFocusLost),
+            Row::notify(CListEditors::kDateId, DTN_CLOSEUP, &Self::wmDateCalendarClosed),
             Row::message(WM_KEYDOWN, &Self::wmKeyDown),
             Row::message(WM_SYSKEYDOWN, &Self::wmSysKeyDown),
             Row::message(WM_TIMER, &Self::wmTimer),
@@ -284,6 +286,19 @@ private:
             date = toListDateTime(*cell->dateTime);
         list().onEndEdit(cell->item, cell->subItem, cell->exitKey, text,
                          cell->dateTime != nullptr ? &date : nullptr);
+        return 0;
+    }
+
+    LRESULT wmComboFocusLost(WORD, WORD, HWND, bool&)
+    {
+        editors.comboFocusLost();
+        return 0;
+    }
+
+    LRESULT wmDateCalendarClosed(int, NMHDR*, bool& handled)
+    {
+        editors.dateCalendarClosed();
+        handled = false;
         return 0;
     }
 

@@ -527,10 +527,9 @@ public:
                 value.wDay = current.wDay;
             }
         }
-        if (!(flags & CELLF_TIME_ONLY) && value.wYear == 0)
-            sendMessage(DTM_SETSYSTEMTIME, GDT_NONE, 0);
-        else
-            sendMessage(DTM_SETSYSTEMTIME, GDT_VALID, reinterpret_cast<LPARAM>(&value));
+        // Some pickers want the value's address even for the empty value, which ignores it.
+        const WPARAM kind = (!(flags & CELLF_TIME_ONLY) && value.wYear == 0) ? GDT_NONE : GDT_VALID;
+        sendMessage(DTM_SETSYSTEMTIME, kind, reinterpret_cast<LPARAM>(&value));
         ShowWindow(hwnd(), SW_SHOW);
         SetFocus(hwnd());
         return true;

@@ -263,7 +263,9 @@ TEST_F(EditorsUnderInput, PartlyHiddenCellOpensAfterTheDelay)
 {
     const int visible = list.visibleRowCount(false);
     ASSERT_LT(visible, list.visibleRowCount(true)) << "the last row shown is cut off";
-    realinput::moveTo(cell(visible, NAME));
+    const int top = list.headerHeight + visible * list.rowHeight;
+    ASSERT_LT(top + 1, list.clientSize().y);
+    realinput::moveTo(realinput::onScreen(list.hwnd(), 30, top + 1));
     realinput::sendMouse(MOUSEEVENTF_LEFTDOWN);
     realinput::settle(20);
     realinput::sendMouse(MOUSEEVENTF_LEFTUP);
@@ -356,7 +358,8 @@ TEST_F(EditorsUnderInput, DatePickerWithoutDate)
     EXPECT_EQ(kind, GDT_VALID);
     EXPECT_EQ(shown.wYear, 2022);
     EXPECT_EQ(shown.wDay, 31);
-    SendMessageW(picker, DTM_SETSYSTEMTIME, GDT_NONE, 0);  // the user clears the box
+    SYSTEMTIME none{};  // the user clears the box
+    ASSERT_TRUE(SendMessageW(picker, DTM_SETSYSTEMTIME, GDT_NONE, reinterpret_cast<LPARAM>(&none)));
     realinput::key(VK_RETURN);
     EXPECT_EQ(list.getItemText(1, DUE), L"");
 
@@ -371,25 +374,34 @@ TEST_F(EditorsUnderInput, DatePickerWithoutDate)
     EXPECT_EQ(list.getItemText(1, DUE), L"20230714000000");
 }
 
-// The calendar of a date picker does not end the edit, and the picker has the focus again once
-// the calendar closes.
+// The calendar of a date picker does not end the edit: a day picked in it comes back into the
+// picker, which has the focus again, and Enter commits it.
 TEST_F(EditorsUnderInput, CalendarKeepsTheEditOpen)
 {
     realinput::click(cell(2, WHEN));
     HWND picker = openEditor();
     ASSERT_NE(picker, nullptr);
-    realinput::key(VK_F4);
+    RECT frame{};
+    GetWindowRect(picker, &frame);
+    realinput::click(POINT{frame.right - 6, (frame.top + frame.bottom) / 2});  // the drop button
     HWND calendar = reinterpret_cast<HWND>(SendMessageW(picker, DTM_GETMONTHCAL, 0, 0));
-    ASSERT_NE(calendar, nullptr) << "F4 drops the calendar down";
+    ASSERT_NE(calendar, nullptr);
+    ASSERT_TRUE(IsWindowVisible(calendar));
     EXPECT_TRUE(list.editing);
-    EXPECT_TRUE(IsWindowVisible(picker));
-    realinput::key(VK_ESCAPE);  // closes the calendar only
-    EXPECT_EQ(SendMessageW(picker, DTM_GETMONTHCAL, 0, 0), 0);
+    RECT area{};
+    GetWindowRect(calendar, &area);
+    // A day in the middle of the month's grid (January 2020 shows its 2nd in the first row).
+    realinput::click(
+        POINT{(area.left + area.right) / 2, area.top + (area.bottom - area.top) * 3 / 5});
+    EXPECT_FALSE(IsWindowVisible(calendar));
     EXPECT_EQ(GetFocus(), picker);
     EXPECT_TRUE(list.editing);
     realinput::key(VK_RETURN);
     EXPECT_FALSE(list.editing);
-    EXPECT_EQ(list.getItemText(2, WHEN), L"20200102030405");
+    const std::wstring written = list.getItemText(2, WHEN);
+    EXPECT_EQ(written.substr(0, 6), L"202001");
+    EXPECT_NE(written.substr(6, 2), L"02") << written;
+    EXPECT_EQ(written.size(), 14u);
 }
 
 // Inside a dialog, Enter and Escape end the edit and never reach the dialog's buttons.

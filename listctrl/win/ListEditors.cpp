@@ -336,6 +336,7 @@ public:
             Row::message(WM_MOUSELEAVE, &CListCombo::onMouseLeave),
             Row::message(WM_ERASEBKGND, &CListCombo::onEraseBackground),
             Row::message(WM_PAINT, &CListCombo::onPaint),
+            Row::message(WM_PRINTCLIENT, &CListCombo::onPaint),
         };
         return dispatchMessageTable(*this, table, window, message, wParam, lParam, result);
     }
@@ -381,23 +382,32 @@ private:
 
     LRESULT onEraseBackground(UINT, WPARAM, LPARAM, bool&) { return 1; }
 
-    LRESULT onPaint(UINT, WPARAM, LPARAM, bool&)
+    // WM_PAINT, or WM_PRINTCLIENT into the given context (all of it), through a memory bitmap.
+    LRESULT onPaint(UINT message, WPARAM wParam, LPARAM, bool&)
     {
-        PaintDC screen(hwnd());
         RECT client{};
         GetClientRect(hwnd(), &client);
-        MemoryDC memory(screen.get());
+        if (message == WM_PRINTCLIENT || wParam != 0) {
+            paintBuffered(reinterpret_cast<HDC>(wParam), client, client);
+        } else {
+            PaintDC screen(hwnd());
+            paintBuffered(screen.get(), client, screen.paintStruct().rcPaint);
+        }
+        return 0;
+    }
+
+    void paintBuffered(HDC target, const RECT& client, const RECT& update) noexcept
+    {
+        MemoryDC memory(target);
         Bitmap bitmap(memory.get() != nullptr
-                          ? CreateCompatibleBitmap(screen.get(), client.right, client.bottom)
+                          ? CreateCompatibleBitmap(target, client.right, client.bottom)
                           : nullptr);
         if (!bitmap)
-            return 0;
+            return;
         SelectObjectGuard selectBitmap(memory.get(), bitmap.get());
-        const RECT& update = screen.paintStruct().rcPaint;
         if (!IsRectEmpty(&update))
             paintInto(memory.get(), client, EqualRect(&update, &buttonRect) != FALSE);
-        BitBlt(screen.get(), 0, 0, client.right, client.bottom, memory.get(), 0, 0, SRCCOPY);
-        return 0;
+        BitBlt(target, 0, 0, client.right, client.bottom, memory.get(), 0, 0, SRCCOPY);
     }
 
     void paintInto(HDC dc, const RECT& client, bool buttonOnly) noexcept

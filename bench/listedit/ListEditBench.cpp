@@ -16,7 +16,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "showcase/Showcase.h"
+#include "Showcase.h"
 
 using namespace listctrl;
 

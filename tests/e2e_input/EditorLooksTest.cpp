@@ -13,7 +13,7 @@
 #include "RealInput.h"
 #include "listctrl/win/ListResources.h"
 #include "showcase/Showcase.h"
-#include "tests/listctrl_paint/Canvas.h"
+#include "tests/support/Canvas.h"
 
 using namespace winlayer;
 using namespace listctrl;
@@ -86,8 +86,8 @@ protected:
 };
 
 INSTANTIATE_TEST_SUITE_P(Looks, EditorLooks, testing::Values(true, false),
-                         [](const testing::TestParamInfo<bool>& info) {
-                             return info.param ? "Themed" : "Classic";
+                         [](const testing::TestParamInfo<bool>& look) {
+                             return look.param ? "Themed" : "Classic";
                          });
 
 // Every editable column opens its kind of editor over its cell and Escape writes nothing.

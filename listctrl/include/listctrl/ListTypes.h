@@ -83,6 +83,9 @@ inline constexpr int32_t LMK_LBUTTON = 0x0001;
 inline constexpr int32_t LMK_SHIFT = 0x0004;
 inline constexpr int32_t LMK_CONTROL = 0x0008;
 
+// Width at the right of a header item kept for the sort indicator; a column no wider shows none.
+inline constexpr int32_t kSortIndicatorSpace = 15;
+
 // Timer ids of the list window.
 inline constexpr uint32_t TIMER_COLUMN_RESIZE = 1001;
 inline constexpr uint32_t TIMER_EDIT_DELAY = 1002;
@@ -163,8 +166,10 @@ struct ListRow {
     Data data{};
 };
 
-// The painting colours. The system colours get the usual defaults here so a list without a window
-// still has sensible values; refreshMetrics on the window side overwrites them.
+// The painting colours, and the one place their fixed values are written. The system colours
+// (window, face, light, shadow, header text, selection, selection text, text) get the usual
+// defaults here so a list without a window still has sensible values; refreshMetrics on the window
+// side reads them from the system.
 struct ListColours {
     ListColour windowColour = listRgb(255, 255, 255);
     ListColour faceColour = listRgb(240, 240, 240);

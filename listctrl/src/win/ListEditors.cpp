@@ -5,7 +5,6 @@
 #include <vssym32.h>
 #include <windowsx.h>
 
-#include <cstddef>
 #include <cstring>
 #include <new>
 #include <string>
@@ -83,12 +82,10 @@ protected:
     // The system's message font, made anew for each edit.
     bool makeFont() noexcept
     {
-        constexpr UINT size = offsetof(NONCLIENTMETRICSW, iPaddedBorderWidth);
-        NONCLIENTMETRICSW metrics{};
-        metrics.cbSize = size;
-        if (!SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, size, &metrics, 0))
+        LOGFONTW description{};
+        if (!readMessageFont(description))
             return false;
-        font.reset(CreateFontIndirectW(&metrics.lfMessageFont));
+        font.reset(CreateFontIndirectW(&description));
         return static_cast<bool>(font);
     }
 

@@ -179,6 +179,17 @@ TEST_F(EndOfEdit, DateTextFromThePicker)
     }
 }
 
+TEST_F(EndOfEdit, FocusGoneElsewhereRepaintsEverySelectedRow)
+{
+    list.selection = {0, 1, 2};
+    open(1, 0);
+    host.focused = false;  // another control took it
+    const int before = host.invalidations;
+    list.onEndEdit(1, 0, 0, L"x", nullptr);
+    EXPECT_EQ(host.invalidations, before + 1);
+    EXPECT_TRUE(host.invalidatedRects.empty());
+}
+
 TEST_F(EndOfEdit, EndOfARowThatIsGoneStillReports)
 {
     open(4, 0);

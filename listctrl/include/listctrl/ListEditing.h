@@ -193,8 +193,11 @@ void CListImpl<T>::onEndEdit(int32_t item, int32_t position, uint16_t exitKey,
             host->postKeyDown(LVK_TAB);
         notifyParent(item, position, LN_MODIFIED);
     }
+    // The focus that went elsewhere took the focused look from every selected row.
     ListRect row;
-    if (getCellRect(item, -1, row))
+    if (!host->hasFocus())
+        invalidateWindow();
+    else if (getCellRect(item, -1, row))
         host->invalidateRect(row, true);
 }
 

@@ -145,7 +145,7 @@ public:
         return {.className = L"PelloranListEdit", .baseClass = L"EDIT"};
     }
 
-    bool create(HWND list, const ListEditorRequest& request) noexcept
+    bool create(HWND list, const ListEditorRequest& request)
     {
         begin(request);
         destroyWindow();
@@ -231,7 +231,7 @@ public:
         return {.className = L"PelloranListCombo", .baseClass = L"COMBOBOX"};
     }
 
-    bool create(HWND list, const ListEditorRequest& request, bool themedLook) noexcept
+    bool create(HWND list, const ListEditorRequest& request, bool themedLook)
     {
         themed = themedLook;
         hot = false;
@@ -286,7 +286,7 @@ public:
     }
 
     // CBN_KILLFOCUS, handed back by the list.
-    void focusLost() noexcept
+    void focusLost()
     {
         if (hwnd() == nullptr)
             return;
@@ -309,7 +309,7 @@ public:
     }
 
     // A character typed into the combo box or its edit field.
-    bool passChar(WPARAM ch) noexcept
+    bool passChar(WPARAM ch)
     {
         if (takeExitKey(hwnd(), ch))
             return false;
@@ -393,7 +393,7 @@ private:
         return 0;
     }
 
-    void paintBuffered(HDC target, const RECT& client, const RECT& update) noexcept
+    void paintBuffered(HDC target, const RECT& client, const RECT& update)
     {
         MemoryDC memory(target);
         Bitmap bitmap(memory.get() != nullptr
@@ -407,7 +407,7 @@ private:
         BitBlt(target, 0, 0, client.right, client.bottom, memory.get(), 0, 0, SRCCOPY);
     }
 
-    void paintInto(HDC dc, const RECT& client, bool buttonOnly) noexcept
+    void paintInto(HDC dc, const RECT& client, bool buttonOnly)
     {
         const bool editable = (flags & CELLF_COMBO_EDIT) != 0;
         if (!buttonOnly)
@@ -444,7 +444,7 @@ private:
         SetViewportOrgEx(dc, previous.x, previous.y, nullptr);
     }
 
-    void paintSelectionField(HDC dc) noexcept
+    void paintSelectionField(HDC dc)
     {
         Brush fill(CreateSolidBrush(highlight));
         FillRect(dc, &itemRect, fill.get());
@@ -497,7 +497,7 @@ public:
         return {.className = L"PelloranListDate", .baseClass = DATETIMEPICK_CLASSW};
     }
 
-    bool create(HWND list, const ListEditorRequest& request) noexcept
+    bool create(HWND list, const ListEditorRequest& request)
     {
         begin(request);
         destroyWindow();
@@ -654,7 +654,7 @@ void CListEditors::close() noexcept
     }
 }
 
-void CListEditors::comboFocusLost() noexcept
+void CListEditors::comboFocusLost()
 {
     if (combo)
         combo->focusLost();

@@ -42,7 +42,7 @@ public:
     void close() noexcept;
 
     // What the list hands back from its editors.
-    void comboFocusLost() noexcept;
+    void comboFocusLost();
     void dateCalendarClosed() noexcept;
 
     // The list's own switch for the themed look of the drop button; the theme itself opens only

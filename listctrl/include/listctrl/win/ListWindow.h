@@ -226,10 +226,14 @@ private:
         return 0;
     }
 
-    // Selection colours depend on the focus.
-    LRESULT wmFocusChange(UINT, WPARAM, LPARAM, bool&)
+    // Selection colours depend on the focus. An open editor counts as the list's own (it paints
+    // in the focused look while editing), so the focus passing between the list and one of its
+    // editors changes nothing and costs no frame.
+    LRESULT wmFocusChange(UINT, WPARAM wParam, LPARAM, bool&)
     {
-        list().invalidateWindow();
+        const HWND other = reinterpret_cast<HWND>(wParam);
+        if (other == nullptr || !IsChild(this->hwnd(), other))
+            list().invalidateWindow();
         return 0;
     }
 

@@ -258,6 +258,25 @@ TEST_F(EditorsUnderInput, TabChainsToTheNextEditableCell)
     EXPECT_EQ(modified(), (std::vector<Seen>{{LN_MODIFIED, 3, NAME}, {LN_MODIFIED, 3, COUNT}}));
 }
 
+// Turning the wheel over the list ends the edit as a loss of focus: what was typed is kept.
+TEST_F(EditorsUnderInput, WheelEndsTheEditAndKeepsTheText)
+{
+    realinput::click(cell(2, NAME));
+    ASSERT_NE(openEditor(), nullptr);
+    typeText(L"wheeled");
+    realinput::moveTo(cell(5, NOTE));
+    INPUT wheel{};
+    wheel.type = INPUT_MOUSE;
+    wheel.mi.dwFlags = MOUSEEVENTF_WHEEL;
+    wheel.mi.mouseData = static_cast<DWORD>(-WHEEL_DELTA);
+    SendInput(1, &wheel, sizeof wheel);
+    realinput::settle(300);
+    EXPECT_FALSE(list.editing);
+    EXPECT_EQ(GetFocus(), list.hwnd());
+    EXPECT_EQ(list.getItemText(2, NAME), L"wheeled");
+    EXPECT_EQ(modified(), (std::vector<Seen>{{LN_MODIFIED, 2, NAME}}));
+}
+
 // A row partly below the client area is scrolled into view, and its editor opens 250 ms later.
 TEST_F(EditorsUnderInput, PartlyHiddenCellOpensAfterTheDelay)
 {

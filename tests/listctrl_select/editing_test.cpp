@@ -50,6 +50,8 @@ TEST(NumberFilter, Table)
          L"-2147483648", 11, 11},
         {"flip most positive", kSigned, L"2147483647", 10, 10, L'-', false, L"-2147483647", 11, 11},
         {"flip reads 32 bits", kSigned, L"99999999999", 0, 0, L'-', false, L"-2147483647", 1, 1},
+        {"flip below 32 bits keeps it", kSigned, L"-99999999999", 0, 0, L'-', false,
+         L"-99999999999", 0, 0},
         {"minus in front", kInt, L"12", 0, 0, L'-', true, L"12", 0, 0},
         {"minus between digits", kInt, L"12", 1, 1, L'-', false, L"12", 1, 1},
         {"minus after digits", kInt, L"12", 2, 2, L'-', false, L"12", 2, 2},

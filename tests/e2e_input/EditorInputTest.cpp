@@ -55,7 +55,7 @@ struct ColumnSetup {
     CellFlags flags;
 };
 const ColumnSetup kColumns[COLUMNS] = {
-    {L"Name", 110, CELL_EDIT, 0},
+    {L"Name", 110, CELL_EDIT, CELLF_RIGHT},
     {L"Count", 70, CELL_EDIT, CELLF_NUMBER | CELLF_NEGATIVE},
     {L"Kind", 90, CELL_DROPLIST, 0},
     {L"Colour", 90, CELL_DROPLIST, CELLF_COMBO_EDIT},
@@ -207,6 +207,8 @@ TEST_F(EditorsUnderInput, TextBoxEndsByKey)
         HWND editor = openEditor();
         ASSERT_NE(editor, nullptr);
         EXPECT_EQ(className(editor), L"PelloranListEdit");
+        EXPECT_FALSE(GetWindowLongW(editor, GWL_STYLE) & ES_RIGHT) << "a cell's alignment is not "
+                                                                      "the editor's";
         EXPECT_TRUE(list.editing);
         typeText(L"typed");
         realinput::key(c.key);

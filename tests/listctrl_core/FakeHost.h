@@ -108,6 +108,14 @@ public:
         return true;
     }
     void hideTitleTip() override { ++titleTipHides; }
+    bool movesRows = false;  // whether the window can move the rows it shows
+    std::vector<std::pair<listctrl::ListRect, int32_t>> rowMoves;
+    bool moveRows(const listctrl::ListRect& area, int32_t pixels) override
+    {
+        if (movesRows)
+            rowMoves.push_back({area, pixels});
+        return movesRows;
+    }
     void showRowToolTip(const listctrl::ListRect&, const std::wstring&) override {}
     void hideRowToolTip() override {}
     void showDropArrows(listctrl::ListPoint) override {}
@@ -129,6 +137,13 @@ public:
     }
     void releaseScrollImage() override { ++imageReleases; }
     void postKeyDown(uint32_t key) override { keysPosted.push_back(key); }
+    bool copiesRows = false;  // whether the window can give the rows it shows to the picture
+    std::vector<std::pair<listctrl::ListRect, int32_t>> rowCopies;
+    bool copyWindowToScrollImage(const listctrl::ListRect& source, int32_t destinationY) override
+    {
+        rowCopies.push_back({source, destinationY});
+        return copiesRows;
+    }
     bool openEditor(const listctrl::ListEditorRequest&) override { return false; }
     bool startColumnDrag(int32_t) override { return false; }
 };

@@ -235,6 +235,10 @@ void addColumnsTo(List& list)
     // The drop lists offer their choices in an order of their own; the lists sort them.
     list.setColumnChoices(SHOW_KIND, {L"gamma", L"alpha", L"delta", L"beta"});
     list.setColumnChoices(SHOW_COLOUR_NAME, {L"yellow", L"red", L"green", L"blue", L"black"});
+    // The two box columns show pictures instead of titles; screen readers get names.
+    list.accessibility.setListName(L"Showcase");
+    list.accessibility.setColumnName(0, L"Three-state box");
+    list.accessibility.setColumnName(1, L"Two-state box");
 }
 
 }  // namespace

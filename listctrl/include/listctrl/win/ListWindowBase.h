@@ -22,6 +22,7 @@
 #include "listctrl/ListTypes.h"
 #include "listctrl/win/DragDrop.h"
 #include "listctrl/win/DropArrows.h"
+#include "listctrl/win/ListAccessible.h"
 #include "listctrl/win/ListEditors.h"
 #include "listctrl/win/ListPaint.h"
 #include "listctrl/win/ListResources.h"
@@ -101,6 +102,7 @@ public:
     void postKeyDown(uint32_t virtualKey) override;
     bool openEditor(const ListEditorRequest& request) override;
     bool startColumnDrag(int32_t position) override;
+    void listChanged(ListChange change, int32_t item, int32_t index) override;
 
     // ---- Window-side state --------------------------------------------------------------------------
     ListResources resources;
@@ -112,6 +114,9 @@ public:
     ScrollImage scrollImage;
     CListEditors editors;
     CDragDrop dragDrop;
+    // Screen readers: the list's accessibility model (set by the final class) and its MSAA side.
+    ListAccessModel* accessModel = nullptr;
+    CListAccessibleWindow accessible;
     bool initialised = false;
 
 protected:

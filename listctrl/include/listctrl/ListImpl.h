@@ -51,6 +51,9 @@ public:
     CellFlags getItemFlags(int32_t item, int32_t index) const;
     int32_t getItemImage(int32_t item, int32_t index) const;
     bool getItemChoices(int32_t item, int32_t index, std::vector<std::wstring>& choices) const;
+    // Not among the list's own operations (the tag editor never needs it): the strings a column's
+    // drop lists offer (by index); a cell's own (setItemChoices) replace them.
+    bool setColumnChoices(int32_t index, std::vector<std::wstring> choices);
     bool getItemDate(int32_t item, int32_t index, ListDateTime& time) const;
     std::wstring formatDate(const ListDateTime& time) const;
     std::wstring formatTime(const ListDateTime& time) const;
@@ -125,10 +128,20 @@ public:
     // ---- Header interaction (ListHeader.h) -----------------------------------------------------------
     void pressHeader(int32_t position, HeaderHitZone zone);
     void releaseHeader();
-    void onColumnResizeTimer();             // 1001
-    bool autoSizeColumn(int32_t position);  // true when the width changed
+    bool hoverHeader(ListPoint point);  // true when the point is on the header
+    void dragDivider();                 // a move while a divider is held
+    void onColumnResizeTimer();         // 1001
+    void cancelResize();
+    bool autoSizeColumn(int32_t position);  // false: out of range, fixed or not measurable
+    int32_t widestCellText(int32_t index);  // of a column's cells; -1 when one is not measurable
+    ListCursor cursorAt(ListPoint point) const;
 
     // ---- Hover and title tip (ListHover.h) ----------------------------------------------------------
+    void hover(ListPoint point);  // a move with no button press holding the mouse
+    void hoverCells(ListPoint point);
+    bool showTitleTip(int32_t x, int32_t y, int32_t item, int32_t position);
+    std::wstring titleTipText(int32_t item, int32_t position) const;
+    bool isLiveLink(int32_t item, int32_t position) const;
     void hideTitleTip();
     void onMouseLeave();
 
@@ -139,10 +152,11 @@ public:
     // ---- In-place editing (ListEditing.h) -----------------------------------------------------------
     void onEditTimer();  // 1002
     bool editItem(int32_t item, int32_t position);
-    // An editor closed with this key (0: the focus left it), its text and, from the date editor,
-    // its date.
-    void onEndEdit(uint16_t exitKey, const std::wstring& text, bool hasDate,
-                   const ListDateTime& date);
+    // The editor opened on (item, position) closed with this key (0: the focus left it), its text
+    // and, from the date editor, its date (null from the others).
+    void onEndEdit(int32_t item, int32_t position, uint16_t exitKey, const std::wstring& text,
+                   const ListDateTime* date);
+    static std::wstring dateText(const ListDateTime& date);  // YYYYMMDDhhmmss
 
     // ---- Selection, focus, keyboard and sorting ----------------------------------------------------
     // ListSelection.h: selection rules, check boxes and the press gestures of the mouse.
@@ -205,6 +219,9 @@ public:
     int32_t resizing = 0;
     int32_t startWidth = 0;
     int32_t startX = 0;
+    int32_t autoShrinking = 0;
+    int32_t autoShrinkX = 0;
+    bool themedHeader = false;  // hot header items show only in the themed look
 
     // Hover and title tip.
     int32_t titleTipItem = -1;

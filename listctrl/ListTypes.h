@@ -83,6 +83,13 @@ inline constexpr int32_t LMK_LBUTTON = 0x0001;
 inline constexpr int32_t LMK_SHIFT = 0x0004;
 inline constexpr int32_t LMK_CONTROL = 0x0008;
 
+// Effects of a drop (the values of DROPEFFECT_*), as a set of bits.
+using DropEffect = uint32_t;
+inline constexpr DropEffect LDROPEFFECT_NONE = 0;
+inline constexpr DropEffect LDROPEFFECT_COPY = 1;
+inline constexpr DropEffect LDROPEFFECT_MOVE = 2;
+inline constexpr DropEffect LDROPEFFECT_LINK = 4;
+
 // Timer ids of the list window.
 inline constexpr uint32_t TIMER_COLUMN_RESIZE = 1001;
 inline constexpr uint32_t TIMER_EDIT_DELAY = 1002;

@@ -175,14 +175,30 @@ public:
         paintHeaderIn(dc);
     }
 
-    // Title box, picture and title of one header item over an already drawn background; also used
-    // for the drag image of a header item.
+    // Title box, picture and title of one header item over an already drawn background.
     void paintHeaderContent(HDC dc, int32_t p, const RECT& r) const
     {
         if (p < 0 || p >= list_.getColumnCount())
             return;
         FontRestorer font(dc);
-        paintHeaderContentIn(dc, p, r);
+        paintHeaderContentIn(dc, p, r, false);
+    }
+
+    // The picture of a dragged header item in b (its own size, at 0, 0): the item pressed, with
+    // its picture and title but no sort indicator.
+    void paintDragImage(HDC dc, int32_t p, const RECT& b) const
+    {
+        if (p < 0 || p >= list_.getColumnCount())
+            return;
+        if (themed_) {
+            DrawThemeBackground(res_.headerTheme.get(), dc, kHeaderItemPart, kHeaderItemPressed, &b,
+                                nullptr);
+        } else {
+            fillSolid(dc, b, colour(c_.faceColour));
+            edge3d(dc, b, colour(c_.lightColour), colour(c_.shadowColour));
+        }
+        FontRestorer font(dc);
+        paintHeaderContentIn(dc, p, b, true);
     }
 
 private:
@@ -237,10 +253,11 @@ private:
         }
     }
 
-    void paintHeaderContentIn(HDC dc, int32_t p, const RECT& r) const
+    // A drag image leaves no room for the sort indicator and lets the picture reach its edge.
+    void paintHeaderContentIn(HDC dc, int32_t p, const RECT& r, bool dragImage) const
     {
         const CellColumn& column = list_.columns[p];
-        const bool sortShown = showsSortIndicator(column);
+        const bool sortShown = !dragImage && showsSortIndicator(column);
         RECT t{r.left + 3 + (p == 0 ? 1 : 0), r.top + 1, sortShown ? r.right - 15 : r.right,
                r.bottom + 1};
         t.left += 4;
@@ -250,8 +267,8 @@ private:
             if (themed_)
                 x -= 1;
             const int y = (r.top + r.bottom) / 2 - 8;
-            drawListImage(dc, res_.images.get(), column.image, x, y, min(x + 16, r.right - 2),
-                          min(y + 16, r.bottom));
+            drawListImage(dc, res_.images.get(), column.image, x, y,
+                          min(x + 16, dragImage ? r.right : r.right - 2), min(y + 16, r.bottom));
             t.left += 16 + 4;
         }
         if (!isEmptyRect(t) && !column.title.empty())
@@ -495,7 +512,7 @@ private:
                 fillSolid(dc, RECT{r.right, top, r.right + 1, bottom}, colour(c_.lightColour));
             }
         }
-        paintHeaderContentIn(dc, p, r);
+        paintHeaderContentIn(dc, p, r, false);
     }
 
     const L& list_;

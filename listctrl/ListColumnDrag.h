@@ -112,6 +112,14 @@ bool CListImpl<T>::updateDropPosition(int32_t x, int32_t y)
     return true;
 }
 
+// The pointer left the list during a drag: no place, and no arrows left standing in it.
+template <class T>
+void CListImpl<T>::leaveDropTarget()
+{
+    dropPosition = -1;
+    host->hideDropArrows();
+}
+
 // The place is counted before the dragged column is taken out, so a place behind it is one less
 // afterwards. Nothing to drop (no drag of this list, or no valid place) changes nothing.
 template <class T>

@@ -119,6 +119,7 @@ public:
     void dragHeaderPress(int32_t dx, int32_t dy);   // a pressed header item moved by dx, dy
     void beginColumnDrag();                         // blocks until the drag ends
     bool updateDropPosition(int32_t x, int32_t y);  // true: a drop at this client point moves
+    void leaveDropTarget();                         // the pointer left during a drag
     bool dropColumn();                              // the dragged column to dropPosition
     bool moveColumn(int32_t from, int32_t to);      // to: a position after from is taken out
 

@@ -202,6 +202,7 @@ protected:
     {
         return moveAt(format, medium, point);
     }
+    void onDragLeave() override { owner_.leaveDropTarget(); }
     bool onDrop(const FORMATETC& format, const STGMEDIUM& medium, DWORD, POINT) override
     {
         return namesList(headerFormat_, list_, format, medium) && owner_.dropColumn();

@@ -320,7 +320,7 @@ TEST_F(DragObjects, TargetAnswersByTheDatumAndTheKeys)
          unchanged},
         {"own datum, left again",
          own,
-         {{S::enter, 60, 0, DROPEFFECT_MOVE, DROPEFFECT_MOVE, true}, {S::leave, 0, 0, 0, 0, true}},
+         {{S::enter, 60, 0, DROPEFFECT_MOVE, DROPEFFECT_MOVE, true}, {S::leave, 0, 0, 0, 0, false}},
          unchanged},
         {"the other list's datum",
          [&] { return ComPtr<IDataObject>::share(right.dragDrop.dataObject()); },

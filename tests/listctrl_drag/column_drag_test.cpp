@@ -128,6 +128,17 @@ TEST_F(ColumnDrag, DropPositionArrowsAndTheMove)
     }
 }
 
+// Leaving the list takes the arrows away, and a drop can no longer move anything.
+TEST_F(ColumnDrag, LeavingTheListHidesTheArrows)
+{
+    list.draggedColumn = 2;
+    ASSERT_TRUE(list.updateDropPosition(75, 10));
+    list.leaveDropTarget();
+    EXPECT_EQ(host.arrowHides, 1);
+    EXPECT_TRUE(list.dropColumn());
+    EXPECT_EQ(order(), (std::vector<int32_t>{0, 1, 2, 3, 4}));
+}
+
 TEST_F(ColumnDrag, NoHeaderNoDropPosition)
 {
     list.headerHeight = 0;

@@ -3,7 +3,7 @@
 // list is refused, and Esc ends a drag without a change. The drag runs in OLE's own loop on this
 // thread, so the input comes from a second thread while this one pumps. The order is checked on
 // the screen: the moved column's header and cells appear, pixel for pixel, at their new place.
-// With DRAG_TEST_SHOTS set to a folder, the screen is kept there while the arrows are shown.
+// With PAINT_TEST_SHOTS set to a folder, the screen is kept there while the arrows are shown.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -11,8 +11,8 @@
 
 #include <atomic>
 #include <cstdint>
-#include <cstdlib>
 #include <functional>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -21,6 +21,7 @@
 #include "FixturePlatform.h"
 #include "MainDlg.h"
 #include "showcase/Showcase.h"
+#include "tests/listctrl_paint/Canvas.h"
 #include "tests/e2e_input/RealInput.h"
 
 using namespace listctrl;
@@ -55,78 +56,27 @@ void glide(POINT from, POINT to)
     realinput::settle(250);
 }
 
-// A rectangle of a window's client area as it is on the screen, one 0x00RRGGBB value per pixel.
-struct Pixels {
-    int width = 0;
-    int height = 0;
-    std::vector<uint32_t> data;
-    bool operator==(const Pixels&) const = default;
-};
-
-Pixels capture(HWND window, const RECT& area)
+// A rectangle of a window's client area as it is on the screen (null: of the whole screen).
+std::unique_ptr<Canvas> capture(HWND window, const RECT& area)
 {
-    Pixels pixels;
-    pixels.width = area.right - area.left;
-    pixels.height = area.bottom - area.top;
-    pixels.data.resize(static_cast<size_t>(pixels.width) * pixels.height);
+    auto canvas = std::make_unique<Canvas>(area.right - area.left, area.bottom - area.top);
     winlayer::WindowDC source(window);
-    winlayer::MemoryDC memory(source.get());
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = pixels.width;
-    info.bmiHeader.biHeight = -pixels.height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    void* bits = nullptr;
-    winlayer::Bitmap bitmap(
-        CreateDIBSection(memory.get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
-    if (!bitmap)
-        return Pixels{};
-    winlayer::SelectObjectGuard select(memory.get(), bitmap.get());
-    BitBlt(memory.get(), 0, 0, pixels.width, pixels.height, source.get(), area.left, area.top,
+    BitBlt(canvas->dc(), 0, 0, canvas->width(), canvas->height(), source.get(), area.left, area.top,
            SRCCOPY);
-    GdiFlush();
-    const auto* words = static_cast<const uint32_t*>(bits);
-    for (size_t i = 0; i < pixels.data.size(); ++i)
-        pixels.data[i] = words[i] & 0xFFFFFF;
-    return pixels;
+    return canvas;
 }
 
-// The whole screen as a 24-bit BMP file in DRAG_TEST_SHOTS, when that is set.
-void keepScreen(const wchar_t* name)
+bool samePixels(const Canvas& a, const Canvas& b)
 {
-    wchar_t folder[MAX_PATH] = {};
-    if (GetEnvironmentVariableW(L"DRAG_TEST_SHOTS", folder, MAX_PATH) == 0)
-        return;
-    const RECT screen{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
-    const Pixels shot = capture(nullptr, screen);
-    const int rowBytes = (shot.width * 3 + 3) & ~3;
-    BITMAPFILEHEADER file{};
-    BITMAPINFOHEADER header{};
-    header.biSize = sizeof header;
-    header.biWidth = shot.width;
-    header.biHeight = -shot.height;
-    header.biPlanes = 1;
-    header.biBitCount = 24;
-    file.bfType = 0x4D42;
-    file.bfOffBits = sizeof file + sizeof header;
-    file.bfSize = file.bfOffBits + rowBytes * shot.height;
-    std::vector<uint8_t> rows(static_cast<size_t>(rowBytes) * shot.height);
-    for (int y = 0; y < shot.height; ++y)
-        for (int x = 0; x < shot.width; ++x) {
-            const uint32_t p = shot.data[static_cast<size_t>(y) * shot.width + x];
-            uint8_t* out = &rows[static_cast<size_t>(y) * rowBytes + x * 3];
-            out[0] = p & 0xFF;
-            out[1] = (p >> 8) & 0xFF;
-            out[2] = (p >> 16) & 0xFF;
-        }
-    const std::wstring path = std::wstring(folder) + L"\\" + name + L".bmp";
-    winlayer::KernelHandle out(
-        CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
-    DWORD written = 0;
-    WriteFile(out.get(), &file, sizeof file, &written, nullptr);
-    WriteFile(out.get(), &header, sizeof header, &written, nullptr);
-    WriteFile(out.get(), rows.data(), static_cast<DWORD>(rows.size()), &written, nullptr);
+    return a.width() == b.width() && a.height() == b.height() &&
+           a.sameAs(b, RECT{0, 0, a.width(), a.height()});
+}
+
+// The whole screen, kept as <name>.bmp when PAINT_TEST_SHOTS names a folder.
+void keepScreen(const char* name)
+{
+    capture(nullptr, RECT{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)})
+        ->keep(name);
 }
 
 template <class List>
@@ -220,9 +170,9 @@ TEST_F(ShowcaseDrag, HeaderItemDraggedToANewPlace)
 {
     ShowcaseList& list = window.list;
     const std::vector<int32_t> before = order(list);
-    const Pixels moved = capture(list.hwnd(), strip(SHOW_COUNT));
-    const Pixels name = capture(list.hwnd(), strip(SHOW_NAME));
-    ASSERT_FALSE(moved.data.empty());
+    const auto moved = capture(list.hwnd(), strip(SHOW_COUNT));
+    const auto name = capture(list.hwnd(), strip(SHOW_NAME));
+    ASSERT_GT(moved->width(), 0);
     ArrowsSeen seen;
     const POINT start = onHeader(list, SHOW_COUNT, 0.5);
     const POINT target = onHeader(list, SHOW_NAME, 0.2);
@@ -234,7 +184,7 @@ TEST_F(ShowcaseDrag, HeaderItemDraggedToANewPlace)
         realinput::settle(100);
         glide(start, target);
         seen = arrowsOf(list.dropArrows);
-        keepScreen(L"showcase-arrows");
+        keepScreen("showcase-arrows");
         release();
         realinput::settle(300);
     });
@@ -250,15 +200,16 @@ TEST_F(ShowcaseDrag, HeaderItemDraggedToANewPlace)
     // Away from the header again, then the screen: the count column is third, the names fourth.
     realinput::moveTo(awayFromTheShowcase);
     driver::pumpFor(300);
-    EXPECT_TRUE(capture(list.hwnd(), strip(SHOW_NAME)) == moved) << "count column now third";
-    EXPECT_TRUE(capture(list.hwnd(), strip(SHOW_COUNT)) == name) << "names now fourth";
+    EXPECT_TRUE(samePixels(*capture(list.hwnd(), strip(SHOW_NAME)), *moved))
+        << "count column now third";
+    EXPECT_TRUE(samePixels(*capture(list.hwnd(), strip(SHOW_COUNT)), *name)) << "names now fourth";
 }
 
 TEST_F(ShowcaseDrag, EscEndsTheDragWithoutAChange)
 {
     ShowcaseList& list = window.list;
     const std::vector<int32_t> before = order(list);
-    const Pixels header = capture(list.hwnd(), headerStrip(list, SHOW_COUNT));
+    const auto header = capture(list.hwnd(), headerStrip(list, SHOW_COUNT));
     ArrowsSeen during, afterEsc;
     const POINT start = onHeader(list, SHOW_COUNT, 0.5);
     const POINT target = onHeader(list, SHOW_NAME, 0.2);
@@ -281,7 +232,7 @@ TEST_F(ShowcaseDrag, EscEndsTheDragWithoutAChange)
     EXPECT_TRUE(list.sortAscending) << "the release after Esc does not sort";
     realinput::moveTo(awayFromTheShowcase);
     driver::pumpFor(300);
-    EXPECT_TRUE(capture(list.hwnd(), headerStrip(list, SHOW_COUNT)) == header);
+    EXPECT_TRUE(samePixels(*capture(list.hwnd(), headerStrip(list, SHOW_COUNT)), *header));
 }
 
 // The tag editor over two files: used tags "x" (on one), "m" (on both); free tag "w".
@@ -321,7 +272,7 @@ TEST_F(TagEditorDrag, UsedListColumnMoves)
 {
     TagListCtrl& used = dialog->usedList;
     ASSERT_EQ(used.getItemCount(), 2);
-    const Pixels values = capture(used.hwnd(), columnStrip(used, 2, 0, 2));
+    const auto values = capture(used.hwnd(), columnStrip(used, 2, 0, 2));
     ArrowsSeen seen;
     const POINT start = onHeader(used, 2, 0.5);
     const POINT target = onHeader(used, 1, 0.25);
@@ -331,7 +282,7 @@ TEST_F(TagEditorDrag, UsedListColumnMoves)
         realinput::settle(100);
         glide(start, target);
         seen = arrowsOf(used.dropArrows);
-        keepScreen(L"tag-editor-arrows");
+        keepScreen("tag-editor-arrows");
         release();
         realinput::settle(300);
     });
@@ -340,7 +291,7 @@ TEST_F(TagEditorDrag, UsedListColumnMoves)
     EXPECT_EQ(used.sortIndex, -1);
     realinput::moveTo(realinput::onScreen(dialog->hwnd(), 5, 5));
     driver::pumpFor(300);
-    EXPECT_TRUE(capture(used.hwnd(), columnStrip(used, 1, 0, 2)) == values);
+    EXPECT_TRUE(samePixels(*capture(used.hwnd(), columnStrip(used, 1, 0, 2)), *values));
     EXPECT_EQ(used.getItemText(0, used.columnIndexAt(1)), L"1") << "x's value where it stands";
 }
 
@@ -350,7 +301,7 @@ TEST_F(TagEditorDrag, DragOntoTheOtherListIsRefused)
 {
     TagListCtrl& used = dialog->usedList;
     TagListCtrl& other = dialog->freeList;
-    const Pixels freeHeader = capture(other.hwnd(), headerStrip(other, 1));
+    const auto freeHeader = capture(other.hwnd(), headerStrip(other, 1));
     ArrowsSeen usedOnTheWay, usedOverFree, freeOverFree;
     const POINT start = onHeader(used, 2, 0.5);
     const POINT onTheWay = onHeader(used, 1, 0.25);
@@ -374,7 +325,7 @@ TEST_F(TagEditorDrag, DragOntoTheOtherListIsRefused)
     EXPECT_EQ(order(other), (std::vector<int32_t>{0, 1}));
     realinput::moveTo(realinput::onScreen(dialog->hwnd(), 5, 5));
     driver::pumpFor(300);
-    EXPECT_TRUE(capture(other.hwnd(), headerStrip(other, 1)) == freeHeader);
+    EXPECT_TRUE(samePixels(*capture(other.hwnd(), headerStrip(other, 1)), *freeHeader));
 }
 
 }  // namespace

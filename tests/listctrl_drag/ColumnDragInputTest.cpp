@@ -56,6 +56,15 @@ void glide(POINT from, POINT to)
     realinput::settle(250);
 }
 
+// A press at `from` and a glide with the button down to `to`: a drag, once past 4 pixels.
+void pressAndGlide(POINT from, POINT to)
+{
+    realinput::moveTo(from);
+    press();
+    realinput::settle(100);
+    glide(from, to);
+}
+
 // A rectangle of a window's client area as it is on the screen (null: of the whole screen).
 std::unique_ptr<Canvas> capture(HWND window, const RECT& area)
 {
@@ -179,10 +188,7 @@ TEST_F(ShowcaseDrag, HeaderItemDraggedToANewPlace)
     ListRect nameItem;
     list.getHeaderItemRect(SHOW_NAME, nameItem);
     runInput([&] {
-        realinput::moveTo(start);
-        press();
-        realinput::settle(100);
-        glide(start, target);
+        pressAndGlide(start, target);
         seen = arrowsOf(list.dropArrows);
         keepScreen("showcase-arrows");
         release();
@@ -214,10 +220,7 @@ TEST_F(ShowcaseDrag, EscEndsTheDragWithoutAChange)
     const POINT start = onHeader(list, SHOW_COUNT, 0.5);
     const POINT target = onHeader(list, SHOW_NAME, 0.2);
     runInput([&] {
-        realinput::moveTo(start);
-        press();
-        realinput::settle(100);
-        glide(start, target);
+        pressAndGlide(start, target);
         during = arrowsOf(list.dropArrows);
         realinput::key(VK_ESCAPE);
         afterEsc = arrowsOf(list.dropArrows);
@@ -277,10 +280,7 @@ TEST_F(TagEditorDrag, UsedListColumnMoves)
     const POINT start = onHeader(used, 2, 0.5);
     const POINT target = onHeader(used, 1, 0.25);
     runInput([&] {
-        realinput::moveTo(start);
-        press();
-        realinput::settle(100);
-        glide(start, target);
+        pressAndGlide(start, target);
         seen = arrowsOf(used.dropArrows);
         keepScreen("tag-editor-arrows");
         release();
@@ -307,10 +307,7 @@ TEST_F(TagEditorDrag, DragOntoTheOtherListIsRefused)
     const POINT onTheWay = onHeader(used, 1, 0.25);
     const POINT target = onHeader(other, 1, 0.75);
     runInput([&] {
-        realinput::moveTo(start);
-        press();
-        realinput::settle(100);
-        glide(start, onTheWay);
+        pressAndGlide(start, onTheWay);
         usedOnTheWay = arrowsOf(used.dropArrows);
         glide(onTheWay, target);
         usedOverFree = arrowsOf(used.dropArrows);

@@ -35,7 +35,7 @@ std::wstring windowText(HWND window)
 
 }  // namespace
 
-CMainDlg::CMainDlg(TagStore& store) : store(store)
+CMainDlg::CMainDlg(TagStore& tags) : store(tags)
 {
     // Before the dialog manager creates the template's two lists; both share the one class.
     TagListCtrl::registerClass();

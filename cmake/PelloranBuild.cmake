@@ -23,6 +23,11 @@ if(WIN32 AND NOT MSVC)
   add_link_options(-static -static-libgcc -static-libstdc++)
 endif()
 
+# MSVC links its runtime statically too. GoogleTest's CMake asks for an older policy set, under
+# which CMAKE_MSVC_RUNTIME_LIBRARY would be ignored; the policy default lets it reach its targets.
+set(CMAKE_MSVC_RUNTIME_LIBRARY "MultiThreaded$<$<CONFIG:Debug>:Debug>")
+set(CMAKE_POLICY_DEFAULT_CMP0091 NEW)
+
 # pelloran_windows_exe(<target>): a GUI program with a wWinMain entry and no console window.
 function(pelloran_windows_exe target)
   set_target_properties(${target} PROPERTIES WIN32_EXECUTABLE ON)

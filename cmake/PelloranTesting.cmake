@@ -3,7 +3,12 @@
 set(PELLORAN_GTEST_SOURCE /usr/src/googletest CACHE PATH "GoogleTest sources")
 set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
 set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
-set(gtest_force_shared_crt OFF CACHE BOOL "" FORCE)
+# The runtime GoogleTest links follows the project's (CMAKE_MSVC_RUNTIME_LIBRARY, PelloranBuild).
+if(CMAKE_MSVC_RUNTIME_LIBRARY MATCHES "DLL$")
+  set(gtest_force_shared_crt ON CACHE BOOL "" FORCE)
+else()
+  set(gtest_force_shared_crt OFF CACHE BOOL "" FORCE)
+endif()
 add_subdirectory(${PELLORAN_GTEST_SOURCE} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL SYSTEM)
 
 if(WIN32 AND CMAKE_CROSSCOMPILING)
@@ -18,6 +23,8 @@ function(pelloran_add_test name)
   cmake_parse_arguments(arg "GUI" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${arg_SOURCES})
   pelloran_target_options(${name})
+  # Tests reach shared fixtures (tests/support/, another folder's host) by their path in the tree.
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PRIVATE ${arg_LIBS} GTest::gtest GTest::gtest_main)
   add_test(NAME ${name} COMMAND ${name})
   if(NOT arg_TIMEOUT)

@@ -7,7 +7,7 @@ packages=(
   cmake g++ make
   g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64
   wine64 fonts-wine xvfb x11-utils imagemagick
-  googletest python3
+  googletest python3 clang
 )
 
 missing=()

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Builds both presets and runs every test: the portable code natively under the sanitizers, then the
+# Windows code once more through clang with stricter warnings (scripts/clang-check.sh), then the
 # Windows build under Wine on a virtual display of its own when none is set.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -16,6 +17,7 @@ ctest --preset native -j "$jobs"
 
 cmake --preset windows >/dev/null
 cmake --build --preset windows -j "$jobs"
+"$root/scripts/clang-check.sh" "$root/build/windows"
 session_start_display
 session_start_wine "$root/build/windows/wineprefix"
 ctest --preset windows -j "$jobs"

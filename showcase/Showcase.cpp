@@ -1,10 +1,10 @@
-#include "showcase/Showcase.h"
+#include "Showcase.h"
 
 #include <cwchar>
 #include <cwctype>
 
 #include "listctrl/win/ListResources.h"
-#include "resources/resource.h"
+#include "listctrl/win/ListResourceIds.h"
 #include "winlayer/MessageTable.h"
 
 using namespace winlayer;

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "showcase/Showcase.h"
+#include "Showcase.h"
 #include "winlayer/AppModule.h"
 
 using namespace winlayer;

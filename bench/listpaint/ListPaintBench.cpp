@@ -18,7 +18,7 @@
 #include <string>
 
 #include "listctrl/win/ListResources.h"
-#include "showcase/Showcase.h"
+#include "Showcase.h"
 
 using namespace winlayer;
 using namespace listctrl;

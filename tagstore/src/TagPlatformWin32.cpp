@@ -10,7 +10,7 @@ constexpr DWORD shareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELET
 
 class FileHandle {
 public:
-    explicit FileHandle(HANDLE handle) : handle(handle) {}
+    explicit FileHandle(HANDLE owned) : handle(owned) {}
     FileHandle(const FileHandle&) = delete;
     FileHandle& operator=(const FileHandle&) = delete;
     ~FileHandle()
@@ -27,7 +27,7 @@ private:
 
 class LocalArgv {
 public:
-    explicit LocalArgv(LPWSTR* argv) : argv(argv) {}
+    explicit LocalArgv(LPWSTR* owned) : argv(owned) {}
     LocalArgv(const LocalArgv&) = delete;
     LocalArgv& operator=(const LocalArgv&) = delete;
     ~LocalArgv()

@@ -3,7 +3,7 @@
 
 #include "FixtureFiles.h"
 #include "FixturePlatform.h"
-#include "canvas.h"
+#include "tests/support/Canvas.h"
 #include "MainDlg.h"
 #include "Driver.h"
 #include "TagEditor.h"

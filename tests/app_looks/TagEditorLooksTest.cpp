@@ -8,7 +8,7 @@
 #include "tests/app/FixturePlatform.h"
 #include "tests/e2e/FixtureFiles.h"
 #include "tests/e2e_input/RealInput.h"
-#include "tests/listctrl_paint/Canvas.h"
+#include "tests/support/Canvas.h"
 #include "tests/resources/grid_image.h"
 
 #include <gtest/gtest.h>
@@ -171,8 +171,8 @@ protected:
 };
 
 INSTANTIATE_TEST_SUITE_P(Looks, TagEditorLooks, testing::Values(true, false),
-                         [](const testing::TestParamInfo<bool>& info) {
-                             return info.param ? "Themed" : "Classic";
+                         [](const testing::TestParamInfo<bool>& look) {
+                             return look.param ? "Themed" : "Classic";
                          });
 
 // Each state's image at its glyph rectangle: 16 x 16 in the 21-pixel box column, x = 3 and centred

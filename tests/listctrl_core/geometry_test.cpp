@@ -250,6 +250,27 @@ TEST_F(Geometry, PartsInsideACell)
     EXPECT_EQ(List::progressFrameRect(ListRect{10, 20, 90, 40}), (ListRect{13, 22, 87, 38}));
 }
 
+// A header item's title box has the cell text box's left inset, moves down by 1 and keeps 5 at the
+// right, 15 more when the sort indicator has its place there.
+TEST(HeaderTitleBox, InsetsFollowThePositionAndTheSortSpace)
+{
+    const ListRect item{40, 0, 140, 20};
+    struct Case {
+        int32_t position;
+        bool sortSpace;
+        ListRect box;
+    } cases[] = {
+        {0, false, {48, 1, 135, 21}},
+        {1, false, {47, 1, 135, 21}},
+        {0, true, {48, 1, 120, 21}},
+        {3, true, {47, 1, 120, 21}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.position);
+        EXPECT_EQ(List::headerTitleBox(item, c.position, c.sortSpace), c.box);
+    }
+}
+
 TEST_F(Geometry, ItemVisibilityInBothFocusModes)
 {
     host.size = {150, 20 + 4 * 20 + 10};

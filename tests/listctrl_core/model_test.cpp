@@ -32,7 +32,7 @@ protected:
 }  // namespace
 
 // Every member of the core compiles for the tag editor's instantiation.
-template class CListImpl<CListCtrlData<Tag*>>;
+template class listctrl::CListImpl<listctrl::CListCtrlData<Tag*>>;
 
 TEST(ListModelFlags, NormalisationTable)
 {

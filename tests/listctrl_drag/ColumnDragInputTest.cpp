@@ -17,11 +17,11 @@
 #include <thread>
 #include <vector>
 
-#include "FixtureFiles.h"
-#include "FixturePlatform.h"
 #include "MainDlg.h"
 #include "showcase/Showcase.h"
-#include "tests/listctrl_paint/Canvas.h"
+#include "tests/support/Canvas.h"
+#include "tests/app/FixturePlatform.h"
+#include "tests/e2e/FixtureFiles.h"
 #include "tests/e2e_input/RealInput.h"
 
 using namespace listctrl;

@@ -14,7 +14,7 @@
 #include "listctrl/win/ListPaint.h"
 #include "listctrl/win/ListResources.h"
 #include "tests/listctrl_core/FakeHost.h"
-#include "tests/listctrl_paint/Canvas.h"
+#include "tests/support/Canvas.h"
 
 using namespace winlayer;
 using namespace listctrl;
@@ -87,8 +87,8 @@ protected:
 };
 
 INSTANTIATE_TEST_SUITE_P(Looks, PaintTest, testing::Values(true, false),
-                         [](const testing::TestParamInfo<bool>& info) {
-                             return info.param ? "Themed" : "Classic";
+                         [](const testing::TestParamInfo<bool>& look) {
+                             return look.param ? "Themed" : "Classic";
                          });
 
 // The picture atlas hands every key its own picture, also after it filled up and started again:

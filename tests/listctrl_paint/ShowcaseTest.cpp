@@ -9,8 +9,8 @@
 #include <string>
 
 #include "listctrl/win/ListResources.h"
-#include "showcase/Showcase.h"
-#include "tests/listctrl_paint/Canvas.h"
+#include "Showcase.h"
+#include "tests/support/Canvas.h"
 
 using namespace winlayer;
 using namespace listctrl;
@@ -76,8 +76,8 @@ protected:
 };
 
 INSTANTIATE_TEST_SUITE_P(Looks, ShowcaseTest, testing::Values(true, false),
-                         [](const testing::TestParamInfo<bool>& info) {
-                             return info.param ? "Themed" : "Classic";
+                         [](const testing::TestParamInfo<bool>& look) {
+                             return look.param ? "Themed" : "Classic";
                          });
 
 // Rows and header are as high as "Height" in the message font, plus 6; the strip covers exactly

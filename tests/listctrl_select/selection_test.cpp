@@ -10,7 +10,7 @@
 using namespace listctrl;
 
 // Every member compiles for an instantiation of its own.
-template class CListImpl<CListCtrlData<int>>;
+template class listctrl::CListImpl<listctrl::CListCtrlData<int>>;
 
 namespace {
 

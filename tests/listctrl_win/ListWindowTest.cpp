@@ -478,12 +478,12 @@ TEST_F(ListWindowTest, TitleTipIsAHiddenTopMostToolPopupWithItsOwnTooltip)
 
 TEST_F(ListWindowTest, ListToolTipIsOwnedByTheListWithUnlimitedWidth)
 {
-    ASSERT_NE(list.toolTip, nullptr);
+    ASSERT_NE(list.toolTip.window(), nullptr);
     wchar_t name[64] = {};
-    GetClassNameW(list.toolTip, name, 64);
+    GetClassNameW(list.toolTip.window(), name, 64);
     EXPECT_STREQ(name, TOOLTIPS_CLASSW);
-    EXPECT_EQ(GetWindow(list.toolTip, GW_OWNER), GetAncestor(window, GA_ROOT));
-    EXPECT_EQ(SendMessageW(list.toolTip, TTM_GETMAXTIPWIDTH, 0, 0), 32767);
+    EXPECT_EQ(GetWindow(list.toolTip.window(), GW_OWNER), GetAncestor(window, GA_ROOT));
+    EXPECT_EQ(SendMessageW(list.toolTip.window(), TTM_GETMAXTIPWIDTH, 0, 0), 32767);
 }
 
 TEST_F(ListWindowTest, RowToolTipRegistersToolThousandOverTheRow)
@@ -496,13 +496,15 @@ TEST_F(ListWindowTest, RowToolTipRegistersToolThousandOverTheRow)
     info.uId = 1000;
     wchar_t text[80] = {};
     info.lpszText = text;
-    ASSERT_TRUE(SendMessageW(list.toolTip, TTM_GETTOOLINFOW, 0, reinterpret_cast<LPARAM>(&info)));
+    ASSERT_TRUE(
+        SendMessageW(list.toolTip.window(), TTM_GETTOOLINFOW, 0, reinterpret_cast<LPARAM>(&info)));
     EXPECT_EQ(info.rect.top, 30);
     EXPECT_EQ(info.rect.right, 200);
     EXPECT_STREQ(text, L"about this row");
 
     list.hideRowToolTip();
-    EXPECT_FALSE(SendMessageW(list.toolTip, TTM_GETTOOLINFOW, 0, reinterpret_cast<LPARAM>(&info)));
+    EXPECT_FALSE(
+        SendMessageW(list.toolTip.window(), TTM_GETTOOLINFOW, 0, reinterpret_cast<LPARAM>(&info)));
 }
 
 TEST_F(ListWindowTest, TitleTipShowsOnlyTextsThatDoNotFitAndTakesTheCapture)
@@ -606,7 +608,7 @@ TEST_F(ListWindowTest, DestroyTakesTheAuxiliaryWindowsAndKeepsTheModel)
     HWND tip = list.titleTip.hwnd();
     HWND tipToolTip = list.titleTip.toolTipWindow();
     HWND arrows = list.dropArrows.hwnd();
-    HWND toolTip = list.toolTip;
+    HWND toolTip = list.toolTip.window();
     ASSERT_TRUE(IsWindow(tip) && IsWindow(arrows) && IsWindow(toolTip) && IsWindow(tipToolTip));
 
     DestroyWindow(window);
@@ -616,7 +618,7 @@ TEST_F(ListWindowTest, DestroyTakesTheAuxiliaryWindowsAndKeepsTheModel)
     EXPECT_FALSE(IsWindow(toolTip));
     EXPECT_EQ(list.titleTip.hwnd(), nullptr);
     EXPECT_EQ(list.dropArrows.hwnd(), nullptr);
-    EXPECT_EQ(list.toolTip, nullptr);
+    EXPECT_EQ(list.toolTip.window(), nullptr);
     EXPECT_EQ(list.getItemText(0, 0), L"alpha");
     EXPECT_EQ(list.getColumnCount(), 1);
 }
@@ -633,7 +635,7 @@ TEST_F(ListWindowTest, AListThatGoesBeforeItsWindowTakesItsAuxiliaryWindowsAlong
         ASSERT_NE(other, nullptr);
         tip = shortLived.titleTip.hwnd();
         arrows = shortLived.dropArrows.hwnd();
-        toolTip = shortLived.toolTip;
+        toolTip = shortLived.toolTip.window();
     }
     EXPECT_TRUE(IsWindow(other));
     EXPECT_FALSE(IsWindow(tip));
@@ -688,7 +690,7 @@ TEST_F(ListWindowTest, AListCreatedByItselfIsInitialisedWithTheListTraits)
     EXPECT_EQ(style & (WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN),
               static_cast<LONG_PTR>(WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN));
     EXPECT_EQ(own.rowHeight, list.rowHeight);
-    EXPECT_NE(own.toolTip, nullptr);
+    EXPECT_NE(own.toolTip.window(), nullptr);
     EXPECT_NE(own.titleTip.hwnd(), nullptr);
     EXPECT_EQ(SendMessageW(created, WM_GETDLGCODE, 0, 0), 0x83);
     DestroyWindow(created);

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "canvas.h"
+#include "tests/support/Canvas.h"
 #include "grid_image.h"
 #include "resource.h"
 

@@ -7,8 +7,9 @@
 
 #include <string>
 
-#include "canvas.h"
+#include "tests/support/Canvas.h"
 #include "grid_image.h"
+#include "listctrl/win/ListResourceIds.h"
 #include "resource.h"
 
 namespace {

@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "listctrl/win/ListResourceIds.h"
 #include "resource.h"
 #include "resource_lookup.h"
 

@@ -114,6 +114,35 @@ TEST(Guards, SavedDCRestoresStateAndGlobalLockUnlocks)
     EXPECT_EQ(0u, GlobalFlags(memory.get()) & GMEM_LOCKCOUNT);
 }
 
+HWND popup(HWND owner = nullptr)
+{
+    return CreateWindowExW(0, L"Static", L"", WS_POPUP, 0, 0, 10, 10, owner, nullptr,
+                           GetModuleHandleW(nullptr), nullptr);
+}
+
+TEST(WindowOwner, DestroysItsWindowOnceAndSkipsOneTheSystemTookAlong)
+{
+    HWND window = popup();
+    ASSERT_NE(nullptr, window);
+    {
+        OwnedWindow owner(window);
+        OwnedWindow moved(std::move(owner));
+        EXPECT_FALSE(owner);
+        EXPECT_TRUE(IsWindow(window));
+    }
+    EXPECT_FALSE(IsWindow(window));
+
+    // An owned popup goes with its owner; its owner object then finds nothing left to destroy.
+    HWND top = popup();
+    OwnedWindow owned(popup(top));
+    ASSERT_TRUE(owned);
+    const HWND stale = owned.get();
+    DestroyWindow(top);
+    EXPECT_FALSE(IsWindow(stale));
+    owned.reset();
+    EXPECT_FALSE(owned);
+}
+
 // A COM object that counts its references.
 class Counted : public IUnknown {
 public:

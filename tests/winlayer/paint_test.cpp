@@ -3,6 +3,8 @@
 #include "winlayer/DoubleBuffer.h"
 #include "winlayer/Window.h"
 
+#include "tests/support/Canvas.h"
+
 #include <gtest/gtest.h>
 
 using namespace winlayer;
@@ -50,29 +52,6 @@ public:
     RECT clip{};
 };
 
-// A memory DC with a bitmap of its own, filled green.
-class Canvas {
-public:
-    Canvas(int width, int height)
-        : screen(nullptr),
-          dc(screen.get()),
-          bitmap(CreateCompatibleBitmap(screen.get(), width, height)),
-          select(dc.get(), bitmap.get())
-    {
-        const RECT all{0, 0, width, height};
-        Brush greenBrush(CreateSolidBrush(green));
-        FillRect(dc.get(), &all, greenBrush.get());
-    }
-    HDC get() const { return dc.get(); }
-    COLORREF pixel(int x, int y) const { return GetPixel(dc.get(), x, y); }
-
-private:
-    WindowDC screen;
-    MemoryDC dc;
-    Bitmap bitmap;
-    SelectObjectGuard select;
-};
-
 class DoubleBufferTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -92,10 +71,9 @@ bool operator==(const RECT& a, const RECT& b)
 
 TEST_F(DoubleBufferTest, EraseBackgroundAnswersOneAndErasesNothing)
 {
-    Canvas canvas(100, 80);
-    EXPECT_EQ(1,
-              SendMessageW(wnd.hwnd(), WM_ERASEBKGND, reinterpret_cast<WPARAM>(canvas.get()), 0));
-    EXPECT_EQ(green, canvas.pixel(50, 40));
+    Canvas canvas(100, 80, green);
+    EXPECT_EQ(1, SendMessageW(wnd.hwnd(), WM_ERASEBKGND, reinterpret_cast<WPARAM>(canvas.dc()), 0));
+    EXPECT_EQ(green, canvas.at(50, 40));
     EXPECT_EQ(0, wnd.paints);
 }
 
@@ -103,18 +81,18 @@ TEST_F(DoubleBufferTest, MessageWithDCPaintsWholeClientIntoItThroughABuffer)
 {
     for (UINT message : {WM_PRINTCLIENT, WM_PAINT}) {
         SCOPED_TRACE(message);
-        Canvas canvas(120, 100);
+        Canvas canvas(120, 100, green);
         wnd.paints = 0;
-        SendMessageW(wnd.hwnd(), message, reinterpret_cast<WPARAM>(canvas.get()), PRF_CLIENT);
+        SendMessageW(wnd.hwnd(), message, reinterpret_cast<WPARAM>(canvas.dc()), PRF_CLIENT);
         EXPECT_EQ(1, wnd.paints);
-        EXPECT_NE(canvas.get(), wnd.paintDC);  // drawn in a memory DC, then copied
+        EXPECT_NE(canvas.dc(), wnd.paintDC);  // drawn in a memory DC, then copied
         EXPECT_TRUE(wnd.clip == client);
-        EXPECT_EQ(red, canvas.pixel(0, 0));
-        EXPECT_EQ(red, canvas.pixel(client.right - 1, client.bottom - 1));
-        EXPECT_EQ(blue, canvas.pixel(10, 10));
-        EXPECT_EQ(blue, canvas.pixel(19, 19));
-        EXPECT_EQ(red, canvas.pixel(20, 20));
-        EXPECT_EQ(green, canvas.pixel(client.right, client.bottom));  // outside the client area
+        EXPECT_EQ(red, canvas.at(0, 0));
+        EXPECT_EQ(red, canvas.at(client.right - 1, client.bottom - 1));
+        EXPECT_EQ(blue, canvas.at(10, 10));
+        EXPECT_EQ(blue, canvas.at(19, 19));
+        EXPECT_EQ(red, canvas.at(20, 20));
+        EXPECT_EQ(green, canvas.at(client.right, client.bottom));  // outside the client area
     }
 }
 

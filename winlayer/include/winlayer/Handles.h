@@ -62,6 +62,18 @@ struct KernelHandleTraits {
     static bool valid(HANDLE h) noexcept { return h != nullptr && h != INVALID_HANDLE_VALUE; }
     static void close(HANDLE h) noexcept { CloseHandle(h); }
 };
+// A window made by its owner's code (a popup, a tooltip control, an editor). The system destroys
+// owned and child windows along with their owner, so a handle may be stale by the time its owner
+// object goes: only a window that still exists is destroyed.
+struct WindowHandleTraits {
+    using Type = HWND;
+    static bool valid(HWND h) noexcept { return h != nullptr; }
+    static void close(HWND h) noexcept
+    {
+        if (IsWindow(h))
+            DestroyWindow(h);
+    }
+};
 struct GlobalMemoryTraits {
     using Type = HGLOBAL;
     static bool valid(HGLOBAL h) noexcept { return h != nullptr; }
@@ -143,6 +155,7 @@ using Icon = IconT<true>;
 using Cursor = CursorT<true>;
 using ImageList = ImageListT<true>;
 using Theme = ThemeT<true>;
+using OwnedWindow = HandleT<WindowHandleTraits, true>;
 using KernelHandle = HandleT<KernelHandleTraits, true>;
 using GlobalMemory = HandleT<GlobalMemoryTraits, true>;
 

@@ -1,6 +1,7 @@
 #pragma once
-// Canvas: a 32-bit bitmap in a memory DC whose pixels the paint tests read, and closeTo for
-// colours that pass through a gradient or a blend.
+// Canvas: a top-down 32-bit bitmap selected into a memory DC, whose pixels tests read back, and
+// closeTo for colours that pass through a gradient or a blend. Filled with magenta unless told
+// otherwise, so that anything a painting leaves untouched stands out.
 #include <windows.h>
 
 #include <cstdint>
@@ -8,14 +9,12 @@
 #include <fstream>
 #include <string>
 
-#include "listctrl/win/ListPaint.h"
 #include "winlayer/Handles.h"
 
-// A top-down 32-bit bitmap selected into a memory DC, filled with magenta so that anything the
-// painting leaves untouched stands out.
 class Canvas {
 public:
-    Canvas(int width, int height) : width_(width), height_(height), memory_(nullptr)
+    Canvas(int width, int height, COLORREF fill = RGB(255, 0, 255))
+        : width_(width), height_(height), memory_(nullptr)
     {
         BITMAPINFO info{};
         info.bmiHeader.biSize = sizeof(info.bmiHeader);
@@ -26,21 +25,43 @@ public:
         info.bmiHeader.biCompression = BI_RGB;
         void* bits = nullptr;
         bitmap_.reset(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
-        bits_ = static_cast<uint32_t*>(bits);
+        bits_ = static_cast<std::uint32_t*>(bits);
+        if (!memory_ || !bitmap_)
+            return;
         previous_ = SelectObject(memory_.get(), bitmap_.get());
-        listctrl::fillSolid(memory_.get(), RECT{0, 0, width, height}, RGB(255, 0, 255));
+        for (int i = 0; i < width * height; ++i)
+            bits_[i] = rgb(fill);
     }
     Canvas(const Canvas&) = delete;
     Canvas& operator=(const Canvas&) = delete;
-    ~Canvas() { SelectObject(memory_.get(), previous_); }
+    ~Canvas()
+    {
+        if (previous_ != nullptr)
+            SelectObject(memory_.get(), previous_);
+    }
 
+    bool ok() const { return bits_ != nullptr && previous_ != nullptr; }
     HDC dc() const { return memory_.get(); }
-    COLORREF at(int x, int y) const
+    int width() const { return width_; }
+    int height() const { return height_; }
+
+    // The pixel as 0x00RRGGBB, the layout of the bitmap and of the image grids.
+    std::uint32_t pixel(int x, int y) const
     {
         GdiFlush();
-        const uint32_t p = bits_[y * width_ + x];
+        return bits_[y * width_ + x] & 0xFFFFFFu;
+    }
+    COLORREF at(int x, int y) const
+    {
+        const std::uint32_t p = pixel(x, y);
         return RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
     }
+    static std::uint32_t rgb(COLORREF c)
+    {
+        return (static_cast<std::uint32_t>(GetRValue(c)) << 16) | (GetGValue(c) << 8) |
+               GetBValue(c);
+    }
+
     // Whether the rectangles at the same place in both canvases hold the same pixels.
     bool sameAs(const Canvas& other, const RECT& r) const
     {
@@ -58,8 +79,6 @@ public:
                 n += at(x, y) == colour;
         return n;
     }
-    int width() const { return width_; }
-    int height() const { return height_; }
 
     // With PAINT_TEST_SHOTS set to a directory, keeps the picture there as <name>.bmp to be looked at.
     void keep(const std::string& name) const
@@ -91,7 +110,7 @@ private:
     int height_;
     winlayer::MemoryDC memory_;
     winlayer::Bitmap bitmap_;
-    uint32_t* bits_ = nullptr;
+    std::uint32_t* bits_ = nullptr;
     HGDIOBJ previous_ = nullptr;
 };
 

@@ -75,6 +75,8 @@ public:
     bool getCellRect(int32_t item, int32_t position, ListRect& rect) const;
     ListRect headerRect() const;
     static ListRect cellTextBox(const ListRect& cell, int32_t position);
+    // The box a header item's picture and title go in; sortSpace keeps room for the sort indicator.
+    static ListRect headerTitleBox(const ListRect& item, int32_t position, bool sortSpace);
     ListRect checkBoxGlyphRect(const ListRect& cell, int32_t position) const;
     static ListRect progressFrameRect(const ListRect& cell);
     bool hitTestItem(int32_t x, int32_t y, int32_t& item, int32_t& position) const;

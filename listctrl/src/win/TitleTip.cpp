@@ -1,6 +1,5 @@
 #include "listctrl/win/TitleTip.h"
 
-#include <commctrl.h>
 #include <windowsx.h>
 
 #include <algorithm>
@@ -12,19 +11,7 @@ namespace listctrl {
 
 namespace {
 
-// Size of NONCLIENTMETRICSW without iPaddedBorderWidth: every Windows version accepts it.
-constexpr UINT kNonClientMetricsSize = 500;
-constexpr size_t kMaxTipText = 32767;
 constexpr UINT kTextFlags = DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX;
-
-winlayer::Font messageFont() noexcept
-{
-    NONCLIENTMETRICSW metrics{};
-    metrics.cbSize = kNonClientMetricsSize;
-    if (!SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, kNonClientMetricsSize, &metrics, 0))
-        return winlayer::Font();
-    return winlayer::Font(CreateFontIndirectW(&metrics.lfMessageFont));
-}
 
 // A rounded outline without fill.
 void hollowRoundRect(HDC dc, const RECT& r, int corner, COLORREF colour) noexcept
@@ -71,20 +58,17 @@ bool CTitleTip::themedLook() const noexcept { return themed_ && themeLibraryAvai
 bool CTitleTip::create(HWND list, bool themed) noexcept
 {
     destroy();
-    winlayer::Font font = messageFont();
+    LOGFONTW description{};
+    winlayer::Font font(readMessageFont(description) ? CreateFontIndirectW(&description) : nullptr);
     if (!font)
         return false;
     const winlayer::WindowTraits traits = windowTraits();
     if (createEx(list, RECT{0, 0, 0, 0}, nullptr, traits.style, traits.exStyle) == nullptr)
         return false;
-    toolTip_ = CreateWindowExW(0, TOOLTIPS_CLASSW, nullptr, WS_POPUP, CW_USEDEFAULT, CW_USEDEFAULT,
-                               CW_USEDEFAULT, CW_USEDEFAULT, hwnd(), nullptr,
-                               winlayer::moduleInstance(), nullptr);
-    if (toolTip_ == nullptr) {
+    if (!toolTip_.create(hwnd())) {
         destroy();
         return false;
     }
-    SendMessageW(toolTip_, TTM_SETMAXTIPWIDTH, 0, kMaxTipText);
     list_ = list;
     font_ = std::move(font);
     themed_ = themed;
@@ -95,9 +79,7 @@ bool CTitleTip::create(HWND list, bool themed) noexcept
 
 void CTitleTip::destroy() noexcept
 {
-    if (toolTip_ != nullptr)
-        DestroyWindow(toolTip_);
-    toolTip_ = nullptr;
+    toolTip_.destroy();
     if (hwnd() != nullptr)
         destroyWindow();
     font_.reset();
@@ -108,7 +90,7 @@ void CTitleTip::destroy() noexcept
 void CTitleTip::OnFinalMessage(HWND)
 {
     // The tooltip control is owned by the tip window and went with it.
-    toolTip_ = nullptr;
+    toolTip_.forget();
 }
 
 int CTitleTip::measure(const std::wstring& text) const noexcept
@@ -126,31 +108,22 @@ int CTitleTip::measure(const std::wstring& text) const noexcept
 
 void CTitleTip::setToolTip(const std::wstring& text) noexcept
 {
-    if (toolTip_ == nullptr)
-        return;
-    TTTOOLINFOW info{};
-    info.cbSize = sizeof(info);
-    info.hwnd = hwnd();
-    info.uId = 1;
-    SendMessageW(toolTip_, TTM_DELTOOL, 0, reinterpret_cast<LPARAM>(&info));
     if (text.empty()) {
-        SendMessageW(toolTip_, TTM_ACTIVATE, FALSE, 0);
+        toolTip_.removeTool(hwnd(), kToolId);
+        toolTip_.activate(false);
         return;
     }
-    std::wstring shown = text.substr(0, kMaxTipText);
-    // Mouse messages reach the control by relaying (onMouse), so it needs no subclassing.
-    GetClientRect(hwnd(), &info.rect);
-    info.lpszText = shown.data();
-    SendMessageW(toolTip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&info));
-    SendMessageW(toolTip_, TTM_ACTIVATE, TRUE, 0);
+    RECT client{};
+    GetClientRect(hwnd(), &client);
+    toolTip_.setTool(hwnd(), kToolId, client, text);
 }
 
 bool CTitleTip::show(const RECT& textBox, const std::wstring& text,
-                     const std::wstring& toolTip) noexcept
+                     const std::wstring& hint) noexcept
 {
     if (hwnd() == nullptr || text.empty())
         return false;
-    toolTipText_ = toolTip;
+    toolTipText_ = hint;
     SetWindowTextW(hwnd(), text.c_str());
     const int width = measure(text);
     if (width < 0 || textBox.right - textBox.left - 1 >= width)
@@ -223,17 +196,9 @@ void CTitleTip::paint(HDC dc) noexcept
     SetBkMode(dc, previousMode);
 }
 
-void CTitleTip::relayToToolTip(UINT message, WPARAM wParam, LPARAM lParam) noexcept
-{
-    if (toolTip_ == nullptr)
-        return;
-    MSG msg{hwnd(), message, wParam, lParam, 0, {0, 0}};
-    SendMessageW(toolTip_, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&msg));
-}
-
 LRESULT CTitleTip::onMouse(UINT message, WPARAM wParam, LPARAM lParam, bool&)
 {
-    relayToToolTip(message, wParam, lParam);
+    toolTip_.relay(hwnd(), message, wParam, lParam);
     // The wheel carries screen coordinates already; every other mouse message client ones.
     POINT point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
     if (message != WM_MOUSEWHEEL && message != WM_MOUSEHWHEEL)

@@ -1,6 +1,7 @@
 #include "listctrl/win/ListResources.h"
 
 #include <atomic>
+#include <cstddef>
 #include <utility>
 
 namespace listctrl {
@@ -9,36 +10,20 @@ namespace {
 
 std::atomic<bool> themeHidden{false};
 
-// Size of NONCLIENTMETRICSW without iPaddedBorderWidth: every Windows version accepts it.
-constexpr UINT kNonClientMetricsSize = 500;
-
 }  // namespace
 
 void readColours(ListColours& c)
 {
+    // The fixed colours are the record's own defaults; the system's are read over theirs.
+    c = ListColours{};
     c.windowColour = GetSysColor(COLOR_WINDOW);
     c.faceColour = GetSysColor(COLOR_BTNFACE);
     c.lightColour = GetSysColor(COLOR_BTNHIGHLIGHT);
     c.shadowColour = GetSysColor(COLOR_BTNSHADOW);
     c.headerTextColour = GetSysColor(COLOR_WINDOWTEXT);
-    c.pressedColour = RGB(130, 140, 180);
     c.selectionColour = GetSysColor(COLOR_HIGHLIGHT);
     c.selectionTextColour = GetSysColor(COLOR_HIGHLIGHTTEXT);
     c.textColour = GetSysColor(COLOR_WINDOWTEXT);
-    c.focusFrameOuter = RGB(170, 200, 245);
-    c.focusFrameInner = RGB(230, 250, 250);
-    c.focusFillTop = RGB(210, 240, 250);
-    c.focusFillBottom = RGB(185, 215, 250);
-    c.blurFillTop = RGB(250, 250, 250);
-    c.blurFillBottom = RGB(235, 235, 235);
-    c.blurFrameOuter = RGB(220, 220, 220);
-    c.blurFrameInner = RGB(245, 245, 245);
-    c.cellFillTop = RGB(235, 245, 245);
-    c.cellFillBottom = RGB(225, 235, 245);
-    c.progressTop = RGB(170, 240, 170);
-    c.progressBottom = RGB(45, 210, 50);
-    c.cellFocusColour = RGB(180, 190, 210);
-    c.linkColour = RGB(0, 0, 200);
 }
 
 // The library stays loaded for the rest of the process: theme handles may outlive any one list.
@@ -64,15 +49,27 @@ bool ListResources::loadImages(HINSTANCE module)
     return static_cast<bool>(images);
 }
 
+bool readMessageFont(LOGFONTW& font)
+{
+    // The structure without its last field, iPaddedBorderWidth (added in Windows Vista): every
+    // version accepts this size, while the full size fails on versions older than the structure.
+    constexpr UINT size = offsetof(NONCLIENTMETRICSW, iPaddedBorderWidth);
+    static_assert(size == 500);
+    NONCLIENTMETRICSW metrics{};
+    metrics.cbSize = size;
+    if (!SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, size, &metrics, 0))
+        return false;
+    font = metrics.lfMessageFont;
+    return true;
+}
+
 bool ListResources::refreshFonts()
 {
     listFont.reset();
     linkFont.reset();
-    NONCLIENTMETRICSW metrics{};
-    metrics.cbSize = kNonClientMetricsSize;
-    if (!SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, kNonClientMetricsSize, &metrics, 0))
+    LOGFONTW description{};
+    if (!readMessageFont(description))
         return false;
-    LOGFONTW description = metrics.lfMessageFont;
     listFont.reset(CreateFontIndirectW(&description));
     description.lfUnderline = TRUE;
     linkFont.reset(CreateFontIndirectW(&description));

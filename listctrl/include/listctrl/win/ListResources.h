@@ -17,7 +17,7 @@
 #include <uxtheme.h>
 
 #include "listctrl/ListTypes.h"
-#include "resources/resource.h"
+#include "listctrl/win/ListResourceIds.h"
 #include "winlayer/Handles.h"
 
 #include <compare>
@@ -27,8 +27,11 @@
 
 namespace listctrl {
 
-// The fixed colours of the list, and the system colours read on each refresh.
+// The fixed colours of the list (ListColours' defaults), and the system colours read on each refresh.
 void readColours(ListColours& c);
+
+// The system's message font, which the list and its title tip draw with; false when unreadable.
+bool readMessageFont(LOGFONTW& font);
 
 // Whether the theme library loads, probed once per process.
 bool themeLibraryAvailable();

@@ -90,6 +90,9 @@ inline constexpr DropEffect LDROPEFFECT_COPY = 1;
 inline constexpr DropEffect LDROPEFFECT_MOVE = 2;
 inline constexpr DropEffect LDROPEFFECT_LINK = 4;
 
+// Width at the right of a header item kept for the sort indicator; a column no wider shows none.
+inline constexpr int32_t kSortIndicatorSpace = 15;
+
 // Timer ids of the list window.
 inline constexpr uint32_t TIMER_COLUMN_RESIZE = 1001;
 inline constexpr uint32_t TIMER_EDIT_DELAY = 1002;
@@ -170,8 +173,10 @@ struct ListRow {
     Data data{};
 };
 
-// The painting colours. The system colours get the usual defaults here so a list without a window
-// still has sensible values; refreshMetrics on the window side overwrites them.
+// The painting colours, and the one place their fixed values are written. The system colours
+// (window, face, light, shadow, header text, selection, selection text, text) get the usual
+// defaults here so a list without a window still has sensible values; refreshMetrics on the window
+// side reads them from the system.
 struct ListColours {
     ListColour windowColour = listRgb(255, 255, 255);
     ListColour faceColour = listRgb(240, 240, 240);

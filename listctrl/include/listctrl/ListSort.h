@@ -16,7 +16,7 @@ namespace listctrl {
 // Yields the UTF-16 code units of a wide text one by one, -1 at the end.
 class Utf16Units {
 public:
-    Utf16Units(std::wstring_view text, size_t start) : text(text), next(start) {}
+    Utf16Units(std::wstring_view units, size_t start) : text(units), next(start) {}
 
     int32_t take()
     {

@@ -7,8 +7,9 @@
 // - ListPainter<L> is made for one paint call and keeps only what that call reads again and again
 //   (look, focus, focus cell); L is the list class (a CListImpl<T>) and is only read. Its host tells whether the window has the keyboard focus.
 // - Every rectangle comes from the list's geometry (rowRect, paintCellRect, getHeaderItemRect,
-//   cellTextBox, checkBoxGlyphRect, progressFrameRect); only the insets that belong to the drawing
-//   itself (frames, bars, header title box) are applied here.
+//   cellTextBox, headerTitleBox, checkBoxGlyphRect, progressFrameRect), and image sizes from the
+//   list's imageWidth and imageHeight; only the insets that belong to the drawing itself (frames,
+//   bars) are applied here.
 // - Every pen, brush, memory DC, bitmap and object selection made here is owned by one of the
 //   window layer's owners (Handles.h) and released before the painting call returns; the DC's state
 //   is saved and restored around paint(). The one thing that outlives a paint is the resources'
@@ -168,22 +169,6 @@ public:
         paintRowIn(dc, item, row, clip);
     }
 
-    // The column header strip, on top of everything else.
-    void paintHeader(HDC dc) const
-    {
-        FontRestorer font(dc);
-        paintHeaderIn(dc);
-    }
-
-    // Title box, picture and title of one header item over an already drawn background.
-    void paintHeaderContent(HDC dc, int32_t p, const RECT& r) const
-    {
-        if (p < 0 || p >= list_.getColumnCount())
-            return;
-        FontRestorer font(dc);
-        paintHeaderContentIn(dc, p, r, false);
-    }
-
     // The picture of a dragged header item in b (its own size, at 0, 0): the item pressed, with
     // its picture and title but no sort indicator.
     void paintDragImage(HDC dc, int32_t p, const RECT& b) const
@@ -258,18 +243,18 @@ private:
     {
         const CellColumn& column = list_.columns[p];
         const bool sortShown = !dragImage && showsSortIndicator(column);
-        RECT t{r.left + 3 + (p == 0 ? 1 : 0), r.top + 1, sortShown ? r.right - 15 : r.right,
-               r.bottom + 1};
-        t.left += 4;
-        t.right -= 5;
+        RECT t = toRect(L::headerTitleBox(toListRect(r), p, sortShown));
+        const int imageWidth = list_.imageWidth;
+        const int imageHeight = list_.imageHeight;
         if (column.image != -1) {
-            int x = column.title.empty() ? (t.left + t.right) / 2 - 8 : t.left;
+            int x = column.title.empty() ? (t.left + t.right) / 2 - imageWidth / 2 : t.left;
             if (themed_)
                 x -= 1;
-            const int y = (r.top + r.bottom) / 2 - 8;
+            const int y = (r.top + r.bottom) / 2 - imageHeight / 2;
             drawListImage(dc, res_.images.get(), column.image, x, y,
-                          min(x + 16, dragImage ? r.right : r.right - 2), min(y + 16, r.bottom));
-            t.left += 16 + 4;
+                          min(x + imageWidth, dragImage ? r.right : r.right - 2),
+                          min(y + imageHeight, r.bottom));
+            t.left += imageWidth + 4;
         }
         if (!isEmptyRect(t) && !column.title.empty())
             drawListText(dc, t, column.title, listFont(), colour(c_.headerTextColour),
@@ -279,7 +264,7 @@ private:
             const int y = list_.headerHeight / 2 - 3;
             drawListImage(dc, res_.images.get(),
                           list_.sortAscending ? LISTIMAGE_SORT_DOWN : LISTIMAGE_SORT_UP, x, y,
-                          min(x + 16, r.right), min(y + 16, r.bottom));
+                          min(x + imageWidth, r.right), min(y + imageHeight, r.bottom));
         }
     }
 
@@ -492,7 +477,8 @@ private:
 
     bool showsSortIndicator(const CellColumn& column) const
     {
-        return column.width > 15 && !column.fixed && column.index == list_.sortIndex;
+        return column.width > kSortIndicatorSpace && !column.fixed &&
+               column.index == list_.sortIndex;
     }
 
     void paintHeaderItem(HDC dc, int32_t p, const RECT& r) const

@@ -1,6 +1,6 @@
 #include "listctrl/win/ListWindowBase.h"
 
-#include "resources/resource.h"
+#include "listctrl/win/ListResourceIds.h"
 #include "winlayer/AppModule.h"
 
 namespace listctrl {
@@ -180,29 +180,23 @@ bool CListWindowBase::formatLocaleTime(const ListDateTime& time, std::wstring& o
 }
 
 bool CListWindowBase::showTitleTip(const ListRect& textBox, const std::wstring& text,
-                                   const std::wstring& tip)
+                                   const std::wstring& hint)
 {
     RECT box = toRect(textBox);
     MapWindowPoints(listWindow(), nullptr, reinterpret_cast<POINT*>(&box), 2);
-    return titleTip.show(box, text, tip);
+    return titleTip.show(box, text, hint);
 }
 
 void CListWindowBase::hideTitleTip() { titleTip.hide(); }
 
 void CListWindowBase::showRowToolTip(const ListRect& row, const std::wstring& text)
 {
-    if (toolTip == nullptr)
+    if (!toolTip.exists())
         return;
-    const std::wstring shown = text.substr(0, kMaxToolTipText);
+    const std::wstring shown = text.substr(0, winlayer::ToolTip::kMaxText);
     if (rowToolShown && row == rowToolRect && shown == rowToolText)
         return;
-    removeRowTool();
-    std::wstring buffer = shown;
-    TTTOOLINFOW info = rowToolInfo();
-    info.rect = toRect(row);
-    info.lpszText = buffer.data();
-    SendMessageW(toolTip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&info));
-    SendMessageW(toolTip, TTM_ACTIVATE, TRUE, 0);
+    toolTip.setTool(listWindow(), kRowToolId, toRect(row), shown);
     rowToolShown = true;
     rowToolRect = row;
     rowToolText = shown;
@@ -210,9 +204,9 @@ void CListWindowBase::showRowToolTip(const ListRect& row, const std::wstring& te
 
 void CListWindowBase::hideRowToolTip()
 {
-    if (toolTip == nullptr)
+    if (!toolTip.exists())
         return;
-    SendMessageW(toolTip, TTM_ACTIVATE, FALSE, 0);
+    toolTip.activate(false);
     removeRowTool();
 }
 
@@ -289,32 +283,9 @@ void CListWindowBase::applyWindowStyles(HWND window) noexcept
                  SWP_FRAMECHANGED | SWP_NOACTIVATE | SWP_NOZORDER | SWP_NOMOVE | SWP_NOSIZE);
 }
 
-bool CListWindowBase::createToolTip() noexcept
-{
-    if (toolTip != nullptr)
-        DestroyWindow(toolTip);
-    toolTip = CreateWindowExW(0, TOOLTIPS_CLASSW, nullptr, WS_POPUP, CW_USEDEFAULT, CW_USEDEFAULT,
-                              CW_USEDEFAULT, CW_USEDEFAULT, listWindow(), nullptr,
-                              winlayer::moduleInstance(), nullptr);
-    if (toolTip == nullptr)
-        return false;
-    SendMessageW(toolTip, TTM_SETMAXTIPWIDTH, 0, static_cast<LPARAM>(kMaxToolTipText));
-    return true;
-}
-
-TTTOOLINFOW CListWindowBase::rowToolInfo() const noexcept
-{
-    TTTOOLINFOW info{};
-    info.cbSize = sizeof(info);
-    info.hwnd = listWindow();
-    info.uId = kRowToolId;
-    return info;
-}
-
 void CListWindowBase::removeRowTool() noexcept
 {
-    TTTOOLINFOW info = rowToolInfo();
-    SendMessageW(toolTip, TTM_DELTOOL, 0, reinterpret_cast<LPARAM>(&info));
+    toolTip.removeTool(listWindow(), kRowToolId);
     rowToolShown = false;
     rowToolText.clear();
 }
@@ -325,19 +296,9 @@ void CListWindowBase::destroyAuxiliaryWindows() noexcept
     editors.close();
     dropArrows.destroy();
     titleTip.destroy();
-    if (toolTip != nullptr && IsWindow(toolTip))
-        DestroyWindow(toolTip);
-    toolTip = nullptr;
+    toolTip.destroy();
     rowToolShown = false;
     scrollImage.release();
-}
-
-void CListWindowBase::relayToToolTip(UINT message, WPARAM wParam, LPARAM lParam) noexcept
-{
-    if (toolTip == nullptr)
-        return;
-    MSG relayed{listWindow(), message, wParam, lParam, 0, POINT{0, 0}};
-    SendMessageW(toolTip, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&relayed));
 }
 
 void CListWindowBase::trackMouseLeave(int32_t& tracked) noexcept

@@ -94,9 +94,7 @@ public:
         applyWindowStyles(window);
         // Without OLE (not initialised, or refused) the list works, only its columns stay put.
         dragDrop.registerList(l, window, true);
-        if (!createToolTip())
-            return false;
-        return true;
+        return toolTip.create(window);
     }
 
     // Colours, clipboard format, wheel lines, fonts, row height (with the drop arrows), themes and
@@ -179,8 +177,8 @@ public:
             Row::message(WM_MOUSELEAVE, &Self::wmMouseLeave),
             Row::message(WM_NCPAINT, &Self::wmNcPaint),
             Row::message(WM_PAINT, &Self::wmPaint),
+            // Answers WM_ERASEBKGND as well: painting covers the whole client area.
             Row::template chain<winlayer::CDoubleBufferImpl<T>>(),
-            Row::message(WM_ERASEBKGND, &Self::wmEraseBackground),
             Row::reflect(),
         };
         return winlayer::dispatchMessageTable(*this, table, window, message, wParam, lParam,
@@ -390,9 +388,6 @@ private:
         handled = false;
         return 0;
     }
-
-    // Painting covers the whole client area.
-    LRESULT wmEraseBackground(UINT, WPARAM, LPARAM, bool&) { return 1; }
 };
 
 }  // namespace listctrl

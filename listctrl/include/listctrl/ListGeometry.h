@@ -95,11 +95,20 @@ ListRect CListImpl<T>::headerRect() const
     return ListRect{0, 0, clientSize().x, headerHeight};
 }
 
+// A cell's text and a header item's title start this far right of their rectangle's left edge.
+inline int32_t textInsetLeft(int32_t position) { return 3 + (position == 0 ? 1 : 0) + 4; }
+
 template <class T>
 ListRect CListImpl<T>::cellTextBox(const ListRect& cell, int32_t position)
 {
-    int32_t left = cell.left + 3 + (position == 0 ? 1 : 0) + 4;
-    return ListRect{left, cell.top, cell.right - 4, cell.bottom};
+    return ListRect{cell.left + textInsetLeft(position), cell.top, cell.right - 4, cell.bottom};
+}
+
+template <class T>
+ListRect CListImpl<T>::headerTitleBox(const ListRect& item, int32_t position, bool sortSpace)
+{
+    const int32_t right = sortSpace ? item.right - kSortIndicatorSpace : item.right;
+    return ListRect{item.left + textInsetLeft(position), item.top + 1, right - 5, item.bottom + 1};
 }
 
 template <class T>

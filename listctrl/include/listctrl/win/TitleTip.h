@@ -14,6 +14,7 @@
 #include <string>
 
 #include "winlayer/Handles.h"
+#include "winlayer/ToolTip.h"
 #include "winlayer/Window.h"
 
 namespace listctrl {
@@ -37,15 +38,16 @@ public:
     void destroy() noexcept;
     bool exists() const noexcept { return hwnd() != nullptr; }
 
-    // Shows the whole text over the text box T when it does not fit T; true when shown.
-    bool show(const RECT& textBox, const std::wstring& text, const std::wstring& toolTip) noexcept;
+    // Shows the whole text over the text box T when it does not fit T, with `hint` as the tip's own
+    // tooltip (none when empty); true when shown.
+    bool show(const RECT& textBox, const std::wstring& text, const std::wstring& hint) noexcept;
     // Releases the capture the tip holds and hides it.
     void hide() noexcept;
 
     // Width of the text in the tip's font, -1 when it cannot be measured.
     int measure(const std::wstring& text) const noexcept;
 
-    HWND toolTipWindow() const noexcept { return toolTip_; }
+    HWND toolTipWindow() const noexcept { return toolTip_.window(); }
     HFONT font() const noexcept { return font_.get(); }
     bool themedLook() const noexcept;
 
@@ -65,13 +67,14 @@ private:
     LRESULT onPaint(UINT message, WPARAM wParam, LPARAM lParam, bool& handled);
     LRESULT onEraseBackground(UINT message, WPARAM wParam, LPARAM lParam, bool& handled);
     LRESULT onMouse(UINT message, WPARAM wParam, LPARAM lParam, bool& handled);
-    void relayToToolTip(UINT message, WPARAM wParam, LPARAM lParam) noexcept;
     void passToList(UINT message, WPARAM wParam, POINT screen) noexcept;
     void setToolTip(const std::wstring& text) noexcept;
     void paint(HDC dc) noexcept;
 
     HWND list_ = nullptr;
-    HWND toolTip_ = nullptr;
+    // Its one tool covers the whole tip and shows the row's tooltip text.
+    static constexpr UINT_PTR kToolId = 1;
+    winlayer::ToolTip toolTip_;
     winlayer::Font font_;
     bool themed_ = true;
     std::wstring toolTipText_;

@@ -27,6 +27,7 @@
 #include "listctrl/win/ListResources.h"
 #include "listctrl/win/TitleTip.h"
 #include "winlayer/Handles.h"
+#include "winlayer/ToolTip.h"
 
 namespace listctrl {
 
@@ -45,7 +46,6 @@ struct NMLISTCELL {
 inline constexpr LRESULT kListDialogCode = DLGC_WANTARROWS | DLGC_WANTTAB | DLGC_WANTCHARS;
 // The single tool of the list's own tooltip: the hot item's row.
 inline constexpr UINT_PTR kRowToolId = 1000;
-inline constexpr size_t kMaxToolTipText = 32767;
 
 class CListWindowBase : public ListHost {
 public:
@@ -84,7 +84,7 @@ public:
     bool formatLocaleDate(const ListDateTime& time, std::wstring& out) override;
     bool formatLocaleTime(const ListDateTime& time, std::wstring& out) override;
     bool showTitleTip(const ListRect& textBox, const std::wstring& text,
-                      const std::wstring& toolTip) override;
+                      const std::wstring& hint) override;
     void hideTitleTip() override;
     void showRowToolTip(const ListRect& row, const std::wstring& text) override;
     void hideRowToolTip() override;
@@ -100,7 +100,7 @@ public:
     ListResources resources;
     winlayer::Cursor resizeCursor;
     winlayer::Cursor linkCursor;
-    HWND toolTip = nullptr;
+    winlayer::ToolTip toolTip;
     CDropArrows dropArrows;
     CTitleTip titleTip;
     ScrollImage scrollImage;
@@ -122,10 +122,12 @@ protected:
     static void applyWindowStyles(HWND window) noexcept;
 
     bool loadCursors() noexcept;
-    bool createToolTip() noexcept;
     void destroyAuxiliaryWindows() noexcept;
     // The tooltip times and shows its tip from the mouse messages it sees.
-    void relayToToolTip(UINT message, WPARAM wParam, LPARAM lParam) noexcept;
+    void relayToToolTip(UINT message, WPARAM wParam, LPARAM lParam) noexcept
+    {
+        toolTip.relay(listWindow(), message, wParam, lParam);
+    }
     void trackMouseLeave(int32_t& tracked) noexcept;
 
     // WM_NCPAINT validates the frame, WM_PAINT (into the window's own DC) everything.
@@ -133,7 +135,6 @@ protected:
     void forgetInvalidation() noexcept;
 
 private:
-    TTTOOLINFOW rowToolInfo() const noexcept;
     void removeRowTool() noexcept;
     // Whether the whole client area (with an erase) and the frame are invalid and not yet painted.
     bool coversRequest(bool erase) const noexcept

@@ -128,6 +128,20 @@ TEST_F(ColumnDrag, DropPositionArrowsAndTheMove)
     }
 }
 
+// Scrolled right by 100 pixels, position p spans client x = 100 p - 100 .. 100 p: positions, the
+// halves and the arrows follow the scrolled header.
+TEST_F(ColumnDrag, ScrolledHeaderKeepsItsDropPositions)
+{
+    list.hpos = 100;
+    list.draggedColumn = 4;
+    ASSERT_TRUE(list.updateDropPosition(110, 10));
+    EXPECT_EQ(list.hotHeaderColumn, 2);
+    EXPECT_EQ(list.dropPosition, 2);
+    EXPECT_EQ(host.arrowsShown, (std::vector<ListPoint>{{100, 10}}));
+    EXPECT_TRUE(list.dropColumn());
+    EXPECT_EQ(order(), (std::vector<int32_t>{0, 1, 4, 2, 3}));
+}
+
 // Leaving the list takes the arrows away, and a drop can no longer move anything.
 TEST_F(ColumnDrag, LeavingTheListHidesTheArrows)
 {

@@ -18,6 +18,17 @@ bool sharesMedium(const FORMATETC& a, const FORMATETC& b) noexcept
     return (a.tymed & b.tymed) != 0;
 }
 
+// The data in a format; a medium is taken over only from a call that succeeded (a failing object
+// may leave anything in it).
+bool fetch(IDataObject* data, FORMATETC format, OwnedMedium& medium) noexcept
+{
+    STGMEDIUM got{};
+    if (winlayer::failed(data->GetData(&format, &got)))
+        return false;
+    medium = OwnedMedium(got);
+    return true;
+}
+
 }  // namespace
 
 // ---- Owned formats and media ----------------------------------------------------------------------
@@ -71,9 +82,11 @@ void OwnedMedium::reset() noexcept
     value = STGMEDIUM{};
 }
 
-bool copyMedium(const STGMEDIUM& from, CLIPFORMAT format, STGMEDIUM& to) noexcept
+// `out` stays empty unless the whole copy succeeded.
+bool copyMedium(const STGMEDIUM& from, CLIPFORMAT format, STGMEDIUM& out) noexcept
 {
-    to = STGMEDIUM{};
+    out = STGMEDIUM{};
+    STGMEDIUM to{};
     to.tymed = from.tymed;
     switch (from.tymed) {
         case TYMED_NULL:
@@ -87,6 +100,8 @@ bool copyMedium(const STGMEDIUM& from, CLIPFORMAT format, STGMEDIUM& to) noexcep
                 return false;
             break;
         case TYMED_FILE: {
+            if (from.lpszFileName == nullptr)
+                return false;
             const size_t bytes = (wcslen(from.lpszFileName) + 1) * sizeof(wchar_t);
             to.lpszFileName = static_cast<LPOLESTR>(CoTaskMemAlloc(bytes));
             if (to.lpszFileName == nullptr)
@@ -95,10 +110,14 @@ bool copyMedium(const STGMEDIUM& from, CLIPFORMAT format, STGMEDIUM& to) noexcep
             break;
         }
         case TYMED_ISTREAM:
+            if (from.pstm == nullptr)
+                return false;
             to.pstm = from.pstm;
             to.pstm->AddRef();
             break;
         case TYMED_ISTORAGE:
+            if (from.pstg == nullptr)
+                return false;
             to.pstg = from.pstg;
             to.pstg->AddRef();
             break;
@@ -108,6 +127,7 @@ bool copyMedium(const STGMEDIUM& from, CLIPFORMAT format, STGMEDIUM& to) noexcep
     to.pUnkForRelease = from.pUnkForRelease;
     if (to.pUnkForRelease != nullptr)
         to.pUnkForRelease->AddRef();
+    out = to;
     return true;
 }
 
@@ -326,8 +346,7 @@ HRESULT CDropTarget::DragEnter(IDataObject* data, DWORD keyState, POINTL point, 
     }
     forgetMatch();
     for (const OwnedFormat& accepted : acceptedFormats_) {
-        FORMATETC format = accepted.get();
-        if (winlayer::failed(data->GetData(&format, enterMedium_.put())))
+        if (!fetch(data, accepted.get(), enterMedium_))
             continue;
         accepted_ = true;
         matched_ = true;
@@ -373,8 +392,7 @@ HRESULT CDropTarget::Drop(IDataObject* data, DWORD keyState, POINTL point, DWORD
     }
     const bool chosen = chooseEffect(keyState, *effect);
     OwnedMedium medium;
-    FORMATETC format = matchedFormat_;
-    if (chosen && matched_ && winlayer::succeeded(data->GetData(&format, medium.put()))) {
+    if (chosen && matched_ && fetch(data, matchedFormat_, medium)) {
         if (!onDrop(matchedFormat_, medium.get(), *effect, clientPoint(point)))
             *effect = DROPEFFECT_NONE;
     } else {

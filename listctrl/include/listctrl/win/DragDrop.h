@@ -73,8 +73,8 @@ private:
 };
 
 // Copies a medium as a data object hands it out: handles duplicated, interfaces and the release
-// object shared. False when a copy cannot be made.
-bool copyMedium(const STGMEDIUM& from, CLIPFORMAT format, STGMEDIUM& to) noexcept;
+// object shared. False, and out empty, when a copy cannot be made.
+bool copyMedium(const STGMEDIUM& from, CLIPFORMAT format, STGMEDIUM& out) noexcept;
 
 // Whether a medium of the header format holds the datum naming this list window. Another program
 // may offer the same format name with any medium and size, so the medium must be global memory

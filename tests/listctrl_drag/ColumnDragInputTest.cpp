@@ -43,27 +43,7 @@ void runInput(const std::function<void()>& script)
     driver::pumpFor(200);
 }
 
-void press() { realinput::sendMouse(MOUSEEVENTF_LEFTDOWN); }
 void release() { realinput::sendMouse(MOUSEEVENTF_LEFTUP); }
-
-// Moves the pointer in small steps, as a hand would, so the drag sees every place on the way.
-void glide(POINT from, POINT to)
-{
-    constexpr int steps = 8;
-    for (int i = 1; i <= steps; ++i)
-        realinput::moveTo(
-            POINT{from.x + (to.x - from.x) * i / steps, from.y + (to.y - from.y) * i / steps});
-    realinput::settle(250);
-}
-
-// A press at `from` and a glide with the button down to `to`: a drag, once past 4 pixels.
-void pressAndGlide(POINT from, POINT to)
-{
-    realinput::moveTo(from);
-    press();
-    realinput::settle(100);
-    glide(from, to);
-}
 
 // A rectangle of a window's client area as it is on the screen (null: of the whole screen).
 std::unique_ptr<Canvas> capture(HWND window, const RECT& area)
@@ -188,7 +168,7 @@ TEST_F(ShowcaseDrag, HeaderItemDraggedToANewPlace)
     ListRect nameItem;
     list.getHeaderItemRect(SHOW_NAME, nameItem);
     runInput([&] {
-        pressAndGlide(start, target);
+        realinput::pressAndGlide(start, target);
         seen = arrowsOf(list.dropArrows);
         keepScreen("showcase-arrows");
         release();
@@ -220,7 +200,7 @@ TEST_F(ShowcaseDrag, EscEndsTheDragWithoutAChange)
     const POINT start = onHeader(list, SHOW_COUNT, 0.5);
     const POINT target = onHeader(list, SHOW_NAME, 0.2);
     runInput([&] {
-        pressAndGlide(start, target);
+        realinput::pressAndGlide(start, target);
         during = arrowsOf(list.dropArrows);
         realinput::key(VK_ESCAPE);
         afterEsc = arrowsOf(list.dropArrows);
@@ -280,7 +260,7 @@ TEST_F(TagEditorDrag, UsedListColumnMoves)
     const POINT start = onHeader(used, 2, 0.5);
     const POINT target = onHeader(used, 1, 0.25);
     runInput([&] {
-        pressAndGlide(start, target);
+        realinput::pressAndGlide(start, target);
         seen = arrowsOf(used.dropArrows);
         keepScreen("tag-editor-arrows");
         release();
@@ -307,9 +287,9 @@ TEST_F(TagEditorDrag, DragOntoTheOtherListIsRefused)
     const POINT onTheWay = onHeader(used, 1, 0.25);
     const POINT target = onHeader(other, 1, 0.75);
     runInput([&] {
-        pressAndGlide(start, onTheWay);
+        realinput::pressAndGlide(start, onTheWay);
         usedOnTheWay = arrowsOf(used.dropArrows);
-        glide(onTheWay, target);
+        realinput::glide(onTheWay, target);
         usedOverFree = arrowsOf(used.dropArrows);
         freeOverFree = arrowsOf(other.dropArrows);
         release();

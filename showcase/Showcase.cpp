@@ -2,6 +2,7 @@
 
 #include <cwchar>
 #include <cwctype>
+#include <type_traits>
 
 #include "listctrl/win/ListResources.h"
 #include "listctrl/win/ListResourceIds.h"
@@ -75,6 +76,8 @@ ShowcaseOptions parseShowcaseOptions(const std::vector<std::wstring>& arguments)
         const std::wstring& a = arguments[i];
         if (a == L"--classic") {
             options.classic = true;
+        } else if (a == L"--virtual") {
+            options.virtualRows = true;
         } else if (a == L"--million") {
             options.rows = 1000000;
         } else if (a == L"--rows" && i + 1 < arguments.size()) {
@@ -138,7 +141,74 @@ std::wstring showcaseText(int32_t row, int32_t column)
     }
 }
 
-void addShowcaseColumns(ShowcaseList& list)
+void showcaseCellLook(int32_t row, int32_t column, HFONT boldFont, HFONT italicFont,
+                      CellStyle& style)
+{
+    if (column == SHOW_COLOURED) {
+        style.background = kBackgrounds[row % 4];
+        style.textColour = kTexts[row % 4];
+    } else if (column == SHOW_FONTS) {
+        style.font = row % 3 == 0 ? boldFont : row % 3 == 1 ? italicFont : style.font;
+    }
+}
+
+void ShowcaseRows::reset(int32_t rowCount, HFONT boldFont, HFONT italicFont)
+{
+    count = rowCount;
+    order.clear();
+    edits.clear();
+    bold = boldFont;
+    italic = italicFont;
+}
+
+int32_t ShowcaseRows::rowNumber(int32_t item) const
+{
+    return order.empty() ? item : order[static_cast<size_t>(item)];
+}
+
+std::wstring ShowcaseRows::textOf(int32_t row, int32_t column) const
+{
+    const auto edited = edits.find({row, column});
+    return edited != edits.end() ? edited->second : showcaseText(row, column);
+}
+
+void ShowcaseRows::fillRow(int32_t item, std::vector<CellData>& cells)
+{
+    const int32_t row = rowNumber(item);
+    for (size_t c = 0; c < cells.size(); ++c) {
+        const int32_t column = static_cast<int32_t>(c);
+        cells[c].text = textOf(row, column);
+        showcaseCellLook(row, column, bold, italic, cells[c]);
+    }
+}
+
+bool ShowcaseRows::setCellText(int32_t item, int32_t index, std::wstring_view text)
+{
+    if (item < 0 || item >= count)
+        return false;
+    edits[{rowNumber(item), index}] = std::wstring(text);
+    return true;
+}
+
+void ShowcaseRows::keepOrder()
+{
+    if (!order.empty() || count == 0)
+        return;
+    order.resize(static_cast<size_t>(count));
+    for (int32_t i = 0; i < count; ++i)
+        order[static_cast<size_t>(i)] = i;
+}
+
+void ShowcaseRows::reverseRows()
+{
+    keepOrder();
+    std::reverse(order.begin(), order.end());
+}
+
+namespace {
+
+template <class List>
+void addColumnsTo(List& list)
 {
     for (int32_t c = 0; c < SHOW_COLUMN_COUNT; ++c) {
         if (c < SHOW_FIRST_PLAIN) {
@@ -151,6 +221,12 @@ void addShowcaseColumns(ShowcaseList& list)
     }
 }
 
+}  // namespace
+
+void addShowcaseColumns(ShowcaseList& list) { addColumnsTo(list); }
+
+void addShowcaseColumns(ShowcaseVirtualList& list) { addColumnsTo(list); }
+
 void addShowcaseRows(ShowcaseList& list, int32_t rows, HFONT boldFont, HFONT italicFont)
 {
     for (int32_t row = 0; row < rows; ++row) {
@@ -159,16 +235,13 @@ void addShowcaseRows(ShowcaseList& list, int32_t rows, HFONT boldFont, HFONT ita
             return;
         for (int32_t c = 1; c < SHOW_COLUMN_COUNT; ++c)
             list.setItemText(item, c, showcaseText(row, c));
-        if (CellData* cell = list.findCell(item, SHOW_COLOURED)) {
-            cell->background = kBackgrounds[row % 4];
-            cell->textColour = kTexts[row % 4];
-        }
-        if (CellData* cell = list.findCell(item, SHOW_FONTS)) {
-            if (row % 3 == 0)
-                cell->font = boldFont;
-            if (row % 3 == 1)
-                cell->font = italicFont;
-        }
+        CellStyle look;
+        showcaseCellLook(row, SHOW_COLOURED, boldFont, italicFont, look);
+        list.setItemColours(item, SHOW_COLOURED, look.background, look.textColour);
+        look = CellStyle{};
+        showcaseCellLook(row, SHOW_FONTS, boldFont, italicFont, look);
+        if (look.font)
+            list.setItemFont(item, SHOW_FONTS, look.font);
     }
 }
 
@@ -188,33 +261,49 @@ HWND CShowcaseWindow::createShowcase(const ShowcaseOptions& options)
     if (!create(nullptr, frame,
                 options.classic ? L"Pelloran list showcase (classic)" : L"Pelloran list showcase"))
         return nullptr;
-    RECT client{};
-    GetClientRect(hwnd(), &client);
-    if (!list.create(hwnd(), client, kListId)) {
+    const bool made =
+        options.virtualRows ? createList(virtualList, options) : createList(list, options);
+    if (!made) {
         destroyWindow();
         return nullptr;
     }
+    return hwnd();
+}
+
+template <class List>
+bool CShowcaseWindow::createList(List& made, const ShowcaseOptions& options)
+{
+    RECT client{};
+    GetClientRect(hwnd(), &client);
+    if (!made.create(hwnd(), client, kListId))
+        return false;
     LOGFONTW description{};
-    if (GetObjectW(list.resources.listFont.get(), sizeof(description), &description)) {
+    if (GetObjectW(made.resources.listFont.get(), sizeof(description), &description)) {
         description.lfWeight = FW_BOLD;
         boldFont.reset(CreateFontIndirectW(&description));
         description.lfWeight = FW_NORMAL;
         description.lfItalic = TRUE;
         italicFont.reset(CreateFontIndirectW(&description));
     }
-    addShowcaseColumns(list);
-    addShowcaseRowsInBulk(list, options.rows, boldFont.get(), italicFont.get());
+    addShowcaseColumns(made);
+    if constexpr (std::is_same_v<List, ShowcaseList>) {
+        addShowcaseRowsInBulk(made, options.rows, boldFont.get(), italicFont.get());
+    } else {
+        rows.reset(options.rows, boldFont.get(), italicFont.get());
+        made.setSource(&rows);
+        made.setItemCount(options.rows);
+    }
     // The rows are made in name order, so the name column is the sort column.
-    list.sortIndex = SHOW_NAME;
-    list.sortAscending = true;
-    list.cellFocus = true;
+    made.sortIndex = SHOW_NAME;
+    made.sortAscending = true;
+    made.cellFocus = true;
     for (int32_t item : {2, 3, 4})
-        if (item < list.getItemCount())
-            list.selection.insert(item);
-    list.focusItem = list.getItemCount() > 3 ? 3 : -1;
-    list.focusSubItem = SHOW_NAME;
-    list.invalidateWindow();
-    return hwnd();
+        if (item < made.getItemCount())
+            made.selection.insert(item);
+    made.focusItem = made.getItemCount() > 3 ? 3 : -1;
+    made.focusSubItem = SHOW_NAME;
+    made.invalidateWindow();
+    return true;
 }
 
 bool CShowcaseWindow::ProcessWindowMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
@@ -231,15 +320,15 @@ bool CShowcaseWindow::ProcessWindowMessage(HWND window, UINT message, WPARAM wPa
 
 LRESULT CShowcaseWindow::onSize(UINT, WPARAM, LPARAM lParam, bool&)
 {
-    if (list.hwnd())
-        MoveWindow(list.hwnd(), 0, 0, LOWORD(lParam), HIWORD(lParam), TRUE);
+    if (listWindow())
+        MoveWindow(listWindow(), 0, 0, LOWORD(lParam), HIWORD(lParam), TRUE);
     return 0;
 }
 
 LRESULT CShowcaseWindow::onSetFocus(UINT, WPARAM, LPARAM, bool&)
 {
-    if (list.hwnd())
-        SetFocus(list.hwnd());
+    if (listWindow())
+        SetFocus(listWindow());
     return 0;
 }
 

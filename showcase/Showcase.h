@@ -7,8 +7,12 @@
 // as long as the window object, so they outlive every paint of the list.
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <map>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "listctrl/win/ListCtrl.h"
@@ -19,10 +23,11 @@ using ShowcaseList = listctrl::CListCtrl<int32_t>;
 
 struct ShowcaseOptions {
     int32_t rows = 10000;
-    bool classic = false;  // the classic look: the theme library counts as absent
+    bool classic = false;      // the classic look: the theme library counts as absent
+    bool virtualRows = false;  // the rows stay with the showcase and are made when shown
 };
 
-// Reads the command line's switches: --classic, --rows N, --million (1,000,000 rows).
+// Reads the command line's switches: --classic, --rows N, --million (1,000,000 rows), --virtual.
 ShowcaseOptions parseShowcaseOptions(const std::vector<std::wstring>& arguments);
 
 // Column positions of the showcase list, in the order they are added.
@@ -51,9 +56,48 @@ enum ShowcaseColumn : int32_t {
 std::wstring showcaseText(int32_t row, int32_t column);
 const wchar_t* showcaseTitle(int32_t column);
 
+// The look of a showcase cell beyond its column's: own colours in one column, fonts in another.
+void showcaseCellLook(int32_t row, int32_t column, HFONT boldFont, HFONT italicFont,
+                      listctrl::CellStyle& style);
+
+// The showcase's rows made from their row numbers whenever the list asks, with the texts the user
+// changed and the order of the last sort: the owner of the virtual list.
+class ShowcaseRows {
+public:
+    void reset(int32_t rows, HFONT boldFont, HFONT italicFont);
+    void fillRow(int32_t item, std::vector<listctrl::CellData>& cells);
+    bool setCellText(int32_t item, int32_t index, std::wstring_view text);
+    void reverseRows();
+    template <class Less>
+    void sortRows(int32_t index, Less less)
+    {
+        std::vector<std::wstring> texts(static_cast<size_t>(count));
+        for (int32_t row = 0; row < count; ++row)
+            texts[static_cast<size_t>(row)] = textOf(row, index);
+        keepOrder();
+        std::sort(order.begin(), order.end(), [&texts, &less](int32_t a, int32_t b) {
+            return less(texts[static_cast<size_t>(a)], texts[static_cast<size_t>(b)]);
+        });
+    }
+    std::wstring textOf(int32_t row, int32_t column) const;  // by row number
+
+private:
+    int32_t rowNumber(int32_t item) const;
+    void keepOrder();  // the identity order made explicit before it first changes
+
+    int32_t count = 0;
+    std::vector<int32_t> order;  // row numbers in display order; empty while it is 0, 1, 2, ...
+    std::map<std::pair<int32_t, int32_t>, std::wstring> edits;  // by row number and column index
+    HFONT bold = nullptr;
+    HFONT italic = nullptr;
+};
+
+using ShowcaseVirtualList = listctrl::CListVirtualCtrl<ShowcaseRows>;
+
 // Adds the columns (once) and `rows` rows to the list. boldFont and italicFont are lent to the
 // cells of the font column; null leaves those cells in the list font.
 void addShowcaseColumns(ShowcaseList& list);
+void addShowcaseColumns(ShowcaseVirtualList& list);
 void addShowcaseRows(ShowcaseList& list, int32_t rows, HFONT boldFont, HFONT italicFont);
 // The same rows added with the window set aside, then one scroll-bar update and one repaint: each
 // row added through the window redraws the scroll bar (milliseconds under Wine).
@@ -72,9 +116,16 @@ public:
     bool ProcessWindowMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
                               LRESULT& result) override;
 
-    ShowcaseList list;
+    HWND listWindow() const { return list.hwnd() ? list.hwnd() : virtualList.hwnd(); }
+
+    ShowcaseList list;  // one of the two lists is made
+    ShowcaseRows rows;
+    ShowcaseVirtualList virtualList;
 
 private:
+    template <class List>
+    bool createList(List& list, const ShowcaseOptions& options);
+
     LRESULT onSize(UINT, WPARAM, LPARAM, bool&);
     LRESULT onSetFocus(UINT, WPARAM, LPARAM, bool&);
     LRESULT onDestroy(UINT, WPARAM, LPARAM, bool&);

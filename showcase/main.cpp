@@ -1,5 +1,5 @@
 // The showcase program: the list control with every format, many columns and many rows.
-//   showcase.exe [--classic] [--rows N | --million]
+//   showcase.exe [--classic] [--virtual] [--rows N | --million]
 #include <windows.h>
 #include <commctrl.h>
 #include <ole2.h>
@@ -43,7 +43,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show)
         CShowcaseWindow window;
         if (window.createShowcase(parseShowcaseOptions(commandLineArguments()))) {
             ShowWindow(window.hwnd(), show);
-            SetFocus(window.list.hwnd());
+            SetFocus(window.listWindow());
             MSG message;
             while (GetMessageW(&message, nullptr, 0, 0) > 0) {
                 TranslateMessage(&message);

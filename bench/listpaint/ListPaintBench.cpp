@@ -5,10 +5,17 @@
 //   - the time per row of adding rows one by one to the visible controls;
 //   - the time to add the same 100,000 rows one by one through addItem to the visible list, beside
 //     the ListView's bulk time (one by one it would take minutes: about 8 ms a row);
-//   - the time to paint one full frame with 100 rows and with 1,000,000 rows.
+//   - the time to paint one full frame with 100 rows and with 1,000,000 rows;
+//   - the memory the process grows by for the 1,000,000 rows (working set);
+//   - the showcase over rows made on demand (--virtual) against a virtual ListView (LVS_OWNERDATA
+//     with LVM_SETITEMCOUNT) whose owner makes the same texts on demand: the time to show 1,000,000
+//     rows (window made, count set, first frame painted), the memory for it and one frame.
+// Every side reads its row count back from its control before its figures are printed.
 // Usage: listpaint_bench [--add N] [--single N] [--big N] [--frames N]
 #include <windows.h>
 #include <commctrl.h>
+
+#include <psapi.h>
 
 #include <chrono>
 #include <cstdio>
@@ -17,6 +24,7 @@
 #include <memory>
 #include <string>
 
+#include "ShowcaseListView.h"
 #include "listctrl/win/ListResources.h"
 #include "Showcase.h"
 
@@ -41,6 +49,16 @@ void pumpMessages()
     }
 }
 
+// The process's working set (Wine reports no private bytes).
+double processMegabytes()
+{
+    PROCESS_MEMORY_COUNTERS counters{};
+    counters.cb = sizeof(counters);
+    if (!GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof(counters)))
+        return 0;
+    return static_cast<double>(counters.WorkingSetSize) / (1024.0 * 1024.0);
+}
+
 // Average time of one full repaint of a window, painted synchronously.
 double frameMilliseconds(HWND window, int frames)
 {
@@ -59,10 +77,9 @@ struct PelloranSide {
     Font bold;
     Font italic;
 
-    bool open()
+    bool open() { return open(ShowcaseOptions{.rows = 0}); }
+    bool open(const ShowcaseOptions& options)
     {
-        ShowcaseOptions options;
-        options.rows = 0;
         if (!window->createShowcase(options))
             return false;
         LOGFONTW description{};
@@ -94,12 +111,19 @@ struct PelloranSide {
         pumpMessages();
         return secondsSince(start);
     }
-    HWND paintTarget() const { return window->list.hwnd(); }
+    HWND paintTarget() const { return window->listWindow(); }
+    int32_t rowCount() const { return window->list.getItemCount(); }
     void close()
     {
         DestroyWindow(window->hwnd());
         pumpMessages();
     }
+};
+
+// The showcase's list over rows made on demand.
+struct PelloranVirtualSide : PelloranSide {
+    bool show(int32_t rows) { return open(ShowcaseOptions{.rows = rows, .virtualRows = true}); }
+    int32_t rowCount() const { return window->virtualList.getItemCount(); }
 };
 
 // ---- The system's ListView ---------------------------------------------------------------------------
@@ -110,32 +134,8 @@ struct ListViewSide {
 
     bool open()
     {
-        WNDCLASSW cls{};
-        cls.lpfnWndProc = DefWindowProcW;
-        cls.hInstance = GetModuleHandleW(nullptr);
-        cls.lpszClassName = L"ListPaintBenchFrame";
-        cls.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
-        RegisterClassW(&cls);
-        frame = CreateWindowExW(0, cls.lpszClassName, L"ListView", WS_OVERLAPPEDWINDOW, 0, 0, 1000,
-                                700, nullptr, nullptr, cls.hInstance, nullptr);
-        if (!frame)
+        if (!openShowcaseListView(L"ListPaintBenchFrame", DefWindowProcW, 0, frame, view))
             return false;
-        RECT client{};
-        GetClientRect(frame, &client);
-        view = CreateWindowExW(0, WC_LISTVIEWW, L"",
-                               WS_CHILD | WS_VISIBLE | LVS_REPORT | LVS_SHOWSELALWAYS, 0, 0,
-                               client.right, client.bottom, frame, nullptr, cls.hInstance, nullptr);
-        if (!view)
-            return false;
-        ListView_SetExtendedListViewStyle(view, LVS_EX_FULLROWSELECT);
-        for (int32_t c = 0; c < SHOW_COLUMN_COUNT; ++c) {
-            LVCOLUMNW column{};
-            column.mask = LVCF_TEXT | LVCF_WIDTH;
-            column.cx = c < 2 ? 21 : 90;
-            std::wstring title = showcaseTitle(c);
-            column.pszText = title.data();
-            SendMessageW(view, LVM_INSERTCOLUMNW, c, reinterpret_cast<LPARAM>(&column));
-        }
         ShowWindow(frame, SW_SHOWNORMAL);
         UpdateWindow(frame);
         pumpMessages();
@@ -160,27 +160,9 @@ struct ListViewSide {
         pumpMessages();
         return secondsSince(start);
     }
-    void insert(int32_t rows)
-    {
-        const int32_t first = static_cast<int32_t>(SendMessageW(view, LVM_GETITEMCOUNT, 0, 0));
-        for (int32_t row = 0; row < rows; ++row) {
-            std::wstring text = showcaseText(first + row, 0);
-            LVITEMW item{};
-            item.mask = LVIF_TEXT;
-            item.iItem = first + row;
-            item.pszText = text.data();
-            const int index = static_cast<int>(
-                SendMessageW(view, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item)));
-            for (int32_t c = 1; c < SHOW_COLUMN_COUNT; ++c) {
-                std::wstring cell = showcaseText(first + row, c);
-                LVITEMW sub{};
-                sub.iSubItem = c;
-                sub.pszText = cell.data();
-                SendMessageW(view, LVM_SETITEMTEXTW, index, reinterpret_cast<LPARAM>(&sub));
-            }
-        }
-    }
+    void insert(int32_t rows) { insertShowcaseListViewRows(view, rows); }
     HWND paintTarget() const { return view; }
+    int32_t rowCount() const { return static_cast<int32_t>(ListView_GetItemCount(view)); }
     void close()
     {
         DestroyWindow(frame);
@@ -188,7 +170,95 @@ struct ListViewSide {
     }
 };
 
+// A virtual ListView: it holds no rows and asks its parent for each text it shows, which the
+// parent makes from the row number as the showcase does.
+LRESULT CALLBACK ownerFrameProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_NOTIFY) {
+        auto* info = reinterpret_cast<NMLVDISPINFOW*>(lParam);
+        if (info->hdr.code == LVN_GETDISPINFOW && (info->item.mask & LVIF_TEXT)) {
+            const std::wstring text = showcaseText(info->item.iItem, info->item.iSubItem);
+            lstrcpynW(info->item.pszText, text.c_str(), info->item.cchTextMax);
+        }
+        return 0;
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+struct VirtualListViewSide : ListViewSide {
+    bool show(int32_t rows)
+    {
+        if (!openShowcaseListView(L"ListPaintBenchOwner", ownerFrameProc, LVS_OWNERDATA, frame,
+                                  view))
+            return false;
+        ListView_SetItemCountEx(view, rows, 0);
+        ShowWindow(frame, SW_SHOWNORMAL);
+        UpdateWindow(frame);
+        pumpMessages();
+        return true;
+    }
+};
+
+// Showing `rows` rows from nothing: the time, the memory it took and one frame.
+struct Shown {
+    double seconds = -1;
+    double megabytes = 0;  // growth
+    double total = 0;      // the whole process afterwards
+    double frame = 0;
+    int counted = 0;
+};
+
+template <class Side>
+Shown measureShown(int32_t rows, int frames)
+{
+    Shown shown;
+    Side side;
+    const double before = processMegabytes();
+    const Clock::time_point start = Clock::now();
+    if (!side.show(rows))
+        return shown;
+    shown.seconds = secondsSince(start);
+    shown.total = processMegabytes();
+    shown.megabytes = shown.total - before;
+    shown.frame = frameMilliseconds(side.paintTarget(), frames);
+    shown.counted = side.rowCount() == rows;
+    side.close();
+    return shown;
+}
+
+// Each virtual side runs in a process of its own, so neither measures memory the other gave back:
+// this program again with --shown-only, one line of figures back through a pipe.
+Shown shownInChild(const char* side, int32_t rows, int frames)
+{
+    Shown shown;
+    char path[MAX_PATH];
+    if (!GetModuleFileNameA(nullptr, path, MAX_PATH))
+        return shown;
+    const std::string command = std::string("\"") + path + "\" --shown-only " + side + " " +
+                                std::to_string(rows) + " " + std::to_string(frames);
+    std::FILE* child = _popen(command.c_str(), "r");
+    if (child == nullptr)
+        return shown;
+    if (std::fscanf(child, "%lf %lf %lf %lf %d", &shown.seconds, &shown.megabytes, &shown.total,
+                    &shown.frame, &shown.counted) != 5)
+        shown.seconds = -1;
+    _pclose(child);
+    return shown;
+}
+
+int shownOnly(const char* side, int32_t rows, int frames)
+{
+    const Shown shown = std::strcmp(side, "list") == 0
+                            ? measureShown<PelloranVirtualSide>(rows, frames)
+                            : measureShown<VirtualListViewSide>(rows, frames);
+    std::printf("%f %f %f %f %d\n", shown.seconds, shown.megabytes, shown.total, shown.frame,
+                shown.counted);
+    return shown.seconds < 0 ? 1 : 0;
+}
+
 struct Figures {
+    double bigMegabytes = 0;  // the process's growth for the big list
+    bool counted = false;     // the big list reported its rows
     double addSeconds = 0;
     double addOneByOneSeconds = 0;  // the list only
     double singleRowMs = 0;
@@ -223,9 +293,12 @@ bool measure(Figures& f, int32_t addRows, int32_t singleRows, int32_t bigRows, i
     }
     {
         Side side;
+        const double before = processMegabytes();
         if (!side.open())
             return false;
         side.add(bigRows);
+        f.bigMegabytes = processMegabytes() - before;
+        f.counted = side.rowCount() == bigRows;
         f.frameBig = frameMilliseconds(side.paintTarget(), frames);
         side.close();
     }
@@ -256,6 +329,11 @@ int32_t argument(int argc, char** argv, const char* name, int32_t fallback)
 
 int main(int argc, char** argv)
 {
+    INITCOMMONCONTROLSEX common{sizeof(common), ICC_WIN95_CLASSES | ICC_LISTVIEW_CLASSES};
+    if (argc == 5 && std::strcmp(argv[1], "--shown-only") == 0) {
+        InitCommonControlsEx(&common);
+        return shownOnly(argv[2], static_cast<int32_t>(std::atol(argv[3])), std::atoi(argv[4]));
+    }
     const int32_t addRows = argument(argc, argv, "--add", 100000);
     const int32_t singleRows = argument(argc, argv, "--single", 1000);
     const int32_t bigRows = argument(argc, argv, "--big", 1000000);
@@ -296,5 +374,26 @@ int main(int argc, char** argv)
     std::printf("%-52s %11.2f ms %11.2f ms %18.2f\n",
                 (std::string("paint one frame, ") + std::to_string(bigRows) + " rows").c_str(),
                 ours.frameBig, theirs.frameBig, theirs.frameBig / ours.frameBig);
+    std::printf("%-52s %11.0f MB %11.0f MB %18.2f\n",
+                (std::string("memory for ") + std::to_string(bigRows) + " rows").c_str(),
+                ours.bigMegabytes, theirs.bigMegabytes, theirs.bigMegabytes / ours.bigMegabytes);
+    std::printf("%-52s %14s %14s\n", "rows counted back", ours.counted ? "yes" : "NO",
+                theirs.counted ? "yes" : "NO");
+    std::fflush(stdout);
+
+    const Shown own = shownInChild("list", bigRows, frames);
+    const Shown system = shownInChild("listview", bigRows, frames);
+    std::printf("\nrows made on demand by their owner, %d rows\n", bigRows);
+    std::printf("%-52s %14s %14s %18s\n", "", "virtual list", "virtual LV", "list / ListView");
+    std::printf("%-52s %12.3f s %12.3f s %18.2f\n", "show (window, count, first frame)",
+                own.seconds, system.seconds, own.seconds / system.seconds);
+    std::printf("%-52s %11.1f MB %11.1f MB %18.2f\n", "memory: the process's growth", own.megabytes,
+                system.megabytes, own.megabytes / system.megabytes);
+    std::printf("%-52s %11.1f MB %11.1f MB %18.2f\n", "memory: the whole process after", own.total,
+                system.total, own.total / system.total);
+    std::printf("%-52s %11.2f ms %11.2f ms %18.2f\n", "paint one frame", own.frame, system.frame,
+                own.frame / system.frame);
+    std::printf("%-52s %14s %14s\n", "rows counted back", own.counted ? "yes" : "NO",
+                system.counted ? "yes" : "NO");
     return 0;
 }

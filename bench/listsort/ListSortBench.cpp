@@ -1,8 +1,15 @@
-// Prints the time to sort N rows by a text column in the list (a header click's sortColumn) and in
-// a report-view SysListView32 holding the same texts (its own sort, LVM_SORTITEMS, with a callback
-// that compares the two items' texts with wcscmp), for N = 100,000 and 1,000,000 unless the
-// command line names other counts. Both controls are visible windows. The time to fill each one is
-// printed beside, and the two sorted orders are compared row by row.
+// Prints the time to sort N rows by a text column, for N = 100,000 and 1,000,000 unless the command
+// line names other counts, in one run:
+//   - the list with its own rows (a header click's sortColumn);
+//   - the floor: std::sort of the same texts in a vector with the list's comparison;
+//   - the list over rows its owner holds (sortColumn hands the sort to the owner, who std::sorts);
+//   - a virtual ListView (LVS_OWNERDATA, LVM_SETITEMCOUNT) whose owner std::sorts its texts with
+//     wcscmp and repaints: what a program would use for a million rows;
+//   - a ListView filled item by item, sorted by LVM_SORTITEMS over each item's text in its lParam
+//     (up to --filled-max rows, 100,000 by default: a million take minutes).
+// Every control is a visible window. The time to fill each is printed beside, and every sorted
+// order is read back from the control and compared with the floor's row by row.
+// Usage: listsort_bench [--filled-max N] [N ...]
 #include <windows.h>
 #include <commctrl.h>
 
@@ -13,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "listctrl/ListSort.h"
 #include "listctrl/win/ListCtrl.h"
 
 using namespace listctrl;
@@ -44,8 +52,20 @@ std::vector<std::wstring> makeTexts(int count)
     return texts;
 }
 
+// The texts behind the virtual ListView, which asks its parent for each one it shows.
+const std::vector<std::wstring>* ownerTexts = nullptr;
+
 LRESULT CALLBACK frameProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
+    if (message == WM_NOTIFY && ownerTexts) {
+        auto* info = reinterpret_cast<NMLVDISPINFOW*>(lParam);
+        if (info->hdr.code == LVN_GETDISPINFOW && (info->item.mask & LVIF_TEXT) &&
+            info->item.iItem >= 0 && static_cast<size_t>(info->item.iItem) < ownerTexts->size()) {
+            const std::wstring& text = (*ownerTexts)[static_cast<size_t>(info->item.iItem)];
+            lstrcpynW(info->item.pszText, text.c_str(), info->item.cchTextMax);
+        }
+        return 0;
+    }
     return DefWindowProcW(window, message, wParam, lParam);
 }
 
@@ -69,25 +89,59 @@ void pumpMessages()
     }
 }
 
-// Seconds; -1 when the control could not be made.
+// Seconds; -1 when the control could not be made or was not measured.
 struct Timing {
     double fill = -1, sort = -1;
+    bool same = false;  // the control shows the floor's order
 };
 
-// The list: a check-box column and the name column, as in the tag editor.
-Timing sortInList(HWND frame, const std::vector<std::wstring>& texts,
-                  std::vector<std::wstring>& sorted)
+Timing sortFloor(const std::vector<std::wstring>& texts, std::vector<std::wstring>& sorted)
 {
-    CListCtrl<int> list;
+    sorted = texts;
+    auto start = std::chrono::steady_clock::now();
+    std::sort(sorted.begin(), sorted.end(),
+              [](const std::wstring& a, const std::wstring& b) { return compareUtf16(a, b) < 0; });
+    Timing timing;
+    timing.sort = seconds(std::chrono::steady_clock::now() - start);
+    timing.same = true;
+    return timing;
+}
+
+// The owner of the virtual list: the texts, shown in column 1 beside a clear check box.
+struct OwnedTexts {
+    std::vector<std::wstring> texts;
+
+    void fillRow(int32_t item, std::vector<CellData>& cells)
+    {
+        cells[0].text = L"0";
+        cells[1].text = texts[static_cast<size_t>(item)];
+    }
+    bool setCellText(int32_t, int32_t, std::wstring_view) { return false; }
+    template <class Less>
+    void sortRows(int32_t, Less less)
+    {
+        std::sort(texts.begin(), texts.end(),
+                  [&less](const std::wstring& a, const std::wstring& b) { return less(a, b); });
+    }
+    void reverseRows() { std::reverse(texts.begin(), texts.end()); }
+};
+
+// A check-box column and the name column, as in the tag editor.
+template <class List>
+bool openList(List& list, HWND frame)
+{
     if (!list.create(frame, RECT{0, 0, 440, 400}, 1))
-        return Timing{};
+        return false;
     list.addColumn(L"", 0, 8, true, CELL_CHECKBOX, 0);
     list.addColumn(L"Name", 200, -1, false, CELL_TEXT, 0);
-    auto fillStart = std::chrono::steady_clock::now();
-    for (const std::wstring& text : texts) {
-        int item = list.addItem(L"0", -1, 0, 0);
-        list.setItemText(item, 1, text);
-    }
+    return true;
+}
+
+// After a fill begun at fillStart: its time, then a header click's sort and the order it shows.
+template <class List>
+Timing sortAfterFill(List& list, std::chrono::steady_clock::time_point fillStart,
+                     const std::vector<std::wstring>& floor)
+{
     pumpMessages();
     Timing timing;
     timing.fill = seconds(std::chrono::steady_clock::now() - fillStart);
@@ -95,11 +149,95 @@ Timing sortInList(HWND frame, const std::vector<std::wstring>& texts,
     list.sortColumn(1);
     timing.sort = seconds(std::chrono::steady_clock::now() - start);
     pumpMessages();
-    sorted.clear();
+    std::vector<std::wstring> shown;
     for (int i = 0; i < list.getItemCount(); ++i)
-        sorted.push_back(list.getItemText(i, 1));
+        shown.push_back(list.getItemText(i, 1));
+    timing.same = shown == floor;
     DestroyWindow(list.hwnd());
     return timing;
+}
+
+Timing sortInVirtualList(HWND frame, const std::vector<std::wstring>& texts,
+                         const std::vector<std::wstring>& floor)
+{
+    OwnedTexts owner{texts};
+    CListVirtualCtrl<OwnedTexts> list;
+    if (!openList(list, frame))
+        return Timing{};
+    auto fillStart = std::chrono::steady_clock::now();
+    list.setSource(&owner);
+    list.setItemCount(static_cast<int32_t>(owner.texts.size()));
+    UpdateWindow(list.hwnd());
+    return sortAfterFill(list, fillStart, floor);
+}
+
+std::vector<std::wstring> readListView(HWND view)
+{
+    std::vector<std::wstring> shown;
+    wchar_t buffer[64];
+    int count = ListView_GetItemCount(view);
+    for (int i = 0; i < count; ++i) {
+        buffer[0] = 0;
+        ListView_GetItemText(view, i, 0, buffer, 64);
+        shown.emplace_back(buffer);
+    }
+    return shown;
+}
+
+HWND makeListView(HWND frame, DWORD style)
+{
+    HWND view =
+        CreateWindowExW(0, WC_LISTVIEWW, L"", WS_CHILD | WS_VISIBLE | LVS_REPORT | style, 450, 0,
+                        440, 400, frame, nullptr, GetModuleHandleW(nullptr), nullptr);
+    if (view == nullptr)
+        return nullptr;
+    LVCOLUMNW column{};
+    column.mask = LVCF_TEXT | LVCF_WIDTH;
+    column.cx = 200;
+    column.pszText = const_cast<wchar_t*>(L"Name");
+    ListView_InsertColumn(view, 0, &column);
+    return view;
+}
+
+Timing sortInVirtualListView(HWND frame, const std::vector<std::wstring>& texts,
+                             const std::vector<std::wstring>& floor)
+{
+    std::vector<std::wstring> owner = texts;
+    ownerTexts = &owner;
+    HWND view = makeListView(frame, LVS_OWNERDATA);
+    if (view == nullptr)
+        return Timing{};
+    auto fillStart = std::chrono::steady_clock::now();
+    ListView_SetItemCountEx(view, static_cast<int>(owner.size()), 0);
+    UpdateWindow(view);
+    pumpMessages();
+    Timing timing;
+    timing.fill = seconds(std::chrono::steady_clock::now() - fillStart);
+    auto start = std::chrono::steady_clock::now();
+    std::sort(owner.begin(), owner.end(), [](const std::wstring& a, const std::wstring& b) {
+        return std::wcscmp(a.c_str(), b.c_str()) < 0;
+    });
+    InvalidateRect(view, nullptr, TRUE);
+    timing.sort = seconds(std::chrono::steady_clock::now() - start);
+    pumpMessages();
+    timing.same = readListView(view) == floor;
+    DestroyWindow(view);
+    ownerTexts = nullptr;
+    return timing;
+}
+
+Timing sortInList(HWND frame, const std::vector<std::wstring>& texts,
+                  const std::vector<std::wstring>& floor)
+{
+    CListCtrl<int> list;
+    if (!openList(list, frame))
+        return Timing{};
+    auto fillStart = std::chrono::steady_clock::now();
+    for (const std::wstring& text : texts) {
+        int item = list.addItem(L"0", -1, 0, 0);
+        list.setItemText(item, 1, text);
+    }
+    return sortAfterFill(list, fillStart, floor);
 }
 
 // Each item's lParam points at its text. LVM_SORTITEMSEX, which passes item indexes, cannot be
@@ -112,17 +250,11 @@ int CALLBACK compareListViewTexts(LPARAM first, LPARAM second, LPARAM)
 }
 
 Timing sortInListView(HWND frame, const std::vector<std::wstring>& texts,
-                      std::vector<std::wstring>& sorted)
+                      const std::vector<std::wstring>& floor)
 {
-    HWND view = CreateWindowExW(0, WC_LISTVIEWW, L"", WS_CHILD | WS_VISIBLE | LVS_REPORT, 450, 0,
-                                440, 400, frame, nullptr, GetModuleHandleW(nullptr), nullptr);
+    HWND view = makeListView(frame, 0);
     if (view == nullptr)
         return Timing{};
-    LVCOLUMNW column{};
-    column.mask = LVCF_TEXT | LVCF_WIDTH;
-    column.cx = 200;
-    column.pszText = const_cast<wchar_t*>(L"Name");
-    ListView_InsertColumn(view, 0, &column);
     auto fillStart = std::chrono::steady_clock::now();
     SendMessageW(view, WM_SETREDRAW, FALSE, 0);
     ListView_SetItemCount(view, static_cast<int>(texts.size()));
@@ -142,13 +274,7 @@ Timing sortInListView(HWND frame, const std::vector<std::wstring>& texts,
     ListView_SortItems(view, compareListViewTexts, 0);
     timing.sort = seconds(std::chrono::steady_clock::now() - start);
     pumpMessages();
-    sorted.clear();
-    wchar_t buffer[64];
-    int count = ListView_GetItemCount(view);
-    for (int i = 0; i < count; ++i) {
-        ListView_GetItemText(view, i, 0, buffer, 64);
-        sorted.emplace_back(buffer);
-    }
+    timing.same = readListView(view) == floor;
     DestroyWindow(view);
     return timing;
 }
@@ -160,28 +286,53 @@ int wmain(int argc, wchar_t** argv)
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_LISTVIEW_CLASSES};
     InitCommonControlsEx(&controls);
     std::vector<int> counts;
-    for (int i = 1; i < argc; ++i)
-        counts.push_back(std::wcstol(argv[i], nullptr, 10));
+    int filledMax = 100000;
+    for (int i = 1; i < argc; ++i) {
+        if (std::wcscmp(argv[i], L"--filled-max") == 0 && i + 1 < argc)
+            filledMax = std::wcstol(argv[++i], nullptr, 10);
+        else
+            counts.push_back(std::wcstol(argv[i], nullptr, 10));
+    }
     if (counts.empty())
         counts = {100000, 1000000};
 
     HWND frame = makeFrame();
     if (frame == nullptr)
         return 1;
-    std::printf("%9s | %-27s | %-27s | %s\n", "", "sort (s)", "fill, not the goal (s)", "");
-    std::printf("%9s | %8s %9s %8s | %8s %9s %8s | %s\n", "rows", "list", "ListView", "ratio",
-                "list", "ListView", "ratio", "same order");
+    std::printf(
+        "seconds; \"same\": each control shows the floor's order (list, virtual list, "
+        "virtual ListView, ListView); - not measured\n");
+    std::printf("%9s | %-58s | %-34s | %s\n", "", "sort", "fill (not a goal)", "");
+    std::printf("%9s | %7s %9s %7s %8s %8s %8s %7s | %7s %8s %8s %8s | %s\n", "rows", "list",
+                "std::sort", "ratio", "virtual", "virt LV", "ListView", "ratio", "list", "virtual",
+                "virt LV", "ListView", "same");
     for (int count : counts) {
         std::vector<std::wstring> texts = makeTexts(count);
-        std::vector<std::wstring> byList, byListView;
-        Timing list = sortInList(frame, texts, byList);
-        Timing view = sortInListView(frame, texts, byListView);
-        auto ratio = [](double ours, double theirs) { return ours > 0 ? theirs / ours : 0.0; };
-        std::printf("%9d | %8.3f %9.3f %7.1fx | %8.3f %9.3f %7.2fx | %s\n", count, list.sort,
-                    view.sort, ratio(list.sort, view.sort), list.fill, view.fill,
-                    ratio(list.fill, view.fill), byList == byListView ? "yes" : "NO");
+        std::vector<std::wstring> floor;
+        Timing base = sortFloor(texts, floor);
+        Timing list = sortInList(frame, texts, floor);
+        Timing own = sortInVirtualList(frame, texts, floor);
+        Timing virtualView = sortInVirtualListView(frame, texts, floor);
+        Timing view;
+        if (count <= filledMax)
+            view = sortInListView(frame, texts, floor);
+        auto ratio = [](double ours, double theirs) { return ours > 0 ? ours / theirs : 0.0; };
+        auto same = [](const Timing& t) { return t.sort < 0 ? '-' : t.same ? 'y' : 'N'; };
+        auto figure = [](double value) {
+            char text[16];
+            std::snprintf(text, sizeof text, value < 0 ? "-" : "%.3f", value);
+            return std::string(text);
+        };
+        std::printf(
+            "%9d | %7s %9s %6.2fx %8s %8s %8s %6.2fx | %7s %8s %8s %8s | %c%c%c%c\n", count,
+            figure(list.sort).c_str(), figure(base.sort).c_str(), ratio(list.sort, base.sort),
+            figure(own.sort).c_str(), figure(virtualView.sort).c_str(), figure(view.sort).c_str(),
+            ratio(own.sort, virtualView.sort), figure(list.fill).c_str(), figure(own.fill).c_str(),
+            figure(virtualView.fill).c_str(), figure(view.fill).c_str(), same(list), same(own),
+            same(virtualView), same(view));
         std::fflush(stdout);
     }
+    std::printf("ratios: list / std::sort, virtual list / virtual ListView\n");
     DestroyWindow(frame);
     return 0;
 }

@@ -107,6 +107,14 @@ public:
         return true;
     }
     void hideTitleTip() override { ++titleTipHides; }
+    bool movesRows = false;  // whether the window can move the rows it shows
+    std::vector<std::pair<listctrl::ListRect, int32_t>> rowMoves;
+    bool moveRows(const listctrl::ListRect& area, int32_t pixels) override
+    {
+        if (movesRows)
+            rowMoves.push_back({area, pixels});
+        return movesRows;
+    }
     void showRowToolTip(const listctrl::ListRect&, const std::wstring&) override {}
     void hideRowToolTip() override {}
     void showDropArrows(listctrl::ListPoint) override {}
@@ -127,6 +135,13 @@ public:
         blits.push_back({destination, sourceX, sourceY});
     }
     void releaseScrollImage() override { ++imageReleases; }
+    bool copiesRows = false;  // whether the window can give the rows it shows to the picture
+    std::vector<std::pair<listctrl::ListRect, int32_t>> rowCopies;
+    bool copyWindowToScrollImage(const listctrl::ListRect& source, int32_t destinationY) override
+    {
+        rowCopies.push_back({source, destinationY});
+        return copiesRows;
+    }
     void postKeyDown(uint32_t) override {}
     bool openEditor(const listctrl::ListEditorRequest&) override { return false; }
     bool startColumnDrag(int32_t) override { return false; }

@@ -217,7 +217,7 @@ TEST_F(ThreeColumns, ChoicesFallBackToTheColumn)
     std::vector<std::wstring> choices{L"stale"};
     EXPECT_TRUE(list.getItemChoices(0, 2, choices));
     EXPECT_EQ(choices, (std::vector<std::wstring>{L"red", L"green"}));
-    list.rows[0].cells[2].choices = {L"own"};
+    EXPECT_TRUE(list.setItemChoices(0, 2, {L"own"}));
     EXPECT_TRUE(list.getItemChoices(0, 2, choices));
     EXPECT_EQ(choices, std::vector<std::wstring>{L"own"});
     EXPECT_FALSE(list.getItemChoices(0, 1, choices));

@@ -458,3 +458,106 @@ TEST_F(Scrolling, RubberBandTimer)
     EXPECT_FALSE(list.onTimer(1000));
     EXPECT_FALSE(list.onTimer(1005));
 }
+
+// A jump without animation moves the rows the window shows, so only the new ones are painted;
+// whatever the window shows that a move would carry wrongly (a running animation's picture, a
+// rubber band) or that the move cannot reach (a jump of a whole view or more) repaints instead.
+TEST_F(Scrolling, JumpsMoveTheShownRowsWhereTheyCan)
+{
+    fill({300}, 100);
+    host.movesRows = true;
+    struct Case {
+        const char* name;
+        int32_t request;
+        bool band;
+        bool midAnimation;
+        int32_t moved;  // pixels, 0 for a repaint of the whole window
+    } cases[] = {
+        {"held line down", LSB_LINEDOWN, false, false, 20},
+        {"held line up", LSB_LINEUP, false, false, -20},
+        {"held page down", LSB_PAGEDOWN, false, false, 0},  // 280 pixels: a whole view
+        {"thumb drag", LSB_THUMBTRACK, false, false, 40},
+        {"rubber band", LSB_LINEDOWN, true, false, 0},
+        {"during the animation", LSB_LINEDOWN, false, true, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        list.updateScrollBars(LSB_VERT, 400, false);
+        list.gestureAnimated = false;
+        list.onVScroll(LSB_LINEDOWN);  // the gesture's first request animates
+        if (!c.midAnimation)
+            list.stopSmoothScroll();
+        list.rubberBand = c.band;
+        host.rowMoves.clear();
+        host.trackPos[LSB_VERT] = list.vpos + 40;
+        const int32_t before = list.vpos;
+        const int invalidations = host.invalidations;
+        list.onVScroll(c.request);
+        EXPECT_NE(list.vpos, before);
+        EXPECT_FALSE(list.scrollImage);
+        if (c.moved == 0) {
+            EXPECT_TRUE(host.rowMoves.empty());
+            EXPECT_EQ(host.invalidations, invalidations + 1);
+        } else {
+            ASSERT_EQ(host.rowMoves.size(), 1u);
+            EXPECT_EQ(host.rowMoves[0].first, (ListRect{0, 20, 400, 300}));
+            EXPECT_EQ(host.rowMoves[0].second, c.moved);
+            EXPECT_EQ(host.invalidations, invalidations);
+        }
+        list.rubberBand = false;
+    }
+    host.movesRows = false;  // a window that cannot move them repaints
+    const int invalidations = host.invalidations;
+    list.onVScroll(LSB_LINEDOWN);
+    EXPECT_EQ(host.invalidations, invalidations + 1);
+}
+
+// The rows fully shown before an animation (14 of them, rows 20 .. 33 here) go from the window to
+// the picture and only the others are rendered; a window showing a running animation's frame or a
+// rubber band gives nothing, and neither does one that cannot vouch for what it shows.
+TEST_F(Scrolling, ThePictureTakesTheShownRowsFromTheWindow)
+{
+    fill({300}, 100);
+    host.copiesRows = true;
+    struct Case {
+        const char* name;
+        int32_t from, to;
+        bool band, running, refused;
+        ListRect source;  // client coordinates; empty when nothing is copied
+        int32_t destinationY;
+    } cases[] = {
+        {"one row down", 20, 21, false, false, false, {0, 20, 400, 300}, 0},
+        {"three rows up", 20, 17, false, false, false, {0, 20, 400, 300}, 60},
+        {"a jump past the view", 20, 40, false, false, false, {0, 20, 400, 300}, 0},
+        {"rubber band", 20, 21, true, false, false, {}, 0},
+        {"another animation on the screen", 20, 21, false, true, false, {}, 0},
+        {"the window refuses", 20, 21, false, false, true, {0, 20, 400, 300}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        list.stopSmoothScroll();
+        list.updateScrollBars(LSB_VERT, c.from * 20, false);
+        if (c.running) {
+            ASSERT_TRUE(list.startSmoothScroll(c.from + 1, c.from));
+        }
+        list.rubberBand = c.band;
+        host.copiesRows = !c.refused;
+        host.rowCopies.clear();
+        host.imageRows.clear();
+        ASSERT_TRUE(list.startSmoothScroll(c.from, c.to));
+        const int32_t rendered = 14 + std::abs(c.to - c.from);  // 14 rows in view, none partial
+        if (c.source.isEmpty()) {
+            EXPECT_TRUE(host.rowCopies.empty());
+        } else {
+            ASSERT_EQ(host.rowCopies.size(), 1u);
+            EXPECT_EQ(host.rowCopies[0].first, c.source);
+            EXPECT_EQ(host.rowCopies[0].second, c.destinationY);
+        }
+        const bool copied = !c.source.isEmpty() && !c.refused;
+        EXPECT_EQ(list.smoothRowsCopied, copied ? 14 : 0);
+        EXPECT_EQ(static_cast<int32_t>(host.imageRows.size()), rendered - list.smoothRowsCopied);
+        for (const auto& [item, row] : host.imageRows)
+            EXPECT_TRUE(!copied || item < c.from || item >= c.from + 14) << item;
+        list.rubberBand = false;
+    }
+}

@@ -431,7 +431,7 @@ TEST_P(PaintTest, OnePixelColumnPaintsNothing)
         narrow.addColumn(L"C", 50, -1, false, CELL_TEXT, 0);
         narrow.addItem(L"a", -1, CELL_TEXT, 0);
         narrow.setItemText(0, 1, L"XXXX");
-        narrow.findCell(0, 1)->background = listRgb(255, 0, 0);
+        narrow.setItemColours(0, 1, listRgb(255, 0, 0), narrow.colours.textColour);
         Canvas canvas(host.size.x, host.size.y);
         ListPainter<List>(narrow, resources).paint(canvas.dc());
         const int red = canvas.count(RECT{50, rowTop(0), 50 + width, rowTop(0) + list.rowHeight},
@@ -450,11 +450,8 @@ TEST_P(PaintTest, OwnCellColoursAndCustomCells)
     list.addColumn(L"B", 80, -1, false, CELL_TEXT, 0);
     list.addItem(L"WWW", -1, CELL_TEXT, 0);
     list.addItem(L"WWW", -1, CELL_CUSTOM, 0);
-    for (int item : {0, 1}) {
-        CellData* cell = list.findCell(item, 0);
-        cell->background = listRgb(250, 230, 120);
-        cell->textColour = listRgb(200, 0, 0);
-    }
+    for (int item : {0, 1})
+        list.setItemColours(item, 0, listRgb(250, 230, 120), listRgb(200, 0, 0));
     Canvas canvas(host.size.x, host.size.y);
     paint(canvas);
     const RECT own{0, rowTop(0), 79, rowTop(0) + list.rowHeight};
@@ -472,9 +469,7 @@ TEST_P(PaintTest, OwnColoursFollowAMovedColumn)
     list.addColumn(L"B", 120, -1, false, CELL_TEXT, 0);
     list.addItem(L"WWW", -1, CELL_TEXT, 0);
     list.setItemText(0, 1, L"WWW");
-    CellData* cell = list.findCell(0, 0);
-    cell->background = listRgb(250, 230, 120);
-    cell->textColour = listRgb(200, 0, 0);
+    list.setItemColours(0, 0, listRgb(250, 230, 120), listRgb(200, 0, 0));
     std::swap(list.columns[0], list.columns[1]);  // B at x 0 .. 119, A at 120 .. 199
     Canvas canvas(host.size.x, host.size.y);
     paint(canvas);

@@ -6,6 +6,8 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <string>
 
 #include "listctrl/win/ListResources.h"
@@ -225,24 +227,45 @@ TEST_P(ShowcaseTest, SelectedRowSpansTheTotalWidth)
 }
 
 // The smooth-scroll picture holds the rows exactly as the normal paint shows them, with the first
-// row at the picture's top.
+// row at the picture's top, both ways. Rows the window shows fully painted are copied from it and
+// only the others rendered; when a paint is pending, every row is rendered.
 TEST_P(ShowcaseTest, SmoothScrollPictureMatchesThePaintedRows)
 {
     ShowcaseList& l = window.list;
-    Canvas painted = clientCanvas();
-    capture(painted, "before_scroll");
-    ASSERT_TRUE(l.startSmoothScroll(0, 6));
-    const ScrollImage& image = static_cast<ShowcaseList::Window&>(l).scrollImage;
-    ASSERT_TRUE(image.ready());
-    const int rows = 10;
-    const int width = painted.width();
-    Canvas picture(width, rows * l.rowHeight);
-    BitBlt(picture.dc(), 0, 0, width, rows * l.rowHeight, image.dc(), 0, 0, SRCCOPY);
-    l.stopSmoothScroll();
-    picture.keep(std::string("showcase_scroll_picture") + (themed() ? "_themed" : "_classic"));
-    for (int y = 0; y < rows * l.rowHeight; ++y)
-        for (int x = 0; x < width; ++x)
-            ASSERT_EQ(picture.at(x, y), painted.at(x, h() + y)) << "x " << x << " y " << y;
+    struct Case {
+        int32_t from, to;
+        bool pending;
+        int32_t
+            copied;  // rows expected from the window: those fully shown that stay in the picture
+    } cases[] = {{0, 6, false, -1}, {12, 6, false, -1}, {0, 6, true, 0}, {12, 6, true, 0}};
+    const int32_t shown = (l.clientSize().y - h()) / l.rowHeight;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << c.from << " -> " << c.to << (c.pending ? " pending" : ""));
+        const int32_t first = std::min(c.from, c.to);
+        l.updateScrollBars(LSB_VERT, first * l.rowHeight, false);
+        l.invalidateWindow();
+        Canvas painted = clientCanvas();
+        capture(painted, "before_scroll");
+        l.updateScrollBars(LSB_VERT, c.from * l.rowHeight, false);
+        l.invalidateWindow();
+        UpdateWindow(l.hwnd());
+        if (c.pending)
+            l.invalidateWindow();
+        ASSERT_TRUE(l.startSmoothScroll(c.from, c.to));
+        const ScrollImage& image = static_cast<ShowcaseList::Window&>(l).scrollImage;
+        ASSERT_TRUE(image.ready());
+        EXPECT_EQ(l.smoothRowsCopied, c.copied < 0 ? shown : c.copied);
+        const int rows = std::abs(c.to - c.from) + 4;  // the new rows and a few copied ones
+        const int width = painted.width();
+        Canvas picture(width, rows * l.rowHeight);
+        BitBlt(picture.dc(), 0, 0, width, rows * l.rowHeight, image.dc(), 0, 0, SRCCOPY);
+        l.stopSmoothScroll();
+        picture.keep(std::string("showcase_scroll_picture") + (themed() ? "_themed" : "_classic"));
+        for (int y = 0; y < rows * l.rowHeight; ++y)
+            for (int x = 0; x < width; ++x)
+                ASSERT_EQ(picture.at(x, y), painted.at(x, h() + y)) << "x " << x << " y " << y;
+    }
 }
 
 // A rubber band dragged with the mouse spans the press point and the mouse, and its frame is drawn
@@ -311,3 +334,105 @@ TEST_P(ShowcaseTest, MiddleColumns)
 }
 
 }  // namespace
+
+// The showcase over rows made on demand paints exactly as over stored rows: at the top, scrolled
+// both ways, after a click on a check box and after sorting by a column and reversing it.
+TEST_P(ShowcaseTest, VirtualRowsPaintAsStoredRows)
+{
+    CShowcaseWindow made;
+    ShowcaseOptions options;
+    options.rows = 300;
+    options.classic = !themed();
+    options.virtualRows = true;
+    ASSERT_NE(made.createShowcase(options), nullptr);
+    ShowWindow(made.hwnd(), SW_SHOW);
+    ShowcaseVirtualList& v = made.virtualList;
+    ShowcaseList& l = window.list;
+    ASSERT_EQ(v.getItemCount(), l.getItemCount());
+
+    auto same = [&](const char* step) {
+        Canvas stored = clientCanvas();
+        Canvas onDemand = clientCanvas();
+        SetFocus(l.hwnd());
+        capture(stored, step);
+        SetFocus(v.hwnd());
+        pumpMessages();
+        SendMessageW(v.hwnd(), WM_PRINTCLIENT, reinterpret_cast<WPARAM>(onDemand.dc()), PRF_CLIENT);
+        onDemand.keep(std::string("showcase_virtual_") + step +
+                      (themed() ? "_themed" : "_classic"));
+        EXPECT_TRUE(onDemand.sameAs(stored, RECT{0, 0, stored.width(), stored.height()})) << step;
+    };
+    auto both = [&](auto action) {
+        action(static_cast<ShowcaseList&>(l));
+        action(v);
+    };
+    same("top");
+    ListRect link;
+    ASSERT_TRUE(l.getHeaderItemRect(SHOW_LINK, link));
+    both([&](auto& list) {
+        list.updateScrollBars(LSB_VERT, 150 * list.rowHeight, false);
+        list.updateScrollBars(LSB_HORZ, link.left, false);
+        list.invalidateWindow();
+    });
+    same("scrolled");
+    both([&](auto& list) {
+        list.updateScrollBars(LSB_HORZ, 0, false);
+        const int y = list.headerHeight + 2 * list.rowHeight + 3;  // row 152's three-state box
+        SendMessageW(list.hwnd(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, y));
+        SendMessageW(list.hwnd(), WM_LBUTTONUP, 0, MAKELPARAM(10, y));
+    });
+    EXPECT_EQ(v.getItemText(152, SHOW_CHECK3), l.getItemText(152, SHOW_CHECK3));
+    EXPECT_NE(v.getItemText(152, SHOW_CHECK3), showcaseText(152, SHOW_CHECK3));
+    same("clicked");
+    both([](auto& list) {
+        list.sortColumn(SHOW_COUNT);
+        list.updateScrollBars(LSB_VERT, 0, false);
+    });
+    same("sorted");
+    both([](auto& list) { list.sortColumn(SHOW_COUNT); });
+    same("reversed");
+    DestroyWindow(made.hwnd());
+}
+
+// With the arrow held, the window moves the rows it shows and paints only the new ones: what it
+// then shows is exactly a full paint at the new position, down and up.
+TEST_P(ShowcaseTest, HeldArrowShowsWhatAFullPaintShows)
+{
+    ShowcaseList& l = window.list;
+    UpdateWindow(l.hwnd());
+    for (int request : {SB_LINEDOWN, SB_LINEUP}) {
+        SCOPED_TRACE(request);
+        SendMessageW(l.hwnd(), WM_VSCROLL, MAKEWPARAM(SB_LINEDOWN, 0), 0);  // animated
+        l.stopSmoothScroll();
+        UpdateWindow(l.hwnd());
+        const int32_t first = l.firstVisibleRow();
+        SendMessageW(l.hwnd(), WM_VSCROLL, MAKEWPARAM(request, 0), 0);  // held: moved
+        UpdateWindow(l.hwnd());
+        SendMessageW(l.hwnd(), WM_VSCROLL, MAKEWPARAM(SB_ENDSCROLL, 0), 0);
+        EXPECT_EQ(l.firstVisibleRow(), first + (request == SB_LINEDOWN ? 1 : -1));
+        Canvas shown = clientCanvas();
+        {
+            WindowDC screen(l.hwnd());
+            BitBlt(shown.dc(), 0, 0, shown.width(), shown.height(), screen.get(), 0, 0, SRCCOPY);
+        }
+        shown.keep(std::string("showcase_held_") + (request == SB_LINEDOWN ? "down" : "up") +
+                   (themed() ? "_themed" : "_classic"));
+        Canvas painted = clientCanvas();
+        capture(painted, "held_full_paint");
+        EXPECT_TRUE(shown.sameAs(painted, RECT{0, 0, painted.width(), painted.height()}));
+    }
+    // The rows were moved, not repainted: a pixel put on the screen moves up with its row.
+    SendMessageW(l.hwnd(), WM_VSCROLL, MAKEWPARAM(SB_LINEDOWN, 0), 0);
+    l.stopSmoothScroll();
+    UpdateWindow(l.hwnd());
+    const int x = 300, y = rowTop(l.firstVisibleRow() + 4) + 5;
+    {
+        WindowDC screen(l.hwnd());
+        SetPixel(screen.get(), x, y, RGB(255, 0, 255));
+    }
+    SendMessageW(l.hwnd(), WM_VSCROLL, MAKEWPARAM(SB_LINEDOWN, 0), 0);
+    UpdateWindow(l.hwnd());
+    SendMessageW(l.hwnd(), WM_VSCROLL, MAKEWPARAM(SB_ENDSCROLL, 0), 0);
+    WindowDC screen(l.hwnd());
+    EXPECT_EQ(GetPixel(screen.get(), x, y - l.rowHeight), RGB(255, 0, 255));
+}

@@ -1,13 +1,23 @@
 #pragma once
 // CListCtrlData<Data>: the list control with its rows stored here, each with one user data value.
 // The list never owns or reads what Data points at; a new row starts with a value-initialised Data.
+//
+// Storage: a row is its texts in one block (RowTexts, the tooltip last), two numbers naming shared
+// style records (cell 0's and the other cells', as addItem gave them: format, flags, image and the
+// colours of that moment) and, only for a row some of whose cells were given a look of their own,
+// a short list of those cells' styles. Sorting sorts (text, row) keys and moves each row once.
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <new>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "listctrl/ListImpl.h"
+#include "listctrl/ListRowTexts.h"
 
 namespace listctrl {
 
@@ -24,26 +34,68 @@ public:
         return true;
     }
 
-    // Row access used by CListImpl.
+    // ---- Row access used by CListImpl ---------------------------------------------------------------
     int32_t rowCount() const { return static_cast<int32_t>(rows.size()); }
-    std::vector<CellData>* rowCells(int32_t item)
+    int32_t cellCount(int32_t item) const
     {
-        return validItem(item) ? &rows[item].cells : nullptr;
+        return validItem(item) ? rows[item].texts.count() - 1 : 0;
     }
-    const std::vector<CellData>* rowCells(int32_t item) const
+    std::wstring_view cellText(int32_t item, int32_t index) const
     {
-        return validItem(item) ? &rows[item].cells : nullptr;
+        return hasCell(item, index) ? rows[item].texts.text(index) : std::wstring_view();
     }
-    const std::wstring* rowToolTip(int32_t item) const
+    bool setCellText(int32_t item, int32_t index, std::wstring_view text)
     {
-        return validItem(item) ? &rows[item].toolTip : nullptr;
+        return hasCell(item, index) && rows[item].texts.setText(index, text);
+    }
+    const CellStyle* cellStyle(int32_t item, int32_t index) const
+    {
+        if (!hasCell(item, index))
+            return nullptr;
+        const Row& row = rows[item];
+        if (row.own)
+            for (const OwnStyle& own : *row.own)
+                if (own.index == index)
+                    return &own.style;
+        return &styles[index == 0 ? row.firstStyle : row.style];
+    }
+    // The cell's own style record, made from its shared one on first use; null when there is no
+    // such cell or memory runs out.
+    CellStyle* ownCellStyle(int32_t item, int32_t index)
+    {
+        if (!hasCell(item, index))
+            return nullptr;
+        Row& row = rows[item];
+        try {
+            if (!row.own)
+                row.own = std::make_unique<std::vector<OwnStyle>>();
+            for (OwnStyle& own : *row.own)
+                if (own.index == index)
+                    return &own.style;
+            row.own->push_back(OwnStyle{index, *cellStyle(item, index)});
+            return &row.own->back().style;
+        } catch (const std::bad_alloc&) {
+            return nullptr;
+        }
+    }
+    std::wstring_view rowToolTip(int32_t item) const
+    {
+        return validItem(item) ? rows[item].texts.text(rows[item].texts.count() - 1)
+                               : std::wstring_view();
     }
 
-    bool appendRow(std::vector<CellData>&& cells)
+    // A row of `count` cells; cell 0 holds text and first, every other cell the empty text and rest.
+    bool appendRow(std::wstring_view text, const CellStyle& first, const CellStyle& rest,
+                   int32_t count)
     {
         try {
-            ListRow<Data> row;
-            row.cells = std::move(cells);
+            Row row;
+            if (!row.texts.create(count + 1, text.size()) || !row.texts.setText(0, text))
+                return false;
+            row.firstStyle = sharedStyle(first);
+            row.style = sharedStyle(rest);
+            if (!rows.empty())
+                rows.back().texts.shrinkToFit();
             rows.push_back(std::move(row));
         } catch (const std::bad_alloc&) {
             return false;
@@ -53,20 +105,117 @@ public:
 
     void reverseRows() { std::reverse(rows.begin(), rows.end()); }
 
-    // less(a, b) compares two rows' cell arrays; whole rows move, with their tooltip and data.
+    // Sorts by the texts of cell `index` (a row without one counts as empty); less(a, b) compares
+    // two texts.
     template <class Less>
-    void sortRows(Less less)
+    void sortRows(int32_t index, Less less)
     {
-        std::sort(rows.begin(), rows.end(),
-                  [&less](const ListRow<Data>& a, const ListRow<Data>& b) {
-                      return less(a.cells, b.cells);
-                  });
+        struct Key {
+            const wchar_t* chars;
+            size_t length;
+            size_t row;
+        };
+        std::vector<Key> keys;
+        std::vector<Row> sorted;
+        try {
+            keys.reserve(rows.size());
+            sorted.reserve(rows.size());
+        } catch (const std::bad_alloc&) {
+            // No room for the keys: the rows themselves are sorted, slower but in place.
+            std::sort(rows.begin(), rows.end(), [index, &less](const Row& a, const Row& b) {
+                return less(a.cellText(index), b.cellText(index));
+            });
+            return;
+        }
+        for (size_t i = 0; i < rows.size(); ++i) {
+            const std::wstring_view text = rows[i].cellText(index);
+            keys.push_back(Key{text.data(), text.size(), i});
+        }
+        std::sort(keys.begin(), keys.end(), [&less](const Key& a, const Key& b) {
+            return less(std::wstring_view(a.chars, a.length), std::wstring_view(b.chars, b.length));
+        });
+        for (const Key& key : keys)
+            sorted.push_back(std::move(rows[key.row]));
+        rows.swap(sorted);
     }
 
-    std::vector<ListRow<Data>> rows;
+    // Bytes held for the rows, beside the process figures of the benchmark.
+    size_t storageBytes() const
+    {
+        size_t bytes = rows.capacity() * sizeof(Row) + styles.capacity() * sizeof(CellStyle);
+        for (const Row& row : rows) {
+            bytes += row.texts.bytes();
+            if (row.own)
+                bytes += sizeof(*row.own) + row.own->capacity() * sizeof(OwnStyle);
+        }
+        return bytes;
+    }
 
 private:
+    struct OwnStyle {
+        int32_t index;
+        CellStyle style;
+    };
+    struct Row {
+        RowTexts texts;
+        std::unique_ptr<std::vector<OwnStyle>> own;
+        Data data{};
+        uint32_t firstStyle = 0;
+        uint32_t style = 0;
+
+        std::wstring_view cellText(int32_t index) const
+        {
+            return index < texts.count() - 1 ? texts.text(index) : std::wstring_view();
+        }
+    };
+    // What addItem can give a cell; shared records carry no font and no choices.
+    struct StyleKey {
+        int32_t image;
+        CellFormat format;
+        CellFlags flags;
+        ListColour background;
+        ListColour textColour;
+        friend bool operator==(const StyleKey&, const StyleKey&) = default;
+    };
+    struct StyleKeyHash {
+        size_t operator()(const StyleKey& k) const
+        {
+            uint64_t h = static_cast<uint32_t>(k.image);
+            for (uint32_t part : {static_cast<uint32_t>(k.format), static_cast<uint32_t>(k.flags),
+                                  k.background, k.textColour})
+                h = h * 0x9E3779B97F4A7C15ULL + part;
+            return static_cast<size_t>(h ^ (h >> 29));
+        }
+    };
+
+    uint32_t sharedStyle(const CellStyle& style)
+    {
+        const StyleKey key{style.image, style.format, style.flags, style.background,
+                           style.textColour};
+        auto found = styleIds.find(key);
+        if (found != styleIds.end())
+            return found->second;
+        const uint32_t id = static_cast<uint32_t>(styles.size());
+        CellStyle shared;
+        shared.image = style.image;
+        shared.format = style.format;
+        shared.flags = style.flags;
+        shared.background = style.background;
+        shared.textColour = style.textColour;
+        styles.push_back(std::move(shared));
+        styleIds.emplace(key, id);
+        return id;
+    }
+
     bool validItem(int32_t item) const { return item >= 0 && item < rowCount(); }
+    bool hasCell(int32_t item, int32_t index) const
+    {
+        return index >= 0 && index < cellCount(item);
+    }
+
+    std::vector<Row> rows;
+    std::vector<CellStyle> styles;
+    std::unordered_map<StyleKey, uint32_t, StyleKeyHash> styleIds;
 };
 
 }  // namespace listctrl

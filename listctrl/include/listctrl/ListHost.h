@@ -99,6 +99,12 @@ public:
     virtual void paintScrollImageRow(int32_t item, const ListRect& row) = 0;
     virtual void blitScrollImage(const ListRect& destination, int32_t sourceX, int32_t sourceY) = 0;
     virtual void releaseScrollImage() = 0;
+    // Moves what the window shows in `area` up by `pixels` (down when negative) and invalidates
+    // what comes into view; false, doing nothing, when the window cannot vouch for what it shows.
+    virtual bool moveRows(const ListRect& area, int32_t pixels) = 0;
+    // Copies rows the window shows now (source, client coordinates) into the picture at
+    // (0, destinationY), sparing their rendering; false when the window cannot vouch for them.
+    virtual bool copyWindowToScrollImage(const ListRect& source, int32_t destinationY) = 0;
 
     // Posts WM_KEYDOWN with this virtual key to the list window itself.
     virtual void postKeyDown(uint32_t virtualKey) = 0;
@@ -152,6 +158,8 @@ public:
     void paintScrollImageRow(int32_t, const ListRect&) override {}
     void blitScrollImage(const ListRect&, int32_t, int32_t) override {}
     void releaseScrollImage() override {}
+    bool moveRows(const ListRect&, int32_t) override { return false; }
+    bool copyWindowToScrollImage(const ListRect&, int32_t) override { return false; }
     void postKeyDown(uint32_t) override {}
     bool openEditor(const ListEditorRequest&) override { return false; }
     bool startColumnDrag(int32_t) override { return false; }

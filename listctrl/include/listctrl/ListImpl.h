@@ -2,11 +2,13 @@
 // CListImpl<T>: the portable list control, everything but the window and the drawing.
 //
 // Conventions:
-// - T is the derived class that stores the rows; it is reached through derived(), never through
-//   virtual calls. T provides: rowCount(), rowCells(item) (pointer to the row's cell array, null
-//   when out of range, const and non-const), rowToolTip(item) (pointer, null when out of range),
-//   appendRow(cells) (false when memory runs out), reverseRows() and sortRows(less) where less
-//   compares two rows' cell arrays.
+// - T is the derived class that holds or supplies the rows; it is reached through derived(), never
+//   through virtual calls. T provides: rowCount(), cellCount(item), cellText(item, index) (a view,
+//   "" when there is no such cell), setCellText(item, index, text), cellStyle(item, index) (null
+//   when there is no such cell), ownCellStyle(item, index) (the cell's own, changeable record, null
+//   when it has none), rowToolTip(item) (a view), appendRow(text, first, rest, count) (false when
+//   memory runs out or the rows live elsewhere), reverseRows() and sortRows(index, less) where
+//   less compares two texts.
 // - Item numbers, column positions (display order) and column indexes (order of adding) are 32-bit
 //   ints; -1 means none. A bad number makes a read return "", 0, -1 or false and changes nothing.
 // - Client coordinates have the header strip from y = 0 to headerHeight; content coordinates are
@@ -18,6 +20,7 @@
 #include <cstdint>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "listctrl/ListHost.h"
@@ -57,10 +60,16 @@ public:
     void notifyParent(int32_t item, int32_t position, int32_t code);
 
     static CellFlags normaliseFlags(CellFlags flags);
-    static int32_t checkValue(const std::wstring& text);      // leading-number integer, 0 if none
-    static double progressPercent(const std::wstring& text);  // number clamped to 0..100
-    const CellData* findCell(int32_t item, int32_t index) const;
-    CellData* findCell(int32_t item, int32_t index);
+    static int32_t checkValue(std::wstring_view text);      // leading-number integer, 0 if none
+    static double progressPercent(std::wstring_view text);  // number clamped to 0..100
+    // Not among the list's own operations (the tag editor never needs them): a cell's own look.
+    bool setItemColours(int32_t item, int32_t index, ListColour background, ListColour textColour);
+    bool setItemFont(int32_t item, int32_t index, ListFont font);
+    bool setItemChoices(int32_t item, int32_t index, std::vector<std::wstring> choices);
+    // The cell's look and its text in place (valid until the row changes); null and "" when the
+    // cell does not exist.
+    const CellStyle* findStyle(int32_t item, int32_t index) const;
+    std::wstring_view itemTextView(int32_t item, int32_t index) const;
     const CellColumn* columnByIndex(int32_t index) const;
 
     // ---- Geometry and hit testing -----------------------------------------------------------------
@@ -92,6 +101,9 @@ public:
     bool startSmoothScroll(int32_t fromRow, int32_t toRow);
     bool smoothScrollStep();  // false when the animation is over
     void stopSmoothScroll();
+    void jumpTo(int32_t oldFirst);
+    void
+    endSmoothScroll();  // the timer and the picture go; the caller repaints  // a vertical move without animation, from the old first row
     bool autoScrollStep(int32_t x, int32_t y);   // rubber band; true when it scrolled
     bool autoScrollIfDue(int32_t x, int32_t y);  // at most one scrolling step per 10 ms
     void endEditByFocus();  // an open editor closes when the list takes the focus
@@ -234,6 +246,7 @@ public:
     int32_t smoothTail = 0;
     bool smoothDown = false;
     bool gestureAnimated = false;
+    int32_t smoothRowsCopied = 0;  // rows of the picture taken from the window instead of rendered
 
 protected:
     T& derived() { return static_cast<T&>(*this); }

@@ -131,14 +131,14 @@ bool CListImpl<T>::toggleFocusCheck(int32_t item, int32_t position)
 template <class T>
 bool CListImpl<T>::textBeginsWith(int32_t item, int32_t index, const std::wstring& prefix) const
 {
-    const CellData* cell = findCell(item, index);
-    if (cell == nullptr || cell->text.size() < prefix.size())
+    const std::wstring_view text = itemTextView(item, index);
+    if (text.size() < prefix.size())
         return false;
     auto fold = [](wchar_t c) {
         return (c >= L'a' && c <= L'z') ? static_cast<wchar_t>(c - L'a' + L'A') : c;
     };
     for (size_t i = 0; i < prefix.size(); ++i)
-        if (fold(cell->text[i]) != fold(prefix[i]))
+        if (fold(text[i]) != fold(prefix[i]))
             return false;
     return true;
 }

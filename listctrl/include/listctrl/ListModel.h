@@ -29,17 +29,17 @@ CellFlags CListImpl<T>::normaliseFlags(CellFlags flags)
 }
 
 template <class T>
-int32_t CListImpl<T>::checkValue(const std::wstring& text)
+int32_t CListImpl<T>::checkValue(std::wstring_view text)
 {
     // Leading-number reading as the C library does it, saturated instead of overflowing.
-    long long value = std::wcstoll(text.c_str(), nullptr, 10);
+    long long value = std::wcstoll(std::wstring(text).c_str(), nullptr, 10);
     return static_cast<int32_t>(std::clamp<long long>(value, INT32_MIN, INT32_MAX));
 }
 
 template <class T>
-double CListImpl<T>::progressPercent(const std::wstring& text)
+double CListImpl<T>::progressPercent(std::wstring_view text)
 {
-    double value = std::wcstod(text.c_str(), nullptr);
+    double value = std::wcstod(std::wstring(text).c_str(), nullptr);
     if (!(value > 0.0))
         return 0.0;  // also NaN
     return std::min(value, 100.0);
@@ -78,21 +78,15 @@ int32_t CListImpl<T>::addItem(const std::wstring& text, int32_t image, CellForma
     if (columns.empty())
         return -1;
     int32_t item = getItemCount();
-    try {
-        std::vector<CellData> cells(columns.size());
-        for (CellData& cell : cells) {
-            cell.format = format;
-            cell.flags = flags;
-            cell.background = colours.windowColour;
-            cell.textColour = colours.textColour;
-        }
-        cells[0].text = text;
-        cells[0].image = image;
-        if (!derived().appendRow(std::move(cells)))
-            return -1;
-    } catch (const std::bad_alloc&) {
+    CellStyle rest;
+    rest.format = format;
+    rest.flags = flags;
+    rest.background = colours.windowColour;
+    rest.textColour = colours.textColour;
+    CellStyle first = rest;
+    first.image = image;
+    if (!derived().appendRow(text, first, rest, getColumnCount()))
         return -1;
-    }
     updateScrollBars(LSB_BOTH, -1, true);
     invalidateWindow();
     return item;
@@ -165,54 +159,76 @@ const CellColumn* CListImpl<T>::columnByIndex(int32_t index) const
 }
 
 template <class T>
-const CellData* CListImpl<T>::findCell(int32_t item, int32_t index) const
+const CellStyle* CListImpl<T>::findStyle(int32_t item, int32_t index) const
 {
-    const std::vector<CellData>* cells = derived().rowCells(item);
-    if (cells == nullptr || index < 0 || index >= static_cast<int32_t>(cells->size()))
-        return nullptr;
-    return &(*cells)[index];
+    return derived().cellStyle(item, index);
 }
 
 template <class T>
-CellData* CListImpl<T>::findCell(int32_t item, int32_t index)
+std::wstring_view CListImpl<T>::itemTextView(int32_t item, int32_t index) const
 {
-    std::vector<CellData>* cells = derived().rowCells(item);
-    if (cells == nullptr || index < 0 || index >= static_cast<int32_t>(cells->size()))
-        return nullptr;
-    return &(*cells)[index];
+    return derived().cellText(item, index);
 }
 
 template <class T>
 bool CListImpl<T>::getCell(int32_t item, int32_t index, CellData& cell) const
 {
-    const CellData* found = findCell(item, index);
-    if (found == nullptr)
+    const CellStyle* style = findStyle(item, index);
+    if (style == nullptr)
         return false;
-    cell = *found;
+    static_cast<CellStyle&>(cell) = *style;
+    cell.text = itemTextView(item, index);
     return true;
 }
 
 template <class T>
 std::wstring CListImpl<T>::getItemText(int32_t item, int32_t index) const
 {
-    const CellData* cell = findCell(item, index);
-    return cell ? cell->text : std::wstring();
+    return std::wstring(itemTextView(item, index));
 }
 
 template <class T>
 bool CListImpl<T>::setItemText(int32_t item, int32_t index, const std::wstring& text)
 {
-    CellData* cell = findCell(item, index);
-    if (cell == nullptr)
+    return derived().setCellText(item, index, text);
+}
+
+template <class T>
+bool CListImpl<T>::setItemColours(int32_t item, int32_t index, ListColour background,
+                                  ListColour textColour)
+{
+    CellStyle* style = derived().ownCellStyle(item, index);
+    if (style == nullptr)
         return false;
-    cell->text = text;
+    style->background = background;
+    style->textColour = textColour;
+    return true;
+}
+
+template <class T>
+bool CListImpl<T>::setItemFont(int32_t item, int32_t index, ListFont font)
+{
+    CellStyle* style = derived().ownCellStyle(item, index);
+    if (style == nullptr)
+        return false;
+    style->font = font;
+    return true;
+}
+
+template <class T>
+bool CListImpl<T>::setItemChoices(int32_t item, int32_t index, std::vector<std::wstring> choices)
+{
+    CellStyle* style = derived().ownCellStyle(item, index);
+    if (style == nullptr)
+        return false;
+    style->choices = std::move(choices);
     return true;
 }
 
 template <class T>
 CellFormat CListImpl<T>::getItemFormat(int32_t item, int32_t index) const
 {
-    const CellData* cell = findCell(item, index);
+    const CellStyle* cell = findStyle(item, index);
     if (cell == nullptr)
         return CELL_TEXT;
     if (cell->format != CELL_TEXT)
@@ -224,7 +240,7 @@ CellFormat CListImpl<T>::getItemFormat(int32_t item, int32_t index) const
 template <class T>
 CellFlags CListImpl<T>::getItemFlags(int32_t item, int32_t index) const
 {
-    const CellData* cell = findCell(item, index);
+    const CellStyle* cell = findStyle(item, index);
     if (cell == nullptr)
         return 0;
     if (cell->flags != 0)
@@ -236,7 +252,7 @@ CellFlags CListImpl<T>::getItemFlags(int32_t item, int32_t index) const
 template <class T>
 int32_t CListImpl<T>::getItemImage(int32_t item, int32_t index) const
 {
-    const CellData* cell = findCell(item, index);
+    const CellStyle* cell = findStyle(item, index);
     return cell ? cell->image : -1;
 }
 
@@ -244,7 +260,7 @@ template <class T>
 bool CListImpl<T>::getItemChoices(int32_t item, int32_t index,
                                   std::vector<std::wstring>& choices) const
 {
-    const CellData* cell = findCell(item, index);
+    const CellStyle* cell = findStyle(item, index);
     if (cell == nullptr)
         return false;
     if (!cell->choices.empty()) {
@@ -260,15 +276,14 @@ template <class T>
 bool CListImpl<T>::getItemDate(int32_t item, int32_t index, ListDateTime& time) const
 {
     time = ListDateTime{};
-    const CellData* cell = findCell(item, index);
-    if (cell == nullptr || cell->text.empty())
+    const std::wstring_view text = itemTextView(item, index);
+    if (text.empty())
         return false;
-    const std::wstring& text = cell->text;
     // Each field is read from its own fixed slice, so digits of the next field never run into it.
     auto field = [&text](size_t start, size_t length) -> uint16_t {
         if (start >= text.size())
             return 0;
-        long value = std::wcstol(text.substr(start, length).c_str(), nullptr, 10);
+        long value = std::wcstol(std::wstring(text.substr(start, length)).c_str(), nullptr, 10);
         return static_cast<uint16_t>(std::clamp<long>(value, 0, 0xFFFF));
     };
     time.wYear = field(0, 4);
@@ -319,8 +334,7 @@ std::wstring CListImpl<T>::formatItemDate(int32_t item, int32_t index) const
 template <class T>
 std::wstring CListImpl<T>::getItemToolTip(int32_t item) const
 {
-    const std::wstring* toolTip = derived().rowToolTip(item);
-    return toolTip ? *toolTip : std::wstring();
+    return std::wstring(derived().rowToolTip(item));
 }
 
 template <class T>

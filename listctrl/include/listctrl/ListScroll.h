@@ -167,9 +167,25 @@ void CListImpl<T>::onVScroll(int32_t request)
     int32_t oldFirst = firstVisibleRow();
     updateScrollBars(LSB_VERT, next, false);
     if (!animated || gestureAnimated)
-        stopSmoothScroll();
+        jumpTo(oldFirst);
     else
         gestureAnimated = startSmoothScroll(oldFirst, firstVisibleRow());
+}
+
+// Stops smooth scrolling. When no animation ran, the rows the window shows are moved instead of
+// repainted, so only the rows that come into view are painted (the picture is the same); a
+// rubber band is drawn over the rows and would move with them, so it repaints everything.
+template <class T>
+void CListImpl<T>::jumpTo(int32_t oldFirst)
+{
+    const bool animating = scrollImage;
+    endSmoothScroll();
+    const ListPoint client = clientSize();
+    const ListRect items{0, headerHeight, client.x, client.y};
+    const int32_t pixels = (firstVisibleRow() - oldFirst) * rowHeight;
+    if (animating || rubberBand || pixels == 0 || std::abs(pixels) >= items.height() ||
+        !host->moveRows(items, pixels))
+        invalidateWindow();
 }
 
 template <class T>
@@ -244,12 +260,27 @@ bool CListImpl<T>::startSmoothScroll(int32_t fromRow, int32_t toRow)
         stopSmoothScroll();
         return false;
     }
+    const bool animating = scrollImage;  // the window shows a frame of that animation, not the rows
     scrollImage = true;
     host->paintScrollImageBackground();
+    const int32_t first = std::min(fromRow, toRow);
+    // The rows fully shown before the scroll are copied from the window; only the rows that come
+    // into view are rendered. A rubber band drawn over the rows would be copied too: no copy then.
+    const int32_t shownRows = (client.y - headerHeight) / rowHeight;
+    int32_t keptFrom = std::max(fromRow, first);
+    int32_t keptTo =
+        std::min({fromRow + shownRows, first + smoothImageHeight / rowHeight, getItemCount()});
+    const ListRect shown{0, headerHeight + (keptFrom - fromRow) * rowHeight, client.x,
+                         headerHeight + (keptTo - fromRow) * rowHeight};
+    if (keptTo <= keptFrom || rubberBand || animating ||
+        !host->copyWindowToScrollImage(shown, (keptFrom - first) * rowHeight))
+        keptFrom = keptTo = first;
+    smoothRowsCopied = keptTo - keptFrom;
     int32_t count = getItemCount();
     int32_t top = 0;
-    for (int32_t item = std::min(fromRow, toRow); item < count && top < smoothImageHeight; ++item) {
-        host->paintScrollImageRow(item, ListRect{-hpos, top, totalWidth - 1, top + rowHeight});
+    for (int32_t item = first; item < count && top < smoothImageHeight; ++item) {
+        if (item < keptFrom || item >= keptTo)
+            host->paintScrollImageRow(item, ListRect{-hpos, top, totalWidth - 1, top + rowHeight});
         top += rowHeight;
     }
     if (!smoothScrollStep()) {
@@ -283,11 +314,17 @@ bool CListImpl<T>::smoothScrollStep()
 template <class T>
 void CListImpl<T>::stopSmoothScroll()
 {
+    endSmoothScroll();
+    invalidateWindow();
+}
+
+template <class T>
+void CListImpl<T>::endSmoothScroll()
+{
     host->killTimer(TIMER_SMOOTH_SCROLL);
     if (scrollImage)
         host->releaseScrollImage();
     scrollImage = false;
-    invalidateWindow();
 }
 
 // The band keeps its anchor and gets the edge just beyond the view on the side that scrolled.

@@ -93,14 +93,8 @@ bool CListImpl<T>::sortColumn(int32_t position)
 template <class T>
 void CListImpl<T>::sortRowsByText(int32_t index)
 {
-    size_t cell = static_cast<size_t>(index);
-    derived().sortRows([cell](const std::vector<CellData>& a, const std::vector<CellData>& b) {
-        std::wstring_view textA =
-            cell < a.size() ? std::wstring_view(a[cell].text) : std::wstring_view();
-        std::wstring_view textB =
-            cell < b.size() ? std::wstring_view(b[cell].text) : std::wstring_view();
-        return compareUtf16(textA, textB) < 0;
-    });
+    derived().sortRows(
+        index, [](std::wstring_view a, std::wstring_view b) { return compareUtf16(a, b) < 0; });
 }
 
 }  // namespace listctrl

@@ -155,8 +155,8 @@ struct CellColumn {
     std::vector<std::wstring> choices;
 };
 
-struct CellData {
-    std::wstring text;
+// Everything of a cell but its text: how it looks and behaves.
+struct CellStyle {
     int32_t image = -1;
     CellFormat format = CELL_TEXT;
     CellFlags flags = 0;
@@ -164,13 +164,11 @@ struct CellData {
     ListFont font = nullptr;
     ListColour background = 0;
     ListColour textColour = 0;
+    friend bool operator==(const CellStyle&, const CellStyle&) = default;
 };
 
-template <class Data>
-struct ListRow {
-    std::vector<CellData> cells;
-    std::wstring toolTip;
-    Data data{};
+struct CellData : CellStyle {
+    std::wstring text;
 };
 
 // The painting colours, and the one place their fixed values are written. The system colours

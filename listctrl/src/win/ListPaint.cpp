@@ -106,7 +106,7 @@ UINT listTextFlags(CellFlags flags)
     return result;
 }
 
-void drawListText(HDC dc, const RECT& box, const std::wstring& text, HFONT font, COLORREF colour,
+void drawListText(HDC dc, const RECT& box, std::wstring_view text, HFONT font, COLORREF colour,
                   CellFlags flags)
 {
     if (font && GetCurrentObject(dc, OBJ_FONT) != font)
@@ -114,7 +114,7 @@ void drawListText(HDC dc, const RECT& box, const std::wstring& text, HFONT font,
     const COLORREF previousColour = SetTextColor(dc, colour);
     const int previousMode = SetBkMode(dc, TRANSPARENT);
     RECT r = box;
-    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &r, listTextFlags(flags));
+    DrawTextW(dc, text.data(), static_cast<int>(text.size()), &r, listTextFlags(flags));
     SetBkMode(dc, previousMode);
     SetTextColor(dc, previousColour);
 }
@@ -174,6 +174,26 @@ void ScrollImage::blit(HWND wnd, const ListRect& destination, int sourceX, int s
         return;
     BitBlt(screen.get(), destination.left, destination.top, destination.width(),
            destination.height(), memory_.get(), sourceX, sourceY, SRCCOPY);
+}
+
+bool ScrollImage::copyFromWindow(HWND wnd, const ListRect& source, int destinationY) const
+{
+    if (!bitmap_ || source.isEmpty() || !IsWindowVisible(wnd) ||
+        IsIconic(GetAncestor(wnd, GA_ROOT)))
+        return false;
+    winlayer::WindowDC screen(wnd);
+    winlayer::Region visible(CreateRectRgn(0, 0, 0, 0));
+    if (!screen.get() || !visible || GetRandomRgn(screen.get(), visible.get(), SYSRGN) != 1)
+        return false;
+    POINT corners[2] = {{source.left, source.top}, {source.right, source.bottom}};
+    MapWindowPoints(wnd, nullptr, corners, 2);  // the system region is in screen coordinates
+    winlayer::Region uncovered(
+        CreateRectRgn(corners[0].x, corners[0].y, corners[1].x, corners[1].y));
+    if (!uncovered ||
+        CombineRgn(uncovered.get(), uncovered.get(), visible.get(), RGN_DIFF) != NULLREGION)
+        return false;
+    return BitBlt(memory_.get(), 0, destinationY, source.width(), source.height(), screen.get(),
+                  source.left, source.top, SRCCOPY) != FALSE;
 }
 
 void ScrollImage::release()

@@ -45,10 +45,18 @@ bool CListWindowBase::setScrollBar(int32_t bar, int32_t max, int32_t page, int32
     info.nMax = max;
     info.nPage = page > 0 ? static_cast<UINT>(page) : 0;
     info.nPos = pos;
-    // Drawing the bar at once costs milliseconds per call (once per added row); the frame's next
-    // paint draws it instead, coalesced with the repaint the core asks for anyway. Setting the
-    // values stays immediate (cheap, and GetScrollInfo and a thumb drag see them at once); only
-    // the frame invalidation, which also covers the client area, is made once per paint.
+    // A new position alone (a scroll) redraws just that bar, at once: far cheaper than the whole
+    // frame, and the client area stays valid, so a smooth scroll can take the rows it shows.
+    if (!frameInvalid && sameRange(bar, info)) {
+        info.fMask = SIF_POS;
+        SetScrollInfo(window, bar, &info, TRUE);
+        return true;
+    }
+    // A new range or page is set once per added row: drawing the bar at once would cost
+    // milliseconds each time, so the frame's next paint draws it, coalesced with the repaint the
+    // core asks for anyway. Setting the values stays immediate (cheap, and GetScrollInfo and a
+    // thumb drag see them at once); only the frame invalidation, which also covers the client
+    // area, is made once per paint.
     SetScrollInfo(window, bar, &info, FALSE);
     if (!frameInvalid &&
         RedrawWindow(window, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_NOCHILDREN)) {
@@ -212,6 +220,15 @@ void CListWindowBase::hideRowToolTip()
 
 // The arrows' tips meet at the boundary point: the window's top-left goes 7 pixels left of it and
 // half the window's height above it.
+bool CListWindowBase::sameRange(int32_t bar, const SCROLLINFO& wanted) const
+{
+    SCROLLINFO now{};
+    now.cbSize = sizeof(now);
+    now.fMask = SIF_RANGE | SIF_PAGE;
+    return GetScrollInfo(listWindow(), bar, &now) && now.nMin == wanted.nMin &&
+           now.nMax == wanted.nMax && now.nPage == wanted.nPage;
+}
+
 void CListWindowBase::showDropArrows(ListPoint boundary)
 {
     POINT point{boundary.x, boundary.y};
@@ -232,6 +249,27 @@ void CListWindowBase::blitScrollImage(const ListRect& destination, int32_t sourc
 }
 
 void CListWindowBase::releaseScrollImage() { scrollImage.release(); }
+
+bool CListWindowBase::showsCurrentState() const
+{
+    return !clientInvalid && !GetUpdateRect(listWindow(), nullptr, FALSE);
+}
+
+// The system moves the pixels and invalidates what comes into view, and also whatever part of the
+// area it cannot move (covered).
+bool CListWindowBase::moveRows(const ListRect& area, int32_t pixels)
+{
+    if (!showsCurrentState())
+        return false;
+    const RECT r = toRect(area);
+    return ScrollWindowEx(listWindow(), 0, -pixels, &r, &r, nullptr, nullptr, SW_INVALIDATE) !=
+           ERROR;
+}
+
+bool CListWindowBase::copyWindowToScrollImage(const ListRect& source, int32_t destinationY)
+{
+    return showsCurrentState() && scrollImage.copyFromWindow(listWindow(), source, destinationY);
+}
 
 void CListWindowBase::postKeyDown(uint32_t virtualKey)
 {

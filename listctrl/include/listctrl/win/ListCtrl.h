@@ -1,7 +1,9 @@
 #pragma once
 // CListCtrl<Data>: the list control that applications use, the model with one Data value per row
-// (CListCtrlData) joined to its Win32 window (CListWindowImpl). Everything of the list control is
-// in namespace listctrl (its window layer in winlayer), so it links beside other window libraries.
+// (CListCtrlData) joined to its Win32 window (CListWindowImpl). CListVirtualCtrl<Source> is the
+// same window over rows that stay with their owner (CListVirtualData). Everything of the list
+// control is in namespace listctrl (its window layer in winlayer), so it links beside other window
+// libraries.
 //
 //     using listctrl::CListCtrl;
 //     CListCtrl<Tag*>::registerClass();                // before a dialog template makes "ListCtrl" windows
@@ -16,15 +18,15 @@
 #include <windows.h>
 
 #include "listctrl/ListCtrlData.h"
+#include "listctrl/ListVirtualData.h"
 #include "listctrl/win/ListWindow.h"
 
 namespace listctrl {
 
-template <class Data>
-class CListCtrl : public CListCtrlData<Data>, public CListWindowImpl<CListCtrl<Data>> {
+template <class Model>
+class CListWindowed : public Model, public CListWindowImpl<CListWindowed<Model>> {
 public:
-    using Model = CListCtrlData<Data>;
-    using Window = CListWindowImpl<CListCtrl<Data>>;
+    using Window = CListWindowImpl<CListWindowed<Model>>;
 
     static winlayer::WindowTraits windowTraits() noexcept
     {
@@ -36,14 +38,20 @@ public:
                 .exStyle = 0};
     }
 
-    CListCtrl() { Model::host = static_cast<ListHost*>(this); }
-    ~CListCtrl() override { Model::host = nullListHost(); }
-    CListCtrl(const CListCtrl&) = delete;
-    CListCtrl& operator=(const CListCtrl&) = delete;
+    CListWindowed() { Model::host = static_cast<ListHost*>(this); }
+    ~CListWindowed() override { Model::host = nullListHost(); }
+    CListWindowed(const CListWindowed&) = delete;
+    CListWindowed& operator=(const CListWindowed&) = delete;
 
     using Model::clientSize;
     using Model::hideTitleTip;
     using Model::notifyParent;
 };
+
+template <class Data>
+using CListCtrl = CListWindowed<CListCtrlData<Data>>;
+
+template <class Source>
+using CListVirtualCtrl = CListWindowed<CListVirtualData<Source>>;
 
 }  // namespace listctrl

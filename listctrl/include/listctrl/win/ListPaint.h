@@ -19,6 +19,7 @@
 #include <commctrl.h>
 
 #include <string>
+#include <string_view>
 
 #include "listctrl/ListTypes.h"
 #include "listctrl/win/ListResources.h"
@@ -87,7 +88,7 @@ UINT listTextFlags(CellFlags flags);
 // Text in the given font and colour, transparent background, with listTextFlags. The font stays
 // selected (selecting a font costs Wine about 8 microseconds, even the same one again); a
 // FontRestorer puts the previous one back.
-void drawListText(HDC dc, const RECT& box, const std::wstring& text, HFONT font, COLORREF colour,
+void drawListText(HDC dc, const RECT& box, std::wstring_view text, HFONT font, COLORREF colour,
                   CellFlags flags);
 // Image of the built-in list, transparent, cut at the right and bottom of area.
 void drawListImage(HDC dc, HIMAGELIST images, int index, int x, int y, int right, int bottom);
@@ -331,7 +332,8 @@ private:
         if (format == CELL_CUSTOM)
             return;
         const RECT cell = toRect(cellRect);
-        const CellData* data = list_.findCell(item, index);
+        const CellStyle* data = list_.findStyle(item, index);
+        const std::wstring_view value = list_.itemTextView(item, index);
         COLORREF text = colour(c_.textColour);
         if (focusCell) {
             paintFocusCell(dc, cell);
@@ -357,7 +359,7 @@ private:
             }
             case CELL_CHECKBOX:
             case CELL_CHECKBOX3: {
-                const int image = checkBoxImage(format, data ? L::checkValue(data->text) : 0);
+                const int image = checkBoxImage(format, data ? L::checkValue(value) : 0);
                 paintGlyph(dc, image, toRect(list_.checkBoxGlyphRect(cellRect, p)), ground);
                 break;
             }
@@ -366,16 +368,15 @@ private:
                     font = res_.linkFont.get();
                     text = colour(c_.linkColour);
                 }
-                if (data && !data->text.empty())
-                    drawListText(dc, box, data->text, font, text, flags);
+                if (!value.empty())
+                    drawListText(dc, box, value, font, text, flags);
                 break;
             case CELL_PROGRESS:
-                paintProgress(dc, cellRect, flags, data ? L::progressPercent(data->text) : 0.0,
-                              ground);
+                paintProgress(dc, cellRect, flags, data ? L::progressPercent(value) : 0.0, ground);
                 break;
             default:
-                if (data && !data->text.empty())
-                    drawListText(dc, box, data->text, font, text, flags);
+                if (!value.empty())
+                    drawListText(dc, box, value, font, text, flags);
                 break;
         }
     }
@@ -385,7 +386,7 @@ private:
         bool solid;
         COLORREF colour;
     };
-    Ground groundOf(const CellData* data, bool selected, bool focusCell) const
+    Ground groundOf(const CellStyle* data, bool selected, bool focusCell) const
     {
         if (focusCell || (data && data->background != c_.windowColour))
             return Ground{false, 0};
@@ -530,6 +531,10 @@ public:
     bool ready() const { return static_cast<bool>(bitmap_); }
     // Copies the destination rectangle's size from the picture at (sourceX, sourceY) to the window.
     void blit(HWND wnd, const ListRect& destination, int sourceX, int sourceY) const;
+    // Copies what the window shows in `source` (client coordinates) into the picture at
+    // (0, destinationY); false, copying nothing, unless every pixel of it is the window's own and
+    // on the screen (nothing covers it).
+    bool copyFromWindow(HWND wnd, const ListRect& source, int destinationY) const;
     void release();
 
 private:

@@ -63,6 +63,9 @@ public:
     void invalidateRect(const ListRect& rect, bool erase) override;
     void updateNow() override;
     bool setScrollBar(int32_t bar, int32_t max, int32_t page, int32_t pos) override;
+    bool sameRange(int32_t bar, const SCROLLINFO& wanted) const;
+    // Nothing invalid waits to be painted: what the window shows is the list as it is.
+    bool showsCurrentState() const;
     int32_t scrollTrackPos(int32_t bar) override;
     void setTimer(uint32_t id, uint32_t milliseconds) override;
     void killTimer(uint32_t id) override;
@@ -93,6 +96,8 @@ public:
     bool prepareScrollImage(int32_t width, int32_t height) override;
     void blitScrollImage(const ListRect& destination, int32_t sourceX, int32_t sourceY) override;
     void releaseScrollImage() override;
+    bool moveRows(const ListRect& area, int32_t pixels) override;
+    bool copyWindowToScrollImage(const ListRect& source, int32_t destinationY) override;
     void postKeyDown(uint32_t virtualKey) override;
     bool openEditor(const ListEditorRequest& request) override;
 

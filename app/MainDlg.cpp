@@ -108,12 +108,18 @@ void CMainDlg::addUsedColumns()
     usedList.addColumn(L"", 0, LISTIMAGE_FRAME_TICK, true, CELL_CHECKBOX3, 0);
     usedList.addColumn(L"Used Tags", 130, -1, false, CELL_TEXT, 0);
     usedList.addColumn(L"Values", 80, -1, false, CELL_TEXT, 0);
+    // A screen reader reads the box's state under the column's name: ticked (on every file),
+    // mixed (on some) or clear.
+    usedList.accessibility.setListName(L"Used Tags");
+    usedList.accessibility.setColumnName(0, L"Tagged");
 }
 
 void CMainDlg::addFreeColumns()
 {
     freeList.addColumn(L"", 0, LISTIMAGE_FRAME_CROSS, true, CELL_CHECKBOX, 0);
     freeList.addColumn(L"Free Tags", 130, -1, false, CELL_TEXT, 0);
+    freeList.accessibility.setListName(L"Free Tags");
+    freeList.accessibility.setColumnName(0, L"Tagged");
 }
 
 int CMainDlg::addTagItem(TagListCtrl& list, Tag& tag)

@@ -219,6 +219,10 @@ void addColumnsTo(List& list)
                            c % 3 == 1 ? CELLF_RIGHT : 0);
         }
     }
+    // The two box columns show pictures instead of titles; screen readers get names.
+    list.accessibility.setListName(L"Showcase");
+    list.accessibility.setColumnName(0, L"Three-state box");
+    list.accessibility.setColumnName(1, L"Two-state box");
 }
 
 }  // namespace

@@ -31,6 +31,9 @@ public:
             duringDrag();
         return true;
     }
+    std::vector<ListChange> changes;
+
+    void listChanged(ListChange change, int32_t, int32_t) override { changes.push_back(change); }
     void showDropArrows(ListPoint boundary) override { arrowsShown.push_back(boundary); }
     void hideDropArrows() override { ++arrowHides; }
 };
@@ -122,9 +125,12 @@ TEST_F(ColumnDrag, DropPositionArrowsAndTheMove)
             EXPECT_EQ(host.arrowHides, 1);
         }
         const int before = host.invalidations;
+        host.changes.clear();
         EXPECT_TRUE(list.dropColumn());
         EXPECT_EQ(order(), c.orderAfterDrop);
         EXPECT_EQ(host.invalidations > before, moves);
+        EXPECT_EQ(host.changes, moves ? std::vector<ListChange>{ListChange::columnOrder}
+                                      : std::vector<ListChange>{});
     }
 }
 

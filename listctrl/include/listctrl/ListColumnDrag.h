@@ -135,7 +135,8 @@ bool CListImpl<T>::dropColumn()
 }
 
 // The one place where a column changes its position: the record moves, keeping its index, so it
-// shows the same cells, and the sort column (held by index) stays the same.
+// shows the same cells, and the sort column (held by index) stays the same. Whoever follows the
+// list from outside hears of the new order.
 template <class T>
 bool CListImpl<T>::moveColumn(int32_t from, int32_t to)
 {
@@ -148,6 +149,7 @@ bool CListImpl<T>::moveColumn(int32_t from, int32_t to)
         columns.push_back(std::move(moved));
     else
         columns.insert(columns.begin() + to, std::move(moved));
+    tellChange(ListChange::columnOrder, -1, -1);
     return true;
 }
 

@@ -17,6 +17,19 @@ enum class ListCursor { arrow, resize, link };
 
 enum class ListEditorKind { edit, combo, date };
 
+// What changed in the list, told to the host after the model changed, for whoever follows the list
+// from outside (screen readers). item is a row, index a column index; -1 where it does not apply.
+enum class ListChange {
+    selection,         // the selection changed in several rows at once (or was cleared)
+    selectionSet,      // item is now the only selected row
+    selectionAdded,    // item joined the selection
+    selectionRemoved,  // item left the selection
+    focus,             // the focus row or cell was set (it may be the same as before)
+    cellText,          // the text of the cell (item, index) changed
+    rows,              // rows moved (a sort), came or went
+    columnOrder,       // columns moved to other positions
+};
+
 // What an in-place editor is opened with.
 struct ListEditorRequest {
     ListEditorKind kind = ListEditorKind::edit;
@@ -114,6 +127,14 @@ public:
 
     // Runs the OLE drag of a header item (returns when the drag ends); false when it cannot start.
     virtual bool startColumnDrag(int32_t position) = 0;
+
+    // A change of the kind above; a host nobody follows ignores it.
+    virtual void listChanged(ListChange change, int32_t item, int32_t index)
+    {
+        (void)change;
+        (void)item;
+        (void)index;
+    }
 };
 
 // The host of a list without a window: nothing happens, a zero client size, false, 0 and -1.

@@ -46,6 +46,8 @@ public:
     std::wstring getItemText(int32_t item, int32_t index) const;
     bool setItemText(int32_t item, int32_t index, const std::wstring& text);
     CellFormat getItemFormat(int32_t item, int32_t index) const;
+    // A cell's format, its column's where the cell has none (for walks that hold the column).
+    static CellFormat formatOf(const CellStyle& cell, const CellColumn* column);
     CellFlags getItemFlags(int32_t item, int32_t index) const;
     int32_t getItemImage(int32_t item, int32_t index) const;
     bool getItemChoices(int32_t item, int32_t index, std::vector<std::wstring>& choices) const;
@@ -58,6 +60,7 @@ public:
     bool getFocusItem(int32_t& item, int32_t& position) const;
     bool setFocusItem(int32_t item, int32_t position);
     void notifyParent(int32_t item, int32_t position, int32_t code);
+    void tellChange(ListChange change, int32_t item, int32_t index);  // ListHost::listChanged
 
     static CellFlags normaliseFlags(CellFlags flags);
     static int32_t checkValue(std::wstring_view text);      // leading-number integer, 0 if none

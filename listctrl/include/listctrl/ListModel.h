@@ -190,7 +190,13 @@ std::wstring CListImpl<T>::getItemText(int32_t item, int32_t index) const
 template <class T>
 bool CListImpl<T>::setItemText(int32_t item, int32_t index, const std::wstring& text)
 {
-    return derived().setCellText(item, index, text);
+    // The same text again is no change to tell of.
+    if (findStyle(item, index) != nullptr && itemTextView(item, index) == text)
+        return true;
+    if (!derived().setCellText(item, index, text))
+        return false;
+    tellChange(ListChange::cellText, item, index);
+    return true;
 }
 
 template <class T>
@@ -229,11 +235,14 @@ template <class T>
 CellFormat CListImpl<T>::getItemFormat(int32_t item, int32_t index) const
 {
     const CellStyle* cell = findStyle(item, index);
-    if (cell == nullptr)
-        return CELL_TEXT;
-    if (cell->format != CELL_TEXT)
-        return cell->format;
-    const CellColumn* column = columnByIndex(index);
+    return cell ? formatOf(*cell, columnByIndex(index)) : CELL_TEXT;
+}
+
+template <class T>
+CellFormat CListImpl<T>::formatOf(const CellStyle& cell, const CellColumn* column)
+{
+    if (cell.format != CELL_TEXT)
+        return cell.format;
     return column ? column->format : CELL_TEXT;
 }
 
@@ -359,6 +368,7 @@ bool CListImpl<T>::setFocusItem(int32_t item, int32_t position)
 {
     focusItem = item;
     focusSubItem = position;
+    tellChange(ListChange::focus, item, position);
     return ensureVisible(item, position);
 }
 
@@ -366,6 +376,12 @@ template <class T>
 void CListImpl<T>::notifyParent(int32_t item, int32_t position, int32_t code)
 {
     host->notifyParent(item, columnIndexAt(position), code);
+}
+
+template <class T>
+void CListImpl<T>::tellChange(ListChange change, int32_t item, int32_t index)
+{
+    host->listChanged(change, item, index);
 }
 
 }  // namespace listctrl

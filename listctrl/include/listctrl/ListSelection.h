@@ -26,6 +26,7 @@ bool CListImpl<T>::selectItem(int32_t item, int32_t position, int32_t keyState)
         anchorItem = item;
         focusItem = item;
         focusSubItem = selection.size() <= 1 ? position : -1;
+        tellChange(ListChange::selectionRemoved, item, -1);
     } else if (!toggle && selection.size() == 1 && *selection.begin() == item) {
         anchorItem = item;
         focusItem = item;
@@ -44,7 +45,12 @@ bool CListImpl<T>::selectItem(int32_t item, int32_t position, int32_t keyState)
         focusItem = item;
         focusSubItem = selection.size() <= 1 ? position : -1;
         notifyParent(item, focusSubItem, LN_SELCHANGED);
+        tellChange(toggle                  ? ListChange::selectionAdded
+                   : selection.size() == 1 ? ListChange::selectionSet
+                                           : ListChange::selection,
+                   item, -1);
     }
+    tellChange(ListChange::focus, focusItem, focusSubItem);
     startEditAfterSelection();
     invalidateWindow();
     return true;
@@ -66,6 +72,7 @@ void CListImpl<T>::selectAll()
 {
     selection.clear();
     selectRange(0, getItemCount() - 1);
+    tellChange(ListChange::selection, -1, -1);
     invalidateWindow();
 }
 
@@ -118,6 +125,8 @@ void CListImpl<T>::updateBandSelection(const ListRect& band)
     }
     if (selection.empty())
         anchorItem = -1;
+    tellChange(ListChange::selection, -1, -1);
+    tellChange(ListChange::focus, focusItem, focusSubItem);
 }
 
 template <class T>
@@ -271,6 +280,8 @@ void CListImpl<T>::onRButtonUp(ListPoint point)
         focusItem = -1;
         focusSubItem = -1;
         anchorItem = -1;
+        tellChange(ListChange::selection, -1, -1);
+        tellChange(ListChange::focus, -1, -1);
         invalidateWindow();
     }
     notifyParent(item, position, LN_RCLICK);

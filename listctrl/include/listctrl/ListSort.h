@@ -84,6 +84,9 @@ bool CListImpl<T>::sortColumn(int32_t position)
     focusItem = -1;
     focusSubItem = -1;
     anchorItem = -1;
+    tellChange(ListChange::rows, -1, -1);
+    tellChange(ListChange::selection, -1, -1);
+    tellChange(ListChange::focus, -1, -1);
     invalidateWindow();
     host->endWaitCursor();
     return true;

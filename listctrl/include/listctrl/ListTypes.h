@@ -23,6 +23,16 @@ inline constexpr CellFormat CELL_LINK = 6;
 inline constexpr CellFormat CELL_PROGRESS = 7;
 inline constexpr CellFormat CELL_CUSTOM = 8;
 
+// What a check-box cell shows for the number its text reads as: a two-state box is ticked from 1
+// up; a three-state box is mixed below 0.
+enum class CheckMark { clear, ticked, mixed };
+constexpr CheckMark checkMarkOf(CellFormat format, int32_t value)
+{
+    if (format == CELL_CHECKBOX3 && value < 0)
+        return CheckMark::mixed;
+    return value > 0 ? CheckMark::ticked : CheckMark::clear;
+}
+
 // Bit set of a cell's or a column's behaviour; 0 in a cell means "use the column's flags".
 using CellFlags = int32_t;
 inline constexpr CellFlags CELLF_LEFT = 0x0001;

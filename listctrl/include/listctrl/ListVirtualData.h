@@ -43,6 +43,7 @@ public:
                 *item = -1;
         cachedItem = -1;
         Base::updateScrollBars(LSB_BOTH, -1, true);
+        Base::tellChange(ListChange::rows, -1, -1);
         Base::invalidateWindow();
     }
 
@@ -50,6 +51,7 @@ public:
     void rowsChanged()
     {
         cachedItem = -1;
+        Base::tellChange(ListChange::rows, -1, -1);
         Base::invalidateWindow();
     }
 

@@ -129,11 +129,15 @@ void drawListImage(HDC dc, HIMAGELIST images, int index, int x, int y, int right
 
 int checkBoxImage(CellFormat format, int32_t value)
 {
-    if (format == CELL_CHECKBOX3)
-        return value < 0   ? LISTIMAGE_CHECK3_MIXED
-               : value > 0 ? LISTIMAGE_CHECK3_TICKED
-                           : LISTIMAGE_CHECK_CLEAR;
-    return value > 0 ? LISTIMAGE_CHECK_TICKED : LISTIMAGE_CHECK_CLEAR;
+    switch (checkMarkOf(format, value)) {
+        case CheckMark::mixed:
+            return LISTIMAGE_CHECK3_MIXED;
+        case CheckMark::ticked:
+            return format == CELL_CHECKBOX3 ? LISTIMAGE_CHECK3_TICKED : LISTIMAGE_CHECK_TICKED;
+        case CheckMark::clear:
+            break;
+    }
+    return LISTIMAGE_CHECK_CLEAR;
 }
 
 int progressFillWidth(int width, double percent)

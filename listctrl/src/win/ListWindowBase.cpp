@@ -358,4 +358,9 @@ void CListWindowBase::forgetInvalidation() noexcept
     frameInvalid = false;
 }
 
+void CListWindowBase::listChanged(ListChange change, int32_t item, int32_t index)
+{
+    accessible.announce(change, item, index);
+}
+
 }  // namespace listctrl

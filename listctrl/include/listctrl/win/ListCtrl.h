@@ -17,6 +17,7 @@
 // to it). Where the model and the host share a name, the model's is the one callers get.
 #include <windows.h>
 
+#include "listctrl/ListAccessibility.h"
 #include "listctrl/ListCtrlData.h"
 #include "listctrl/ListVirtualData.h"
 #include "listctrl/win/ListWindow.h"
@@ -38,14 +39,26 @@ public:
                 .exStyle = 0};
     }
 
-    CListWindowed() { Model::host = static_cast<ListHost*>(this); }
-    ~CListWindowed() override { Model::host = nullListHost(); }
+    CListWindowed()
+    {
+        Model::host = static_cast<ListHost*>(this);
+        Window::accessModel = &accessibility;
+    }
+    ~CListWindowed() override
+    {
+        Window::accessible.detach();
+        Window::accessModel = nullptr;
+        Model::host = nullListHost();
+    }
     CListWindowed(const CListWindowed&) = delete;
     CListWindowed& operator=(const CListWindowed&) = delete;
 
     using Model::clientSize;
     using Model::hideTitleTip;
     using Model::notifyParent;
+
+    // What screen readers read of the list; the application names the list and untitled columns.
+    CListAccessibility<Model> accessibility{*this};
 };
 
 template <class Data>

@@ -22,6 +22,7 @@
 #include "listctrl/ListHost.h"
 #include "listctrl/ListTypes.h"
 #include "listctrl/win/ListPaint.h"
+#include "listctrl/win/ListUiaProvider.h"
 #include "listctrl/win/ListWindowBase.h"
 #include "winlayer/DoubleBuffer.h"
 #include "winlayer/Handles.h"
@@ -79,6 +80,8 @@ public:
         initialised = true;
         T& l = list();
         HWND window = this->hwnd();
+        if (accessModel != nullptr)
+            accessible.attach(*accessModel, window);
         if (!resources.loadImages(winlayer::moduleInstance()))
             return false;
         int width = 0;
@@ -153,6 +156,8 @@ public:
             Row::message(WM_SETFOCUS, &Self::wmFocusChange),
             Row::message(WM_KILLFOCUS, &Self::wmFocusChange),
             Row::message(WM_GETDLGCODE, &Self::wmGetDlgCode),
+            Row::message(WM_GETOBJECT, &Self::wmGetObject),
+            Row::message(kAccessCallMessage, &Self::wmAccessCall),
             Row::message(WM_HSCROLL, &Self::wmScroll),
             Row::message(WM_VSCROLL, &Self::wmScroll),
             Row::message(WM_CANCELMODE, &Self::wmCancelMode),
@@ -226,6 +231,7 @@ private:
 
     LRESULT wmDestroy(UINT, WPARAM, LPARAM, bool&)
     {
+        accessible.detach();
         destroyAuxiliaryWindows();
         forgetInvalidation();
         initialised = false;
@@ -238,14 +244,26 @@ private:
         return 0;
     }
 
-    // Selection colours depend on the focus.
+    // Selection colours depend on the focus; a screen reader follows it to the focused row.
     LRESULT wmFocusChange(UINT, WPARAM, LPARAM, bool&)
     {
         list().invalidateWindow();
+        accessible.focusChanged();
         return 0;
     }
 
     LRESULT wmGetDlgCode(UINT, WPARAM, LPARAM, bool&) { return kListDialogCode; }
+
+    // The list object for MSAA clients; the system answers for everything else.
+    LRESULT wmGetObject(UINT, WPARAM wParam, LPARAM lParam, bool& handled)
+    {
+        const LRESULT object = accessible.getObject(wParam, lParam);
+        handled = object != 0;
+        return object;
+    }
+
+    // A UI Automation provider's call, run here on the list's thread.
+    LRESULT wmAccessCall(UINT, WPARAM, LPARAM lParam, bool&) { return runAccessCall(lParam); }
 
     LRESULT wmScroll(UINT message, WPARAM wParam, LPARAM, bool&)
     {

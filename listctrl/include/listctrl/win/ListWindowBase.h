@@ -22,6 +22,7 @@
 #include "listctrl/ListTypes.h"
 #include "listctrl/win/DragDrop.h"
 #include "listctrl/win/DropArrows.h"
+#include "listctrl/win/ListAccessible.h"
 #include "listctrl/win/ListEditors.h"
 #include "listctrl/win/ListPaint.h"
 #include "listctrl/win/ListResources.h"
@@ -100,6 +101,7 @@ public:
     bool copyWindowToScrollImage(const ListRect& source, int32_t destinationY) override;
     void postKeyDown(uint32_t virtualKey) override;
     bool openEditor(const ListEditorRequest& request) override;
+    void listChanged(ListChange change, int32_t item, int32_t index) override;
 
     // ---- Window-side state --------------------------------------------------------------------------
     ListResources resources;
@@ -111,6 +113,9 @@ public:
     ScrollImage scrollImage;
     CListEditors editors;
     CDragDrop dragDrop;
+    // Screen readers: the list's accessibility model (set by the final class) and its MSAA side.
+    ListAccessModel* accessModel = nullptr;
+    CListAccessibleWindow accessible;
     bool initialised = false;
 
 protected:

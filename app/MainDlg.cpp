@@ -1,6 +1,6 @@
 #include "MainDlg.h"
 
-#include "TextConverter.h"
+#include "tagstore/TextConverter.h"
 #include "winlayer/MessageTable.h"
 
 #include <string>

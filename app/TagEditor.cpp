@@ -1,5 +1,6 @@
 #include "TagEditor.h"
 
+#include "CommitReport.h"
 #include "MainDlg.h"
 #include "winlayer/AppModule.h"
 
@@ -19,6 +20,16 @@ INT_PTR runMainDialog(TagStore& store)
     return dialog.doModal(GetActiveWindow());
 }
 
+// After OK, every file the commit left as it was is named, once the file manager has been asked
+// to refresh; nothing is shown when all went well.
+void reportUnwrittenFiles(const TagStore& store)
+{
+    const std::wstring message = pelloran::unwrittenFilesMessage(store.unwritten);
+    if (!message.empty())
+        MessageBoxW(nullptr, message.c_str(), L"Pelloran",
+                    MB_OK | MB_ICONWARNING | MB_SETFOREGROUND);
+}
+
 }  // namespace
 
 TagStore& processTagStore() { return processStore; }
@@ -34,6 +45,8 @@ int runTagEditor(HINSTANCE instance, TagStore& store)
     CAppModule module;
     module.init(instance);
     const INT_PTR result = runMainDialog(store);
+    if (result == IDOK)
+        reportUnwrittenFiles(store);
     module.term();
 
     OleUninitialize();

@@ -6,8 +6,9 @@ set -euo pipefail
 packages=(
   cmake g++ make
   g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64
+  g++-mingw-w64-i686 binutils-mingw-w64-i686
   wine64 fonts-wine xvfb x11-utils imagemagick
-  googletest python3 clang
+  googletest python3 clang libclang-rt-14-dev
 )
 
 missing=()

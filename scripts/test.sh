@@ -14,6 +14,8 @@ jobs=$(nproc)
 cmake --preset native >/dev/null
 cmake --build --preset native -j "$jobs"
 ctest --preset native -j "$jobs"
+# A few seconds of fuzzing per target on top of the corpus the native tests replayed.
+"$root/scripts/fuzz.sh" 3
 
 cmake --preset windows >/dev/null
 cmake --build --preset windows -j "$jobs"

@@ -1,9 +1,17 @@
-// Prints the time per file of loading and committing a file set of N files with a few tags each
-// and 5,000 known tags, beside a bare loop doing the same system calls without the tag store.
+// The tag editor's file work against its floor, the same system calls made directly by a program
+// of its own (tagstore_floor), for 0, 1,000, 5,000 and 10,000 files with a few tags each and 5,000
+// known tags. Printed side by side, best of three rounds:
+// - in process: the tag store's load and commit against the floor's own load and commit;
+// - end to end: pelloran.exe started on a list file until its dialog is visible, and from OK until
+//   the process has ended, against the floor program from its start until it has loaded and from
+//   its go until it has ended.
+// Every run is checked: every stream must hold its old text and " fresh", every time be exact.
+// Files lie in folders of a hundred: Wine looks for every new name through the whole directory,
+// which would make building the fixture quadratic (opening existing files is not affected).
+#include <windows.h>
+
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -11,29 +19,66 @@
 
 namespace {
 
-#ifdef _WIN32
-using SystemPlatform = Win32TagPlatform;
-std::wstring widePath(const std::filesystem::path& path) { return path.wstring(); }
-#else
-class SystemPlatform : public PosixTagPlatform {
-public:
-    SystemPlatform() : PosixTagPlatform(std::vector<std::wstring>{}) {}
-};
-std::wstring widePath(const std::filesystem::path& path) { return posixWidePath(path.string()); }
-#endif
-
-class BenchPlatform : public SystemPlatform {
-public:
-    std::vector<std::wstring> commandLineArguments() override { return arguments; }
-    std::wstring executablePath() override { return exe; }
-
-    std::vector<std::wstring> arguments;
-    std::wstring exe;
-};
-
 constexpr int knownTags = 5000;
+constexpr int rounds = 3;
+constexpr DWORD shareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 
-// prefix followed by the number; appended piecewise, which keeps GCC 12's -Wrestrict quiet.
+std::wstring windowsPath(const char* built)
+{
+    std::string path = built;
+    std::wstring wide(path.begin(), path.end());
+    if (!wide.empty() && wide[0] == L'/')
+        wide = L"Z:" + wide;
+    std::replace(wide.begin(), wide.end(), L'/', L'\\');
+    return wide;
+}
+
+bool writeBytes(const std::wstring& path, const std::string& bytes)
+{
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, shareAll, nullptr, CREATE_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    DWORD written = 0;
+    WriteFile(file, bytes.data(), DWORD(bytes.size()), &written, nullptr);
+    CloseHandle(file);
+    return written == bytes.size();
+}
+
+std::string readBytes(const std::wstring& path)
+{
+    std::string bytes;
+    HANDLE file =
+        CreateFileW(path.c_str(), GENERIC_READ, shareAll, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return "<none>";
+    char buffer[4096];
+    DWORD got = 0;
+    while (ReadFile(file, buffer, sizeof buffer, &got, nullptr) && got > 0)
+        bytes.append(buffer, got);
+    CloseHandle(file);
+    return bytes;
+}
+
+FILETIME ticks(ULONGLONG value) { return {DWORD(value), DWORD(value >> 32)}; }
+
+ULONGLONG lastWriteTicks(const std::wstring& path)
+{
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data);
+    return (ULONGLONG(data.ftLastWriteTime.dwHighDateTime) << 32) |
+           data.ftLastWriteTime.dwLowDateTime;
+}
+
+void setLastWriteTicks(const std::wstring& path, ULONGLONG value)
+{
+    HANDLE file = CreateFileW(path.c_str(), FILE_WRITE_ATTRIBUTES, shareAll, nullptr, OPEN_EXISTING,
+                              FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    FILETIME time = ticks(value);
+    SetFileTime(file, nullptr, nullptr, &time);
+    CloseHandle(file);
+}
+
 std::string numbered(const char* prefix, int i)
 {
     std::string text = prefix;
@@ -41,109 +86,265 @@ std::string numbered(const char* prefix, int i)
     return text;
 }
 
+// Every tag is on some files only, so an unchanged commit keeps each file's text and a typed tag
+// follows it.
 std::string fileText(int i)
 {
-    std::string text = numbered("all g", i % 10);
-    text += numbered(" due:d", i % 5);
+    std::string text = numbered("g", i % 10);
     text += numbered(" f", i);
+    text += numbered(" d", i % 5);
+    text += numbered(":v", i % 7);
     return text;
 }
 
-std::string knownTagsText()
+double seconds()
 {
-    std::string text;
-    for (int i = 0; i < knownTags; ++i)
-        text += numbered("r", i) + "\r\n";
-    return text;
+    static const LONGLONG frequency = [] {
+        LARGE_INTEGER f;
+        QueryPerformanceFrequency(&f);
+        return f.QuadPart;
+    }();
+    LARGE_INTEGER counter;
+    QueryPerformanceCounter(&counter);
+    return double(counter.QuadPart) / double(frequency);
 }
 
-double seconds(std::chrono::steady_clock::duration d)
-{
-    return std::chrono::duration<double>(d).count();
-}
+struct Fixture {
+    std::wstring dir;
+    std::vector<std::wstring> files;
+    std::wstring list;
+    std::wstring known;
+    std::string knownBytes;
+    static constexpr ULONGLONG firstTime = 133000000001234567ULL;
+
+    explicit Fixture(int n)
+    {
+        wchar_t base[MAX_PATH + 1] = {};
+        GetTempPathW(MAX_PATH, base);
+        dir = std::wstring(base) + L"pelloran-bench-" + std::to_wstring(GetCurrentProcessId()) +
+              L"-" + std::to_wstring(n);
+        CreateDirectoryW(dir.c_str(), nullptr);
+        std::string listBytes = "\xEF\xBB\xBF";
+        for (int i = 0; i < n; ++i) {
+            const std::wstring folder = dir + L"\\folder" + std::to_wstring(i / 100);
+            if (i % 100 == 0)
+                CreateDirectoryW(folder.c_str(), nullptr);
+            files.push_back(folder + L"\\file" + std::to_wstring(i) + L".txt");
+            writeBytes(files.back(), "content");
+            listBytes += std::string(files.back().begin(), files.back().end()) + "\r\n";
+        }
+        list = dir + L"\\selection.lst";
+        writeBytes(list, listBytes);
+        known = dir + L"\\recent_tags.ini";
+        for (int i = 0; i < knownTags; ++i)
+            knownBytes += numbered("r", i) + "\r\n";
+        reset();
+    }
+    ~Fixture()
+    {
+        for (const std::wstring& file : files) {
+            DeleteFileW((file + L":Tags").c_str());
+            DeleteFileW(file.c_str());
+        }
+        for (std::size_t i = 0; i < files.size(); i += 100)
+            RemoveDirectoryW((dir + L"\\folder" + std::to_wstring(i / 100)).c_str());
+        for (const wchar_t* name :
+             {L"\\selection.lst", L"\\recent_tags.ini", L"\\pelloran.exe", L"\\floor-times.txt"})
+            DeleteFileW((dir + name).c_str());
+        RemoveDirectoryW(dir.c_str());
+    }
+
+    void reset()
+    {
+        for (std::size_t i = 0; i < files.size(); ++i) {
+            writeBytes(files[i] + L":Tags", fileText(int(i)));
+            setLastWriteTicks(files[i], firstTime + i);
+        }
+        writeBytes(known, knownBytes);
+    }
+
+    // The files whose stream or time is not what the commit should have left.
+    int wrongFiles() const
+    {
+        int wrong = 0;
+        for (std::size_t i = 0; i < files.size(); ++i)
+            if (readBytes(files[i] + L":Tags") != fileText(int(i)) + " fresh" ||
+                lastWriteTicks(files[i]) != firstTime + i)
+                ++wrong;
+        return wrong;
+    }
+};
 
 struct Figures {
     double load = 1e30;
     double commit = 1e30;
-    double floor = 1e30;
+    double visible = 1e30;
+    double okToExit = 1e30;
+    int wrong = 0;
 };
 
-void storeRun(BenchPlatform& platform, Figures& figures)
+void keepBest(Figures& best, const Figures& run)
 {
-    auto start = std::chrono::steady_clock::now();
+    best.load = std::min(best.load, run.load);
+    best.commit = std::min(best.commit, run.commit);
+    best.visible = std::min(best.visible, run.visible);
+    best.okToExit = std::min(best.okToExit, run.okToExit);
+    best.wrong += run.wrong;
+}
+
+bool start(std::wstring commandLine, PROCESS_INFORMATION& process)
+{
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    return CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                          &startup, &process) != FALSE;
+}
+
+void finish(PROCESS_INFORMATION& process)
+{
+    WaitForSingleObject(process.hProcess, INFINITE);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+}
+
+Figures runFloor(const Fixture& fixture, const std::wstring& floorProgram)
+{
+    Figures figures;
+    const std::wstring loadedName =
+        L"pelloran-bench-loaded-" + std::to_wstring(GetCurrentProcessId());
+    const std::wstring goName = L"pelloran-bench-go-" + std::to_wstring(GetCurrentProcessId());
+    HANDLE loaded = CreateEventW(nullptr, TRUE, FALSE, loadedName.c_str());
+    HANDLE go = CreateEventW(nullptr, TRUE, FALSE, goName.c_str());
+    const std::wstring times = fixture.dir + L"\\floor-times.txt";
+    PROCESS_INFORMATION process{};
+    const double started = seconds();
+    if (start(L"\"" + floorProgram + L"\" \"" + fixture.list + L"\" \"" + fixture.known + L"\" " +
+                  loadedName + L" " + goName + L" \"" + times + L"\"",
+              process)) {
+        WaitForSingleObject(loaded, INFINITE);
+        figures.visible = seconds() - started;
+        const double ok = seconds();
+        SetEvent(go);
+        finish(process);
+        figures.okToExit = seconds() - ok;
+    }
+    CloseHandle(loaded);
+    CloseHandle(go);
+    std::sscanf(readBytes(times).c_str(), "%lf %lf", &figures.load, &figures.commit);
+    figures.wrong = fixture.wrongFiles();
+    return figures;
+}
+
+HWND visibleDialogOf(DWORD processId)
+{
+    HWND found = nullptr;
+    while ((found = FindWindowExW(nullptr, found, L"#32770", L"Pelloran")) != nullptr) {
+        DWORD owner = 0;
+        GetWindowThreadProcessId(found, &owner);
+        if (owner == processId && IsWindowVisible(found))
+            return found;
+    }
+    return nullptr;
+}
+
+Figures runEditor(const Fixture& fixture, const std::wstring& program)
+{
+    Figures figures;
+    PROCESS_INFORMATION process{};
+    const double started = seconds();
+    if (!start(L"\"" + program + L"\" \"@" + fixture.list + L"\"", process))
+        return figures;
+    HWND dialog = nullptr;
+    while (!(dialog = visibleDialogOf(process.dwProcessId)))
+        Sleep(1);
+    figures.visible = seconds() - started;
+    SendMessageW(GetDlgItem(dialog, 1004), WM_SETTEXT, 0, LPARAM(L"fresh"));
+    const double ok = seconds();
+    PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+    finish(process);
+    figures.okToExit = seconds() - ok;
+    figures.wrong = fixture.wrongFiles();
+    return figures;
+}
+
+class BenchPlatform : public Win32TagPlatform {
+public:
+    std::vector<std::wstring> commandLineArguments() override { return arguments; }
+    std::wstring executablePath() override { return exe; }
+    std::vector<std::wstring> arguments;
+    std::wstring exe;
+};
+
+Figures runStore(const Fixture& fixture)
+{
+    Figures figures;
+    BenchPlatform platform;
+    platform.exe = fixture.dir + L"\\pelloran.exe";
+    platform.arguments = {platform.exe, L"@" + fixture.list};
+    const double started = seconds();
     TagStore store(platform);
     store.load();
-    auto loaded = std::chrono::steady_clock::now();
-    store.commit();
-    auto committed = std::chrono::steady_clock::now();
-    figures.load = std::min(figures.load, seconds(loaded - start));
-    figures.commit = std::min(figures.commit, seconds(committed - loaded));
+    const double loaded = seconds();
+    Catalogue::iterator firstNew;
+    store.catalogue.parseTagText("fresh", firstNew, nullptr);
+    const double committing = seconds();
+    const bool clean = store.commit().empty();
+    figures.commit = seconds() - committing;
+    figures.load = loaded - started;
+    figures.wrong = fixture.wrongFiles() + (clean ? 0 : 1);
+    return figures;
 }
 
-// The same system calls as a load and commit: existence, time, stream read; then time, stream
-// write, time set; the known-tags file read and written once.
-void floorRun(BenchPlatform& platform, const std::wstring& recent, Figures& figures)
+void measure(int n, const std::wstring& program, const std::wstring& floorProgram)
 {
-    auto start = std::chrono::steady_clock::now();
-    std::vector<std::wstring> arguments = platform.commandLineArguments();
-    std::vector<std::string> texts(arguments.size());
-    std::vector<FileTime> times(arguments.size());
-    std::string known;
-    platform.readFile(recent, known);
-    for (std::size_t i = 1; i < arguments.size(); ++i) {
-        platform.exists(arguments[i]);
-        platform.getLastWriteTime(arguments[i], times[i]);
-        platform.readTagStream(arguments[i], texts[i]);
+    Fixture fixture(n);
+    const std::wstring copy = fixture.dir + L"\\pelloran.exe";
+    CopyFileW(program.c_str(), copy.c_str(), FALSE);
+    Figures floor, editor, store;
+    for (int round = 0; round < rounds; ++round) {
+        keepBest(floor, runFloor(fixture, floorProgram));
+        fixture.reset();
+        keepBest(editor, runEditor(fixture, copy));
+        fixture.reset();
+        keepBest(store, runStore(fixture));
+        fixture.reset();
     }
-    for (std::size_t i = 1; i < arguments.size(); ++i) {
-        platform.getLastWriteTime(arguments[i], times[i]);
-        platform.writeTagStream(arguments[i], texts[i]);
-        platform.setLastWriteTime(arguments[i], times[i]);
-    }
-    platform.writeFile(recent, known);
-    figures.floor = std::min(figures.floor, seconds(std::chrono::steady_clock::now() - start));
-}
-
-void measure(int n)
-{
-    std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / numbered("tagstore-bench-", n);
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    BenchPlatform platform;
-    platform.exe = widePath(dir / "pelloran.exe");
-    std::wstring recent = widePath(dir / "recent_tags.ini");
-    platform.writeFile(recent, knownTagsText());
-    platform.arguments.push_back(platform.exe);
-    for (int i = 0; i < n; ++i) {
-        std::wstring path = widePath(dir / (numbered("file", i) + ".txt"));
-        platform.writeFile(path, "content");
-        platform.writeTagStream(path, fileText(i));
-        platform.arguments.push_back(path);
-    }
-
-    Figures figures;
-    for (int round = 0; round < 4; ++round) {
-        storeRun(platform, figures);
-        floorRun(platform, recent, figures);
-    }
-    double perFile = 1e6 / n;
-    double total = figures.load + figures.commit;
-    std::printf(
-        "N = %6d   load %8.2f us/file   commit %8.2f us/file   total %8.2f us/file   "
-        "floor %8.2f us/file   total/floor %.2f\n",
-        n, figures.load * perFile, figures.commit * perFile, total * perFile,
-        figures.floor * perFile, total / figures.floor);
-    std::filesystem::remove_all(dir);
+    auto pair = [](double floorTime, double ours) {
+        char text[40];
+        if (floorTime < 1e-4)  // no files: nothing to compare in process
+            std::snprintf(text, sizeof text, "%8.1f %8.1f     -", floorTime * 1e3, ours * 1e3);
+        else
+            std::snprintf(text, sizeof text, "%8.1f %8.1f %5.2f", floorTime * 1e3, ours * 1e3,
+                          ours / floorTime);
+        return std::string(text);
+    };
+    std::printf("%6d | %s | %s || %s | %s | %s\n", n, pair(floor.load, store.load).c_str(),
+                pair(floor.commit, store.commit).c_str(),
+                pair(floor.visible, editor.visible).c_str(),
+                pair(floor.okToExit, editor.okToExit).c_str(),
+                floor.wrong + editor.wrong + store.wrong == 0 ? "every stream and time checked"
+                                                              : "WRONG FILES");
+    std::fflush(stdout);
 }
 
 }  // namespace
 
 int main()
 {
-    std::printf("Tag store load + commit, %d known tags, 4 tags per file, best of 4 rounds\n",
-                knownTags);
-    for (int n : {1000, 10000})
-        measure(n);
+    const std::wstring program = windowsPath(PELLORAN_EXE);
+    const std::wstring floorProgram = windowsPath(FLOOR_EXE);
+    std::printf(
+        "Tag editor against the floor of the same system calls made directly (best of %d, "
+        "ms; %d known tags, 4 tags a file, \"fresh\" added)\n",
+        rounds, knownTags);
+    std::printf(
+        "            in process: load          commit      ||   end to end: "
+        "visible               OK to exit\n");
+    std::printf(
+        "     N |    floor    store ratio |    floor    store ratio ||    floor   editor "
+        "ratio |    floor   editor ratio\n");
+    // No files at all first: what starting, showing and ending the program costs by itself.
+    for (int n : {0, 1000, 5000, 10000})
+        measure(n, program, floorProgram);
     return 0;
 }

@@ -30,7 +30,9 @@ bool isNameChar(unsigned char c)
     return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }
 
-bool isBlank(unsigned char c) { return c == ' ' || c == '\t'; }
+// Line ends separate like blanks: a value never carries one into a stream, where the next read
+// would stop at it.
+bool isBlank(unsigned char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 bool isAssign(unsigned char c) { return c == ':' || c == '='; }
 
 enum class ParseState { BETWEEN, IN_NAME, AFTER_NAME, BEFORE_VALUE, IN_VALUE };

@@ -1,6 +1,8 @@
 #include "tagstore/TagPlatform.h"
 
 #include <cerrno>
+#include <memory>
+#include <string>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
@@ -85,6 +87,75 @@ bool writeWhole(int fd, std::string_view bytes)
     return true;
 }
 
+// missing when the last call failed because the path or attribute does not exist.
+FileStatus absentOr(FileStatus otherwise)
+{
+    return errno == ENOENT || errno == ENOTDIR || errno == ENODATA ? FileStatus::missing
+                                                                   : otherwise;
+}
+
+FileStatus readAttribute(const std::string& name, std::string& bytes)
+{
+    for (;;) {
+        ssize_t size = ::getxattr(name.c_str(), streamAttribute, nullptr, 0);
+        if (size < 0)
+            return absentOr(FileStatus::failed);
+        std::string content(static_cast<std::size_t>(size), '\0');
+        ssize_t n = ::getxattr(name.c_str(), streamAttribute, content.data(), content.size());
+        if (n < 0 && errno == ERANGE)
+            continue;  // grew between the two calls
+        if (n < 0)
+            return absentOr(FileStatus::failed);
+        content.resize(static_cast<std::size_t>(n));
+        bytes = std::move(content);
+        return FileStatus::ok;
+    }
+}
+
+// The attribute as a stream: each change is made to a copy and stored whole, so the attribute
+// holds either the bytes before a change or after it.
+class AttributeStream : public TagStreamAccess {
+public:
+    AttributeStream(std::string path, std::string bytes)
+        : name(std::move(path)), content(std::move(bytes))
+    {
+    }
+    bool read(std::string& bytes) override
+    {
+        if (readAttribute(name, content) != FileStatus::ok)
+            return false;
+        bytes = content;
+        return true;
+    }
+    bool writeAt(std::uint64_t offset, std::string_view bytes) override
+    {
+        std::string changed = content;
+        if (changed.size() < offset + bytes.size())
+            changed.resize(offset + bytes.size());
+        changed.replace(offset, bytes.size(), bytes);
+        return store(std::move(changed));
+    }
+    bool setLength(std::uint64_t length) override
+    {
+        std::string changed = content;
+        changed.resize(length);
+        return store(std::move(changed));
+    }
+
+private:
+    bool store(std::string changed)
+    {
+        if (::setxattr(name.c_str(), streamAttribute, changed.data(), changed.size(),
+                       XATTR_REPLACE) != 0)
+            return false;
+        content = std::move(changed);
+        return true;
+    }
+
+    std::string name;
+    std::string content;
+};
+
 }  // namespace
 
 std::string posixPathBytes(const std::wstring& path)
@@ -153,13 +224,13 @@ bool PosixTagPlatform::exists(const std::wstring& path)
     return ::stat(posixPathBytes(path).c_str(), &info) == 0;
 }
 
-bool PosixTagPlatform::getLastWriteTime(const std::wstring& path, FileTime& time)
+FileStatus PosixTagPlatform::getLastWriteTime(const std::wstring& path, FileTime& time)
 {
     struct stat info {};
     if (::stat(posixPathBytes(path).c_str(), &info) != 0)
-        return false;
+        return absentOr(FileStatus::failed);
     time = static_cast<FileTime>(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec;
-    return true;
+    return FileStatus::ok;
 }
 
 bool PosixTagPlatform::setLastWriteTime(const std::wstring& path, FileTime time)
@@ -177,46 +248,73 @@ bool PosixTagPlatform::setLastWriteTime(const std::wstring& path, FileTime time)
     return ::utimensat(AT_FDCWD, posixPathBytes(path).c_str(), times, 0) == 0;
 }
 
-bool PosixTagPlatform::readTagStream(const std::wstring& path, std::string& bytes)
+FileStatus PosixTagPlatform::readTagStream(const std::wstring& path, std::string& bytes)
+{
+    return readAttribute(posixPathBytes(path), bytes);
+}
+
+FileStatus PosixTagPlatform::openTagStream(const std::wstring& path, StreamOpening how,
+                                           std::unique_ptr<TagStreamAccess>& stream)
 {
     std::string name = posixPathBytes(path);
-    for (;;) {
-        ssize_t size = ::getxattr(name.c_str(), streamAttribute, nullptr, 0);
-        if (size < 0)
-            return false;
-        std::string content(static_cast<std::size_t>(size), '\0');
-        ssize_t n = ::getxattr(name.c_str(), streamAttribute, content.data(), content.size());
-        if (n < 0 && errno == ERANGE)
-            continue;  // grew between the two calls
-        if (n < 0)
-            return false;
-        content.resize(static_cast<std::size_t>(n));
-        bytes = std::move(content);
-        return true;
+    std::string content;
+    FileStatus found = readAttribute(name, content);
+    if (found == FileStatus::failed)
+        return found;
+    if (how == StreamOpening::existing && found == FileStatus::missing)
+        return FileStatus::missing;
+    if (how == StreamOpening::createNew) {
+        if (found == FileStatus::ok)
+            return FileStatus::present;
+        // Never creates the file: setting an attribute of a missing path fails.
+        if (::setxattr(name.c_str(), streamAttribute, "", 0, XATTR_CREATE) != 0)
+            return errno == EEXIST ? FileStatus::present : absentOr(FileStatus::failed);
     }
+    stream = std::make_unique<AttributeStream>(std::move(name), std::move(content));
+    return FileStatus::ok;
 }
 
-bool PosixTagPlatform::writeTagStream(const std::wstring& path, std::string_view bytes)
-{
-    return ::setxattr(posixPathBytes(path).c_str(), streamAttribute, bytes.data(), bytes.size(),
-                      0) == 0;
-}
-
-bool PosixTagPlatform::readFile(const std::wstring& path, std::string& bytes)
+FileStatus PosixTagPlatform::readFile(const std::wstring& path, std::string& bytes)
 {
     int fd = ::open(posixPathBytes(path).c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
-        return false;
+        return absentOr(FileStatus::failed);
     bool ok = readWhole(fd, bytes);
     ::close(fd);
+    return ok ? FileStatus::ok : FileStatus::failed;
+}
+
+bool PosixTagPlatform::replaceFile(const std::wstring& path, std::string_view bytes)
+{
+    std::string target = posixPathBytes(path);
+    std::string temporary = target + "." + std::to_string(::getpid()) + ".new";
+    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return false;
+    bool ok = writeWhole(fd, bytes) && ::fsync(fd) == 0;
+    ok = ::close(fd) == 0 && ok;
+    ok = ok && ::rename(temporary.c_str(), target.c_str()) == 0;
+    if (!ok)
+        ::unlink(temporary.c_str());
     return ok;
 }
 
-bool PosixTagPlatform::writeFile(const std::wstring& path, std::string_view bytes)
+std::wstring PosixTagPlatform::pathFromLineBytes(std::string_view bytes)
 {
-    int fd = ::open(posixPathBytes(path).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0)
-        return false;
-    bool ok = writeWhole(fd, bytes);
-    return ::close(fd) == 0 && ok;
+    return posixWidePath(bytes);
+}
+
+std::wstring PosixTagPlatform::pathFromUtf16(std::u16string_view units)
+{
+    std::wstring path;
+    for (std::size_t i = 0; i < units.size(); ++i) {
+        char32_t c = units[i];
+        bool high = c >= 0xD800 && c <= 0xDBFF;
+        if (high && i + 1 < units.size() && units[i + 1] >= 0xDC00 && units[i + 1] <= 0xDFFF)
+            c = 0x10000 + ((c - 0xD800) << 10) + (units[++i] - 0xDC00);
+        else if (c >= 0xD800 && c <= 0xDFFF)
+            c = 0xFFFD;
+        path += static_cast<wchar_t>(c);
+    }
+    return path;
 }

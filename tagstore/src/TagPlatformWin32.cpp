@@ -4,6 +4,9 @@
 #include <windows.h>
 #include <shellapi.h>
 
+#include <cstdint>
+#include <memory>
+
 namespace {
 
 constexpr DWORD shareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
@@ -68,47 +71,86 @@ HANDLE openShared(const std::wstring& path, DWORD access, DWORD disposition, DWO
     return CreateFileW(path.c_str(), access, shareAll, nullptr, disposition, flags, nullptr);
 }
 
+OVERLAPPED at(std::uint64_t offset)
+{
+    OVERLAPPED position{};
+    position.Offset = static_cast<DWORD>(offset & 0xFFFFFFFFu);
+    position.OffsetHigh = static_cast<DWORD>(offset >> 32);
+    return position;
+}
+
+// Everything from the start. A disk file's read comes back short only at its end, so a short read
+// ends it: under Wine the read that would return 0 bytes costs a third of reading a small stream.
+// Offsets go with each call, which saves moving the file pointer separately.
 bool readAll(HANDLE handle, std::string& bytes)
 {
     std::string content;
     char buffer[65536];
     for (;;) {
+        OVERLAPPED position = at(content.size());
         DWORD n = 0;
-        if (!ReadFile(handle, buffer, sizeof buffer, &n, nullptr))
+        if (!ReadFile(handle, buffer, sizeof buffer, &n, &position)) {
+            if (GetLastError() == ERROR_HANDLE_EOF)
+                break;
             return false;
-        if (n == 0)
-            break;
+        }
         content.append(buffer, n);
+        if (n < sizeof buffer)
+            break;
     }
     bytes = std::move(content);
     return true;
 }
 
-bool writeAll(HANDLE handle, std::string_view bytes)
+bool writeAll(HANDLE handle, std::uint64_t offset, std::string_view bytes)
 {
     while (!bytes.empty()) {
         DWORD chunk = bytes.size() > 0x40000000 ? 0x40000000 : static_cast<DWORD>(bytes.size());
+        OVERLAPPED position = at(offset);
         DWORD n = 0;
-        if (!WriteFile(handle, bytes.data(), chunk, &n, nullptr) || n == 0)
+        if (!WriteFile(handle, bytes.data(), chunk, &n, &position) || n == 0)
             return false;
         bytes.remove_prefix(n);
+        offset += n;
     }
     return true;
 }
 
-bool readWholeFile(const std::wstring& path, std::string& bytes)
+// missing for "does not exist" alone; every other failure is failed.
+FileStatus statusOfLastError()
 {
-    FileHandle file(openShared(path, GENERIC_READ, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL));
-    return file.valid() && readAll(file.get(), bytes);
+    DWORD error = GetLastError();
+    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? FileStatus::missing
+                                                                          : FileStatus::failed;
 }
 
-// Opened and then cut to length 0 rather than created anew: CREATE_ALWAYS fails on a hidden or
-// system file and would replace the attributes of the file that owns a stream.
-bool writeWholeFile(const std::wstring& path, std::string_view bytes)
+FileStatus readWholeFile(const std::wstring& path, std::string& bytes)
 {
-    FileHandle file(openShared(path, GENERIC_WRITE, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL));
-    return file.valid() && SetEndOfFile(file.get()) && writeAll(file.get(), bytes);
+    FileHandle file(openShared(path, GENERIC_READ, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL));
+    if (!file.valid())
+        return statusOfLastError();
+    return readAll(file.get(), bytes) ? FileStatus::ok : FileStatus::failed;
 }
+
+// An open stream; the handle is closed with it.
+class StreamHandle : public TagStreamAccess {
+public:
+    explicit StreamHandle(HANDLE handle) : file(handle) {}
+    bool read(std::string& bytes) override { return readAll(file.get(), bytes); }
+    bool writeAt(std::uint64_t offset, std::string_view bytes) override
+    {
+        return writeAll(file.get(), offset, bytes);
+    }
+    bool setLength(std::uint64_t length) override
+    {
+        FILE_END_OF_FILE_INFO end;
+        end.EndOfFile.QuadPart = static_cast<LONGLONG>(length);
+        return SetFileInformationByHandle(file.get(), FileEndOfFileInfo, &end, sizeof end) != FALSE;
+    }
+
+private:
+    FileHandle file;
+};
 
 FileTime toFileTime(const FILETIME& time)
 {
@@ -183,13 +225,13 @@ bool Win32TagPlatform::exists(const std::wstring& path)
     return targetAttributes(path, data);
 }
 
-bool Win32TagPlatform::getLastWriteTime(const std::wstring& path, FileTime& time)
+FileStatus Win32TagPlatform::getLastWriteTime(const std::wstring& path, FileTime& time)
 {
     WIN32_FILE_ATTRIBUTE_DATA data;
     if (!targetAttributes(path, data))
-        return false;
+        return statusOfLastError();
     time = toFileTime(data.ftLastWriteTime);
-    return true;
+    return FileStatus::ok;
 }
 
 bool Win32TagPlatform::setLastWriteTime(const std::wstring& path, FileTime time)
@@ -202,26 +244,68 @@ bool Win32TagPlatform::setLastWriteTime(const std::wstring& path, FileTime time)
     return file.valid() && SetFileTime(file.get(), nullptr, nullptr, &lastWrite);
 }
 
-bool Win32TagPlatform::readTagStream(const std::wstring& path, std::string& bytes)
+FileStatus Win32TagPlatform::readTagStream(const std::wstring& path, std::string& bytes)
 {
     return readWholeFile(tagStreamPath(fullPath(path)), bytes);
 }
 
-bool Win32TagPlatform::writeTagStream(const std::wstring& path, std::string_view bytes)
+FileStatus Win32TagPlatform::openTagStream(const std::wstring& path, StreamOpening how,
+                                           std::unique_ptr<TagStreamAccess>& stream)
 {
-    return writeWholeFile(tagStreamPath(fullPath(path)), bytes);
+    DWORD disposition = how == StreamOpening::existing ? OPEN_EXISTING : CREATE_NEW;
+    HANDLE handle = openShared(tagStreamPath(fullPath(path)), GENERIC_READ | GENERIC_WRITE,
+                               disposition, FILE_ATTRIBUTE_NORMAL);
+    if (handle == INVALID_HANDLE_VALUE) {
+        DWORD error = GetLastError();
+        if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS)
+            return FileStatus::present;
+        return statusOfLastError();
+    }
+    stream = std::make_unique<StreamHandle>(handle);
+    return FileStatus::ok;
 }
 
 // The long form, since the executable's directory (and so the known-tags file) may be deeper than
 // MAX_PATH.
-bool Win32TagPlatform::readFile(const std::wstring& path, std::string& bytes)
+FileStatus Win32TagPlatform::readFile(const std::wstring& path, std::string& bytes)
 {
     return readWholeFile(longFormOf(path), bytes);
 }
 
-bool Win32TagPlatform::writeFile(const std::wstring& path, std::string_view bytes)
+bool Win32TagPlatform::replaceFile(const std::wstring& path, std::string_view bytes)
 {
-    return writeWholeFile(longFormOf(path), bytes);
+    std::wstring target = longFormOf(path);
+    std::wstring temporary = target + L"." + std::to_wstring(GetCurrentProcessId()) + L".new";
+    bool ok = false;
+    {
+        FileHandle file(CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr));
+        ok = file.valid() && writeAll(file.get(), 0, bytes) && FlushFileBuffers(file.get());
+    }
+    ok = ok && MoveFileExW(temporary.c_str(), target.c_str(),
+                           MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+    if (!ok)
+        DeleteFileW(temporary.c_str());
+    return ok;
+}
+
+std::wstring Win32TagPlatform::pathFromLineBytes(std::string_view bytes)
+{
+    auto convert = [&](UINT codePage, DWORD flags) {
+        int size = static_cast<int>(bytes.size());
+        int n = MultiByteToWideChar(codePage, flags, bytes.data(), size, nullptr, 0);
+        std::wstring path(static_cast<std::size_t>(n > 0 ? n : 0), L'\0');
+        if (n > 0)
+            MultiByteToWideChar(codePage, flags, bytes.data(), size, path.data(), n);
+        return path;
+    };
+    std::wstring path = convert(CP_UTF8, MB_ERR_INVALID_CHARS);
+    return path.empty() ? convert(CP_ACP, 0) : path;
+}
+
+std::wstring Win32TagPlatform::pathFromUtf16(std::u16string_view units)
+{
+    return std::wstring(units.begin(), units.end());
 }
 
 TagPlatform& systemPlatform()

@@ -136,6 +136,49 @@ public:
         PostMessageW(control(1004), WM_KEYUP, key, 0xC0000001);
     }
 
+    // A message box of this process (a dialog titled "Pelloran" other than the tag editor), once
+    // it is up; nullptr when none comes within `ms`.
+    HWND waitForMessageBox(DWORD ms = patienceMs) const
+    {
+        const DWORD start = GetTickCount();
+        while (started && GetTickCount() - start < ms) {
+            HWND found = nullptr;
+            while ((found = FindWindowExW(nullptr, found, L"#32770", L"Pelloran")) != nullptr) {
+                DWORD owner = 0;
+                GetWindowThreadProcessId(found, &owner);
+                if (owner == process.dwProcessId && found != dialog && IsWindowVisible(found) &&
+                    GetDlgItem(found, 1004) == nullptr)
+                    return found;
+            }
+            if (WaitForSingleObject(process.hProcess, 0) == WAIT_OBJECT_0)
+                return nullptr;
+            pumpFor(50);
+        }
+        return nullptr;
+    }
+
+    // The texts of a window's static controls, one per line; across processes through WM_GETTEXT.
+    static std::wstring staticTexts(HWND window)
+    {
+        std::wstring texts;
+        for (HWND child = GetWindow(window, GW_CHILD); child;
+             child = GetWindow(child, GW_HWNDNEXT)) {
+            wchar_t className[32] = {};
+            GetClassNameW(child, className, 32);
+            if (lstrcmpiW(className, L"Static") != 0)
+                continue;
+            std::wstring text(65536, L'\0');
+            DWORD_PTR length = 0;
+            SendMessageTimeoutW(child, WM_GETTEXT, text.size(),
+                                reinterpret_cast<LPARAM>(text.data()), SMTO_NORMAL, patienceMs,
+                                &length);
+            text.resize(length);
+            if (!text.empty())
+                texts += text + L"\n";
+        }
+        return texts;
+    }
+
     // The exit code, or 99 when the program did not end in time.
     DWORD waitForExit()
     {

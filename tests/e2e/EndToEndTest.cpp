@@ -178,4 +178,87 @@ TEST_F(EndToEnd, NoArgumentsStillShowsTheDialogAndOkWritesOnlyTheRememberedTags)
     EXPECT_EQ(fixture::readBytes(iniPath()), "b\r\na\r\n");
 }
 
+// A stream held by another program while the editor loads is left out, and stays as it was even
+// when it is free again at OK; the user is told after the file manager has been asked to refresh.
+TEST_F(EndToEnd, StreamHeldAtLoadIsKeptAndNamedInAMessageBox)
+{
+    const std::wstring a = dir.addFile(L"a.txt", "keep1 keep2:v", timeA);
+    const std::wstring b = dir.addFile(L"b.txt", "x", timeB);
+    HANDLE held = CreateFileW(fixture::streamPath(a).c_str(), GENERIC_READ, 0, nullptr,
+                              OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+
+    ProgramRun run(program, {a, b});
+    ASSERT_NE(run.waitForDialog(), nullptr);
+    CloseHandle(held);
+    run.type(L"fresh");
+    run.click(1);
+
+    HWND box = run.waitForMessageBox();
+    ASSERT_NE(box, nullptr);
+    driver::pumpFor(200);
+    EXPECT_EQ(StandInFileManager::received().size(), 1u);
+    const std::wstring text = ProgramRun::staticTexts(box);
+    EXPECT_NE(text.find(a + L": its tags could not be read"), std::wstring::npos)
+        << std::string(text.begin(), text.end());
+    EXPECT_EQ(text.find(b), std::wstring::npos);
+    PostMessageW(box, WM_COMMAND, IDOK, 0);
+
+    EXPECT_EQ(run.waitForExit(), 1u);
+    EXPECT_EQ(fixture::readStream(a), "keep1 keep2:v");
+    EXPECT_EQ(fixture::readStream(b), "x fresh");
+    EXPECT_EQ(fixture::lastWriteTicks(a), timeA);
+}
+
+TEST_F(EndToEnd, NoMessageBoxWhenEverythingWasWritten)
+{
+    const std::wstring a = dir.addFile(L"a.txt", "x", timeA);
+    ProgramRun run(program, {a});
+    ASSERT_NE(run.waitForDialog(), nullptr);
+    run.click(1);
+    EXPECT_EQ(run.waitForMessageBox(3000), nullptr);
+    EXPECT_EQ(run.waitForExit(), 1u);
+}
+
+// More paths than a command line holds, through a list file (UTF-8 with its mark, CR LF).
+TEST_F(EndToEnd, TenThousandFilesThroughAListFile)
+{
+    constexpr int count = 10000;
+    // "f" and the number; appended piecewise, which keeps GCC 12's -Wrestrict quiet.
+    auto tagsOf = [](int i) {
+        std::string text = "f";
+        text += std::to_string(i);
+        return text;
+    };
+    std::vector<std::wstring> files;
+    std::string list = "\xEF\xBB\xBF";
+    // A hundred folders: Wine looks for every new name through its whole directory.
+    for (int i = 0; i < count; ++i) {
+        const std::wstring folder = L"folder" + std::to_wstring(i / 100);
+        if (i % 100 == 0)
+            dir.addFolder(folder, "", timeD);
+        const std::wstring name =
+            folder + L"\\file-with-a-long-name-" + std::to_wstring(i) + L".txt";
+        files.push_back(dir.addFile(name, tagsOf(i), timeA + i));
+        list += std::string(files.back().begin(), files.back().end()) + "\r\n";
+    }
+    const std::wstring listFile = dir / L"selection.lst";
+    ASSERT_TRUE(fixture::writeBytes(listFile, list));
+
+    ProgramRun run(program, {L"@" + listFile});
+    ASSERT_NE(run.waitForDialog(), nullptr);
+    run.type(L"fresh");
+    run.click(1);
+
+    EXPECT_EQ(run.waitForExit(), 1u);
+    int wrong = 0;
+    for (int i = 0; i < count; ++i) {
+        if (fixture::readStream(files[i]) != tagsOf(i) + " fresh" ||
+            fixture::lastWriteTicks(files[i]) != timeA + i)
+            ++wrong;
+    }
+    EXPECT_EQ(wrong, 0);
+    DeleteFileW(listFile.c_str());
+}
+
 }  // namespace

@@ -23,16 +23,33 @@ public:
     {
     }
     std::wstring executablePath() override { return exe; }
-    bool getLastWriteTime(const std::wstring& path, FileTime& time) override
+    FileStatus getLastWriteTime(const std::wstring& path, FileTime& time) override
     {
-        return !failGetTime.count(path) && PosixTagPlatform::getLastWriteTime(path, time);
+        if (failGetTime.count(path))
+            return FileStatus::failed;
+        return PosixTagPlatform::getLastWriteTime(path, time);
     }
     bool setLastWriteTime(const std::wstring& path, FileTime time) override
     {
         return !failSetTime.count(path) && PosixTagPlatform::setLastWriteTime(path, time);
     }
 
+    FileStatus readTagStream(const std::wstring& path, std::string& bytes) override
+    {
+        if (failReadStream.count(path))
+            return FileStatus::failed;
+        return PosixTagPlatform::readTagStream(path, bytes);
+    }
+    FileStatus readFile(const std::wstring& path, std::string& bytes) override
+    {
+        if (failReadFile.count(path))
+            return FileStatus::failed;
+        return PosixTagPlatform::readFile(path, bytes);
+    }
+
     std::wstring exe;
+    std::set<std::wstring> failReadStream;
+    std::set<std::wstring> failReadFile;
     std::set<std::wstring> failGetTime;
     std::set<std::wstring> failSetTime;
 };

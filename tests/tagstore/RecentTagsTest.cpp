@@ -41,12 +41,22 @@ TEST_F(RecentTags, LinesAreWholeNames)
               "foo bar\r\n foo\r\nfoo\r\nk:v\r\ndup\r\nlast\r\nno end\r\n");
 }
 
-TEST_F(RecentTags, CarriageReturnOnlyBeforeLineFeedIsDropped)
+// A name never holds a byte that would end a stream's text on the next read.
+TEST(KnownTagNames, LineEndsAndZeroBytesNeverEnterAName)
 {
-    writeText("recent_tags.ini", "a\rb\r\nc\r");
-    TagStore& s = loaded({});
-    EXPECT_NE(s.catalogue.find("a\rb"), nullptr);
-    EXPECT_NE(s.catalogue.find("c\r"), nullptr);
+    struct Case {
+        std::string bytes;
+        std::vector<std::string_view> names;
+    };
+    const Case cases[] = {
+        {"a\rb\r\nc\r", {"a", "b", "c"}},
+        {std::string("ab\0cd\r\nef", 9), {"ab", "ef"}},
+        {std::string("\0lost\r\nkept", 11), {"kept"}},
+        {"\n\r\n\r", {}},
+        {"x\n\ny", {"x", "y"}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(knownTagNames(c.bytes), c.names) << testing::PrintToString(c.bytes);
 }
 
 TEST_F(RecentTags, UnsetTagsAreStillRemembered)

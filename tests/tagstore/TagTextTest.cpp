@@ -72,6 +72,9 @@ const ParseCase parseCases[] = {
     {"", "Work work", "Work work", "Work work"},
     {"", "a:\xC3\xA9t\xC3\xA9", "a:\xC3\xA9t\xC3\xA9", "a"},
     {"", "x a= b=c", "x a:b=c", "x a"},
+    // Line ends separate like blanks, so no value carries one into a stream.
+    {"", "a:v\nb\rc:w\r\nd", "a:v b c:w d", "a b c d"},
+    {"", "a:\r\n x", "a:x", "a"},
 };
 
 TEST(ParseTagText, TableOfTexts)
@@ -274,6 +277,42 @@ TEST(TagStreamPath, RewritesTextually)
     };
     for (const StreamPathCase& c : cases)
         EXPECT_EQ(tagStreamPath(c.path), c.stream);
+}
+
+struct SeparatorCase {
+    const wchar_t* path;
+    wchar_t separator;
+    const wchar_t* expected;
+};
+
+TEST(WithoutTrailingSeparator, StripsAllButARoot)
+{
+    const SeparatorCase cases[] = {
+        {L"C:\\dir\\folder\\", L'\\', L"C:\\dir\\folder"},
+        {L"C:\\dir\\folder\\\\", L'\\', L"C:\\dir\\folder"},
+        {L"C:/dir/folder/", L'\\', L"C:/dir/folder"},
+        {L"C:\\dir\\file.txt", L'\\', L"C:\\dir\\file.txt"},
+        {L"folder\\", L'\\', L"folder"},
+        {L"C:\\", L'\\', L"C:\\"},
+        {L"C:", L'\\', L"C:"},
+        {L"C:dir\\", L'\\', L"C:dir"},
+        {L"\\", L'\\', L"\\"},
+        {L"\\dir\\", L'\\', L"\\dir"},
+        {L"\\\\server\\share\\", L'\\', L"\\\\server\\share\\"},
+        {L"\\\\server\\share\\dir\\", L'\\', L"\\\\server\\share\\dir"},
+        {L"\\\\?\\C:\\", L'\\', L"\\\\?\\C:\\"},
+        {L"\\\\?\\C:\\dir\\", L'\\', L"\\\\?\\C:\\dir"},
+        {L"\\\\?\\UNC\\server\\share\\", L'\\', L"\\\\?\\UNC\\server\\share\\"},
+        {L"\\\\?\\UNC\\server\\share\\d\\", L'\\', L"\\\\?\\UNC\\server\\share\\d"},
+        {L"", L'\\', L""},
+        {L"/home/dir/", L'/', L"/home/dir"},
+        {L"/", L'/', L"/"},
+        {L"dir//", L'/', L"dir"},
+        {L"name\\", L'/', L"name\\"},
+    };
+    for (const SeparatorCase& c : cases)
+        EXPECT_EQ(withoutTrailingSeparator(c.path, c.separator), c.expected)
+            << testing::PrintToString(std::wstring(c.path));
 }
 
 }  // namespace

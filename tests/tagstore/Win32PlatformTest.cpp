@@ -270,6 +270,62 @@ TEST_F(Win32FileSet, MissingPathIsLeftOut)
     EXPECT_EQ(s.files[0].path, at(L"A"));
 }
 
+// A stream or known-tags file that another program holds without sharing is not "no tags": the
+// file is left out and the known-tags file is not rewritten, even when they are free again at OK.
+TEST_F(Win32FileSet, StreamAndKnownTagsHeldAtLoadAreLeftAsTheyAre)
+{
+    makeFile(L"A", "keep1 keep2:v");
+    makeFile(L"B", "x");
+    ASSERT_TRUE(writeRaw(at(L"recent_tags.ini"), "n1\r\nn2\r\n"));
+    HANDLE heldStream =
+        CreateFileW(stream(L"A").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    HANDLE ini = CreateFileW(at(L"recent_tags.ini").c_str(), GENERIC_READ, 0, nullptr,
+                             OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(heldStream, INVALID_HANDLE_VALUE);
+    ASSERT_NE(ini, INVALID_HANDLE_VALUE);
+    TagStore& s = loaded({at(L"A"), at(L"B")});
+    CloseHandle(heldStream);
+    CloseHandle(ini);
+    ASSERT_EQ(s.files.size(), 1u);
+    EXPECT_EQ(s.catalogue.find("keep1"), nullptr);
+    s.catalogue.find("x")->state = 0;
+    s.commit();
+    EXPECT_EQ(readRaw(stream(L"A")), "keep1 keep2:v");
+    EXPECT_EQ(readRaw(stream(L"B")), "");
+    EXPECT_EQ(readRaw(at(L"recent_tags.ini")), "n1\r\nn2\r\n");
+    ASSERT_EQ(s.unwritten.size(), 2u);
+    EXPECT_EQ(s.unwritten[0].problem, TagWriteProblem::streamUnreadable);
+    EXPECT_EQ(s.unwritten[1].problem, TagWriteProblem::knownTagsUnreadable);
+}
+
+TEST_F(Win32FileSet, FolderWithATrailingBackslashIsTheFolder)
+{
+    ASSERT_TRUE(CreateDirectoryW(at(L"D").c_str(), nullptr));
+    ASSERT_TRUE(writeRaw(stream(L"D"), "d"));
+    ASSERT_TRUE(setFileTime(at(L"D"), oddTime));
+    TagStore& s = loaded({at(L"D") + L"\\"});
+    EXPECT_EQ(state("d"), 1);
+    Catalogue::iterator firstNew;
+    s.catalogue.parseTagText("e", firstNew, nullptr);
+    s.commit();
+    EXPECT_EQ(readRaw(stream(L"D")), "d e");
+    EXPECT_EQ(readRaw(at(L"D") + L"\\:Tags"), "<none>");
+    EXPECT_EQ(fileTime(at(L"D")), oddTime);
+}
+
+TEST(Win32Platform, ListLinesAreUtf8OrTheAnsiCodePage)
+{
+    Win32TagPlatform platform;
+    EXPECT_EQ(platform.pathFromLineBytes("C:\\caf\xC3\xA9"), L"C:\\caf\u00E9");
+    char ansi[8] = {};
+    BOOL lossy = FALSE;
+    int n = WideCharToMultiByte(CP_ACP, 0, L"\u00E9", 1, ansi, sizeof ansi, nullptr, &lossy);
+    if (n == 1 && !lossy) {
+        EXPECT_EQ(platform.pathFromLineBytes(std::string("C:\\caf") + ansi), L"C:\\caf\u00E9");
+    }
+    EXPECT_EQ(platform.pathFromUtf16(u"C:\\\U0001F600"), L"C:\\\U0001F600");
+}
+
 TEST(Win32Platform, CommandLineAndExecutablePath)
 {
     Win32TagPlatform platform;

@@ -1,4 +1,4 @@
-#include "TextConverter.h"
+#include "tagstore/TextConverter.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,33 @@
+# The version resource of every binary, from the one version number of the CMake project.
+
+set(PELLORAN_COPYRIGHT "Copyright (C) 2026 The Pelloran developers")
+
+# pelloran_version_resource(<target> DESCRIPTION <text>): a VERSIONINFO naming the target's own
+# output file, compiled into it.
+function(pelloran_version_resource target)
+  cmake_parse_arguments(arg "" "DESCRIPTION" "" ${ARGN})
+  get_target_property(type ${target} TYPE)
+  if(type STREQUAL "EXECUTABLE")
+    set(version_file_type VFT_APP)
+  else()
+    set(version_file_type VFT_DLL)
+  endif()
+  get_target_property(output_name ${target} OUTPUT_NAME)
+  if(NOT output_name)
+    set(output_name ${target})
+  endif()
+  get_target_property(suffix ${target} SUFFIX)
+  if(NOT suffix)
+    if(type STREQUAL "EXECUTABLE")
+      set(suffix .exe)
+    else()
+      set(suffix .dll)
+    endif()
+  endif()
+  set(version_description "${arg_DESCRIPTION}")
+  set(version_internal_name ${output_name})
+  set(version_file_name ${output_name}${suffix})
+  set(rc ${CMAKE_CURRENT_BINARY_DIR}/${target}_version.rc)
+  configure_file(${PROJECT_SOURCE_DIR}/resources/version.rc.in ${rc} @ONLY)
+  target_sources(${target} PRIVATE ${rc})
+endfunction()

@@ -1,0 +1,29 @@
+// The list-file reader: every path it returns is a whole, non-empty line, and the paths written
+// back one per line in UTF-8 read as the same paths.
+#include "FuzzCheck.h"
+#include "tagstore/TagStore.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    PosixTagPlatform platform(std::vector<std::wstring>{});
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    const std::vector<std::wstring> paths = listFilePaths(bytes, platform);
+    std::string written;
+    for (const std::wstring& path : paths) {
+        FUZZ_CHECK(!path.empty());
+        FUZZ_CHECK(path.find(L'\n') == std::wstring::npos);
+        FUZZ_CHECK(path.find(L'\r') == std::wstring::npos);
+        written += posixPathBytes(path);
+        written += "\n";
+    }
+    // A first path that begins with a byte-order mark would be read as one: not comparable.
+    if (written.starts_with("\xEF\xBB\xBF") || written.starts_with("\xFF\xFE") ||
+        written.starts_with("\xFE\xFF"))
+        return 0;
+    FUZZ_CHECK(listFilePaths(written, platform) == paths);
+    return 0;
+}

@@ -1,0 +1,224 @@
+// What a load and a commit do when files cannot be read, change under them, vanish, or come in a
+// list file: no tag a file has is lost, and every file left as it was is named with the reason.
+#include "PosixFixture.h"
+
+#include <functional>
+
+namespace {
+
+using Faults = TempDirFixture;
+
+TEST_F(Faults, StreamThatCannotBeReadLeavesTheFileOutAndUntouched)
+{
+    makeFile("A", "keep1 keep2:v");
+    makeFile("B", "x");
+    TestPlatform& p = platformFor({"A", "B"});
+    p.failReadStream.insert(wide("A"));
+    TagStore s(p);
+    s.load();
+    ASSERT_EQ(s.files.size(), 1u);
+    EXPECT_EQ(s.catalogue.find("keep1"), nullptr);
+    p.failReadStream.clear();
+    s.catalogue.find("x")->state = 0;
+    s.commit();
+    EXPECT_EQ(stream("A"), "keep1 keep2:v");
+    EXPECT_EQ(stream("B"), "");
+    ASSERT_EQ(s.unwritten.size(), 1u);
+    EXPECT_EQ(s.unwritten[0].path, wide("A"));
+    EXPECT_EQ(s.unwritten[0].problem, TagWriteProblem::streamUnreadable);
+}
+
+TEST_F(Faults, KnownTagsFileThatCannotBeReadIsNotRewritten)
+{
+    writeText("recent_tags.ini", "n1\r\nn2\r\n");
+    makeFile("A", "x");
+    TestPlatform& p = platformFor({"A"});
+    p.failReadFile.insert(wide("recent_tags.ini"));
+    TagStore s(p);
+    s.load();
+    p.failReadFile.clear();
+    s.commit();
+    EXPECT_EQ(readText("recent_tags.ini"), "n1\r\nn2\r\n");
+    EXPECT_EQ(stream("A"), "x");
+    ASSERT_EQ(s.unwritten.size(), 1u);
+    EXPECT_EQ(s.unwritten[0].path, wide("recent_tags.ini"));
+    EXPECT_EQ(s.unwritten[0].problem, TagWriteProblem::knownTagsUnreadable);
+}
+
+// Between load and commit another program acts on A (which had tags) or B (which had none); C is
+// left alone and is written as ever.
+TEST_F(Faults, FileChangedOrGoneSinceTheLoadIsLeftAsItIs)
+{
+    struct Case {
+        const char* what;
+        std::function<void(const std::filesystem::path&)> meanwhile;
+        const char* file;
+        std::optional<std::string> expected;
+        TagWriteProblem problem;
+    };
+    const Case cases[] = {
+        {"A's tags changed",
+         [](const std::filesystem::path& d) {
+             ::setxattr((d / "A").c_str(), "user.Tags", "other", 5, 0);
+         },
+         "A", "other", TagWriteProblem::changedMeanwhile},
+        {"A's tags removed",
+         [](const std::filesystem::path& d) { ::removexattr((d / "A").c_str(), "user.Tags"); }, "A",
+         std::nullopt, TagWriteProblem::changedMeanwhile},
+        {"B given tags",
+         [](const std::filesystem::path& d) {
+             ::setxattr((d / "B").c_str(), "user.Tags", "b", 1, 0);
+         },
+         "B", "b", TagWriteProblem::changedMeanwhile},
+        {"A deleted", [](const std::filesystem::path& d) { std::filesystem::remove(d / "A"); }, "A",
+         std::nullopt, TagWriteProblem::fileMissing},
+        {"A renamed",
+         [](const std::filesystem::path& d) { std::filesystem::rename(d / "A", d / "A2"); }, "A",
+         std::nullopt, TagWriteProblem::fileMissing},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directory(dir);
+        makeFile("A", "a1 a2:v");
+        makeFile("B");
+        makeFile("C", "c");
+        TagStore& s = loaded({"A", "B", "C"});
+        Catalogue::iterator firstNew;
+        s.catalogue.parseTagText("fresh", firstNew, nullptr);
+        c.meanwhile(dir);
+        s.commit();
+        EXPECT_EQ(stream(c.file), c.expected);
+        EXPECT_EQ(stream("C"), "c fresh");
+        if (std::string(c.what) == "A renamed") {
+            EXPECT_EQ(stream("A2"), "a1 a2:v");
+        }
+        EXPECT_EQ(std::filesystem::exists(at("A")),
+                  std::string(c.what).find("A d") != 0 && std::string(c.what) != "A renamed");
+        ASSERT_EQ(s.unwritten.size(), 1u);
+        EXPECT_EQ(s.unwritten[0].path, wide(c.file));
+        EXPECT_EQ(s.unwritten[0].problem, c.problem);
+    }
+}
+
+TEST_F(Faults, SamePathTwiceIsNotTakenForAChange)
+{
+    makeFile("A", "x");
+    TagStore& s = loaded({"A", "A"});
+    Catalogue::iterator firstNew;
+    s.catalogue.parseTagText("y", firstNew, nullptr);
+    s.commit();
+    EXPECT_EQ(stream("A"), "x y");
+    EXPECT_TRUE(s.unwritten.empty());
+}
+
+TEST_F(Faults, NamesAnotherRunRememberedMeanwhileAreKeptAfterOurs)
+{
+    writeText("recent_tags.ini", "a\r\nb\r\n");
+    makeFile("F", "c");
+    TagStore& s = loaded({"F"});
+    writeText("recent_tags.ini", "a\r\nb\r\nnew1\r\nc\r\nnew2\r\nnew1\r\n");
+    s.commit();
+    EXPECT_EQ(readText("recent_tags.ini"), "c\r\na\r\nb\r\nnew1\r\nnew2\r\n");
+    EXPECT_TRUE(s.unwritten.empty());
+}
+
+TEST_F(Faults, TrailingSlashOfAFolderIsDropped)
+{
+    std::filesystem::create_directory(dir / "D");
+    ASSERT_EQ(::setxattr(at("D").c_str(), "user.Tags", "d", 1, 0), 0);
+    TagStore& s = loaded({"D/"});
+    ASSERT_EQ(s.files.size(), 1u);
+    EXPECT_EQ(s.files[0].path, wide("D"));
+    EXPECT_EQ(state("d"), 1);
+}
+
+// The single-file write that other programs of the project call: it replaces whatever stream is
+// there, keeps the time to the nanosecond and never creates a file.
+TEST_F(Faults, WriteTagTextReplacesTheWholeStreamAndKeepsTheTime)
+{
+    struct Case {
+        std::optional<std::string> before;
+        std::string text;
+    };
+    for (const Case& c : {Case{std::nullopt, "new"}, Case{"old longer text", "short"},
+                          Case{"a", "a b c"}, Case{"x", ""}}) {
+        makeFile("F", c.before);
+        setTime("F", 1'500'000'000, 987'654'321);
+        PosixTagPlatform p(std::vector<std::wstring>{});
+        EXPECT_EQ(writeTagText(p, wide("F"), c.text), TagWriteProblem::none);
+        EXPECT_EQ(stream("F"), c.text);
+        EXPECT_EQ(time("F").tv_nsec, 987'654'321);
+        std::filesystem::remove(at("F"));
+    }
+    PosixTagPlatform p(std::vector<std::wstring>{});
+    EXPECT_EQ(writeTagText(p, wide("gone"), "x"), TagWriteProblem::fileMissing);
+    EXPECT_FALSE(std::filesystem::exists(at("gone")));
+}
+
+using ListFiles = TempDirFixture;
+
+TEST_F(ListFiles, AtFileNamesAListOfPathsInAnyOfItsEncodings)
+{
+    struct Case {
+        const char* what;
+        std::string bytes;
+    };
+    makeFile("one", "t1");
+    makeFile("tw\xC3\xB6", "t2");
+    makeFile("th\xF6", "t3");
+    const std::string one = at("one"), two = at("tw\xC3\xB6"), three = at("th\xF6");
+    auto utf16 = [](const std::string& ascii, bool bigEndian) {
+        std::string out = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+        for (char c : ascii) {
+            out += bigEndian ? '\0' : c;
+            out += bigEndian ? c : '\0';
+        }
+        return out;
+    };
+    const Case cases[] = {
+        {"utf-8, LF", one + "\n" + two + "\n" + three + "\n"},
+        {"utf-8 mark, CR LF, empty lines",
+         "\xEF\xBB\xBF" + one + "\r\n\r\n" + two + "\r\n" + three},
+        {"utf-16 little-endian", utf16(one + "\r\n", false)},
+        {"utf-16 big-endian", utf16(one + "\n", true)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeText("list.txt", c.bytes);
+        platform.emplace(
+            std::vector<std::wstring>{wide("pelloran"), wide("missing"), L"@" + wide("list.txt")},
+            wide("pelloran"));
+        TagStore s(*platform);
+        s.load();
+        ASSERT_FALSE(s.files.empty());
+        EXPECT_EQ(posixPathBytes(s.files[0].path), one);
+        if (s.files.size() > 1) {
+            ASSERT_EQ(s.files.size(), 3u);
+            EXPECT_EQ(posixPathBytes(s.files[1].path), two);
+            EXPECT_EQ(posixPathBytes(s.files[2].path), three);
+        }
+    }
+}
+
+TEST_F(ListFiles, ExistingPathStartingWithAtWinsAndListsDoNotNest)
+{
+    makeFile("@list", "real");
+    makeFile("list", "not-a-list");
+    makeFile("inner");
+    makeFile("deep");
+    writeText("nested", "deep\n");
+    writeText("outer", "@nested\ninner\n");
+    const auto previous = std::filesystem::current_path();
+    std::filesystem::current_path(dir);
+    platform.emplace(std::vector<std::wstring>{L"pelloran", L"@list", L"@outer"}, wide("pelloran"));
+    TagStore s(*platform);
+    s.load();
+    std::filesystem::current_path(previous);
+    ASSERT_EQ(s.files.size(), 2u);
+    EXPECT_EQ(s.files[0].path, L"@list");
+    EXPECT_EQ(s.files[1].path, L"inner");
+    EXPECT_EQ(s.catalogue.find("not-a-list"), nullptr);
+}
+
+}  // namespace

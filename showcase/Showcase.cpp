@@ -42,9 +42,14 @@ const ColumnSetup kColumns[SHOW_FIRST_PLAIN] = {
     {L"Custom", 60, -1, false, CELL_CUSTOM, 0},
     {L"Colour", 90, -1, false, CELL_TEXT, 0},
     {L"Font", 90, -1, false, CELL_TEXT, 0},
+    {L"Price", 90, -1, false, CELL_EDIT, CELLF_DECIMAL | CELLF_NEGATIVE},
+    {L"Filter", 80, -1, false, CELL_EDIT, CELLF_NUMBER | CELLF_OPERATORS},
+    {L"Colour name", 100, -1, false, CELL_DROPLIST, CELLF_COMBO_EDIT},
+    {L"Due", 90, -1, false, CELL_DATETIME, CELLF_DATE_ONLY | CELLF_DATE_NONE},
 };
 
 const wchar_t* const kKinds[] = {L"alpha", L"beta", L"gamma", L"delta"};
+const wchar_t* const kColourNames[] = {L"red", L"green", L"blue", L"yellow", L"black"};
 
 // Soft backgrounds with a text colour that reads on each.
 const COLORREF kBackgrounds[] = {RGB(255, 236, 200), RGB(214, 240, 214), RGB(214, 228, 250),
@@ -136,6 +141,14 @@ std::wstring showcaseText(int32_t row, int32_t column)
             return kKinds[(row + 1) % 4];
         case SHOW_FONTS:
             return row % 3 == 0 ? L"bold" : row % 3 == 1 ? L"italic" : L"regular";
+        case SHOW_PRICE:
+            return format(L"%d.%02d", (row * 31) % 500, (row * 7) % 100);
+        case SHOW_FILTER:
+            return row % 3 == 0 ? format(L">=%d", row % 50) : L"";
+        case SHOW_COLOUR_NAME:
+            return row % 6 == 5 ? L"violet" : kColourNames[row % 5];
+        case SHOW_DUE:
+            return row % 4 == 3 ? L"" : dateText(row);
         default:
             return format(L"r%d c%d", row + 1, column - SHOW_FIRST_PLAIN + 1);
     }
@@ -219,6 +232,9 @@ void addColumnsTo(List& list)
                            c % 3 == 1 ? CELLF_RIGHT : 0);
         }
     }
+    // The drop lists offer their choices in an order of their own; the lists sort them.
+    list.setColumnChoices(SHOW_KIND, {L"gamma", L"alpha", L"delta", L"beta"});
+    list.setColumnChoices(SHOW_COLOUR_NAME, {L"yellow", L"red", L"green", L"blue", L"black"});
     // The two box columns show pictures instead of titles; screen readers get names.
     list.accessibility.setListName(L"Showcase");
     list.accessibility.setColumnName(0, L"Three-state box");

@@ -48,6 +48,10 @@ enum ShowcaseColumn : int32_t {
     SHOW_CUSTOM,
     SHOW_COLOURED,
     SHOW_FONTS,
+    SHOW_PRICE,
+    SHOW_FILTER,
+    SHOW_COLOUR_NAME,
+    SHOW_DUE,
     SHOW_FIRST_PLAIN,
     SHOW_COLUMN_COUNT = SHOW_FIRST_PLAIN + 12,
 };

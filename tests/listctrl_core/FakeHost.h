@@ -45,6 +45,7 @@ public:
     std::vector<std::pair<int32_t, listctrl::ListRect>> imageRows;
     std::vector<BlitCall> blits;
     int imageReleases = 0;
+    std::vector<uint32_t> keysPosted;
 
     listctrl::ListPoint clientSize() override { return size; }
     void invalidate(bool) override { ++invalidations; }
@@ -135,6 +136,7 @@ public:
         blits.push_back({destination, sourceX, sourceY});
     }
     void releaseScrollImage() override { ++imageReleases; }
+    void postKeyDown(uint32_t key) override { keysPosted.push_back(key); }
     bool copiesRows = false;  // whether the window can give the rows it shows to the picture
     std::vector<std::pair<listctrl::ListRect, int32_t>> rowCopies;
     bool copyWindowToScrollImage(const listctrl::ListRect& source, int32_t destinationY) override
@@ -142,7 +144,6 @@ public:
         rowCopies.push_back({source, destinationY});
         return copiesRows;
     }
-    void postKeyDown(uint32_t) override {}
     bool openEditor(const listctrl::ListEditorRequest&) override { return false; }
     bool startColumnDrag(int32_t) override { return false; }
 };

@@ -273,7 +273,7 @@ TEST_P(ShowcaseTest, SmoothScrollPictureMatchesThePaintedRows)
 TEST_P(ShowcaseTest, RubberBandDraggedWithTheMouse)
 {
     ShowcaseList& l = window.list;
-    const int x0 = 300;
+    const int x0 = 360;  // a plain text cell: a press on an editable one opens its editor
     const int y0 = rowTop(8) + 3;
     const int x1 = 520;
     const int y1 = rowTop(16) + 5;

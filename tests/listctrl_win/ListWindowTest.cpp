@@ -380,7 +380,9 @@ TEST_F(ListWindowTest, ChildNotificationsAreReflectedExceptTheEndOfAnEdit)
     end.text = L"x";
     SendMessageW(window, WM_NOTIFY, 5, reinterpret_cast<LPARAM>(&end));
     EXPECT_TRUE(reflected.empty());
-    EXPECT_TRUE(notifications.empty());  // never passed on to the parent either
+    // Never passed on to the parent either: the parent hears of the written cell only.
+    ASSERT_EQ(notifications.size(), 1u);
+    EXPECT_EQ(notifications[0].cell.hdr.code, static_cast<UINT>(LN_MODIFIED));
 }
 
 TEST_F(ListWindowTest, WheelIsAnsweredAsHandled)

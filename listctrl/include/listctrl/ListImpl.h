@@ -51,6 +51,9 @@ public:
     CellFlags getItemFlags(int32_t item, int32_t index) const;
     int32_t getItemImage(int32_t item, int32_t index) const;
     bool getItemChoices(int32_t item, int32_t index, std::vector<std::wstring>& choices) const;
+    // Not among the list's own operations (the tag editor never needs it): the strings a column's
+    // drop lists offer (by index); a cell's own (setItemChoices) replace them.
+    bool setColumnChoices(int32_t index, std::vector<std::wstring> choices);
     bool getItemDate(int32_t item, int32_t index, ListDateTime& time) const;
     std::wstring formatDate(const ListDateTime& time) const;
     std::wstring formatTime(const ListDateTime& time) const;
@@ -143,10 +146,11 @@ public:
     // ---- In-place editing (ListEditing.h) -----------------------------------------------------------
     void onEditTimer();  // 1002
     bool editItem(int32_t item, int32_t position);
-    // An editor closed with this key (0: the focus left it), its text and, from the date editor,
-    // its date.
-    void onEndEdit(uint16_t exitKey, const std::wstring& text, bool hasDate,
-                   const ListDateTime& date);
+    // The editor opened on (item, position) closed with this key (0: the focus left it), its text
+    // and, from the date editor, its date (null from the others).
+    void onEndEdit(int32_t item, int32_t position, uint16_t exitKey, const std::wstring& text,
+                   const ListDateTime* date);
+    static std::wstring dateText(const ListDateTime& date);  // YYYYMMDDhhmmss
 
     // ---- Selection, focus, keyboard and sorting ----------------------------------------------------
     // ListSelection.h: selection rules, check boxes and the press gestures of the mouse.

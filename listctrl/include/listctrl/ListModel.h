@@ -282,6 +282,16 @@ bool CListImpl<T>::getItemChoices(int32_t item, int32_t index,
 }
 
 template <class T>
+bool CListImpl<T>::setColumnChoices(int32_t index, std::vector<std::wstring> choices)
+{
+    const int32_t position = columnPositionOf(index);
+    if (position < 0)
+        return false;
+    columns[position].choices = std::move(choices);
+    return true;
+}
+
+template <class T>
 bool CListImpl<T>::getItemDate(int32_t item, int32_t index, ListDateTime& time) const
 {
     time = ListDateTime{};

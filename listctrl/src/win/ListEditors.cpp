@@ -1,9 +1,669 @@
 #include "listctrl/win/ListEditors.h"
 
+#include <commctrl.h>
+#include <uxtheme.h>
+#include <vssym32.h>
+#include <windowsx.h>
+
+#include <cstring>
+#include <new>
+#include <string>
+
+#include "listctrl/ListEditing.h"
+#include "listctrl/win/ListResources.h"
+#include "listctrl/win/ListWindowBase.h"
+#include "winlayer/Handles.h"
+#include "winlayer/MessageTable.h"
+#include "winlayer/Window.h"
+
+using namespace winlayer;
+
 namespace listctrl {
 
-bool CListEditors::open(HWND, const ListEditorRequest&) noexcept { return false; }
+namespace {
 
-void CListEditors::close() noexcept {}
+constexpr wchar_t kTab = 9, kEnter = 13, kEscape = 27;
+
+SYSTEMTIME toSystemTime(const ListDateTime& time) noexcept
+{
+    static_assert(sizeof(SYSTEMTIME) == sizeof(ListDateTime));
+    SYSTEMTIME out;
+    std::memcpy(&out, &time, sizeof out);
+    return out;
+}
+
+std::wstring windowText(HWND window)
+{
+    const int length = GetWindowTextLengthW(window);
+    std::wstring text(static_cast<size_t>(length > 0 ? length : 0) + 1, L'\0');
+    const int copied = GetWindowTextW(window, text.data(), static_cast<int>(text.size()));
+    text.resize(static_cast<size_t>(copied > 0 ? copied : 0));
+    return text;
+}
+
+RECT inset(const ListRect& r, int left, int top, int right, int bottom) noexcept
+{
+    return RECT{r.left + left, r.top + top, r.right - right, r.bottom - bottom};
+}
+
+// The picker's class comes with the common controls' date classes.
+bool datePickerClassReady() noexcept
+{
+    static const bool ready = [] {
+        INITCOMMONCONTROLSEX classes{sizeof classes, ICC_DATE_CLASSES};
+        return InitCommonControlsEx(&classes) != FALSE;
+    }();
+    return ready;
+}
+
+}  // namespace
+
+// What the three editors share: the edit in progress, its font, the keys that end it and the
+// report at its end.
+class CListEditorState {
+public:
+    int32_t item = -1;
+    int32_t position = -1;
+    CellFlags flags = 0;
+    uint16_t exitKey = 0;
+    Font font;
+    bool quiet = false;  // the window goes with its list: no report
+
+protected:
+    void begin(const ListEditorRequest& request) noexcept
+    {
+        item = request.item;
+        position = request.position;
+        flags = request.flags;
+        exitKey = 0;
+        quiet = false;
+    }
+
+    // The system's message font, made anew for each edit.
+    bool makeFont() noexcept
+    {
+        LOGFONTW description{};
+        if (!readMessageFont(description))
+            return false;
+        font.reset(CreateFontIndirectW(&description));
+        return static_cast<bool>(font);
+    }
+
+    // Tab, Enter and Escape end the edit by handing the focus to the list; true when `ch` was one.
+    bool takeExitKey(HWND window, WPARAM ch) noexcept
+    {
+        if (ch != kTab && ch != kEnter && ch != kEscape)
+            return false;
+        exitKey = static_cast<uint16_t>(ch);
+        HWND list = GetParent(window);
+        if (IsWindow(list))
+            SetFocus(list);
+        return true;
+    }
+
+    // A number cell's filter over the field's text and selection; false when the character is
+    // swallowed. A sign flip puts the new text and selection into the field through `apply`.
+    template <class Apply>
+    bool passNumberChar(WPARAM ch, const std::wstring& text, DWORD start, DWORD end,
+                        Apply&& apply) const
+    {
+        NumberField field{text, static_cast<int32_t>(start), static_cast<int32_t>(end)};
+        if (filterNumberChar(flags, static_cast<uint16_t>(ch), field))
+            return true;
+        if (field.text != text || field.start != static_cast<int32_t>(start) ||
+            field.end != static_cast<int32_t>(end))
+            apply(field);
+        return false;
+    }
+
+    // LN_ENDEDIT to the list, when there still is one; the editor hides in any case.
+    void report(HWND window, const wchar_t* text, SYSTEMTIME* date) noexcept
+    {
+        HWND list = GetParent(window);
+        if (!quiet && IsWindow(list)) {
+            NMLISTCELL cell{};
+            cell.hdr.hwndFrom = window;
+            cell.hdr.idFrom = static_cast<UINT_PTR>(GetDlgCtrlID(window));
+            cell.hdr.code = static_cast<UINT>(LN_ENDEDIT);
+            cell.item = item;
+            cell.subItem = position;
+            cell.exitKey = exitKey;
+            cell.text = text;
+            cell.dateTime = date;
+            SendMessageW(list, WM_NOTIFY, cell.hdr.idFrom, reinterpret_cast<LPARAM>(&cell));
+        }
+        ShowWindow(window, SW_HIDE);
+    }
+};
+
+// ---- CListEdit -------------------------------------------------------------------------------------
+
+class CListEdit final : public CWindowImpl<CListEdit>, public CListEditorState {
+public:
+    static WindowTraits windowTraits() noexcept
+    {
+        return {.className = L"PelloranListEdit", .baseClass = L"EDIT"};
+    }
+
+    bool create(HWND list, const ListEditorRequest& request)
+    {
+        begin(request);
+        destroyWindow();
+        DWORD style = WS_CHILD | ES_AUTOHSCROLL;
+        if (flags & (CELLF_NUMBER | CELLF_DECIMAL))
+            style |= ES_RIGHT;
+        if (flags & CELLF_UPPERCASE)
+            style |= ES_UPPERCASE;
+        if (!createEx(list, inset(request.rect, 2, 3, 3, 2), nullptr, style, 0,
+                      CListEditors::kEditId))
+            return false;
+        if (!makeFont())
+            return false;
+        sendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(font.get()), TRUE);
+        sendMessage(EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELPARAM(5, 5));
+        SetWindowTextW(hwnd(), request.text.c_str());
+        ShowWindow(hwnd(), SW_SHOW);
+        sendMessage(EM_SETSEL, 0, -1);
+        sendMessage(EM_SCROLLCARET);
+        SetFocus(hwnd());
+        return true;
+    }
+
+    bool ProcessWindowMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
+                              LRESULT& result) override
+    {
+        using Row = MessageRow<CListEdit>;
+        static constexpr Row table[] = {
+            Row::message(WM_GETDLGCODE, &CListEdit::onGetDlgCode),
+            Row::message(WM_CHAR, &CListEdit::onChar),
+            Row::message(WM_KILLFOCUS, &CListEdit::onKillFocus),
+        };
+        return dispatchMessageTable(*this, table, window, message, wParam, lParam, result);
+    }
+
+private:
+    LRESULT onGetDlgCode(UINT, WPARAM, LPARAM, bool&) { return DLGC_WANTALLKEYS; }
+
+    LRESULT onChar(UINT, WPARAM ch, LPARAM, bool& handled)
+    {
+        if (takeExitKey(hwnd(), ch))
+            return 0;
+        DWORD start = 0, end = 0;
+        sendMessage(EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+        handled = !passNumberChar(ch, windowText(hwnd()), start, end, [this](const NumberField& f) {
+            SetWindowTextW(hwnd(), f.text.c_str());
+            sendMessage(EM_SETSEL, static_cast<WPARAM>(f.start), f.end);
+            sendMessage(EM_SCROLLCARET);
+        });
+        return 0;
+    }
+
+    LRESULT onKillFocus(UINT, WPARAM, LPARAM, bool&)
+    {
+        const std::wstring text = windowText(hwnd());
+        report(hwnd(), text.c_str(), nullptr);
+        return 0;
+    }
+};
+
+// ---- CListCombo ------------------------------------------------------------------------------------
+
+class CListCombo;
+
+// The edit field of an editable drop list: its keys go through the combo's handling.
+class CComboField final : public CWindowImpl<CComboField> {
+public:
+    explicit CComboField(CListCombo& owner) noexcept : combo(owner) {}
+    bool ProcessWindowMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
+                              LRESULT& result) override;
+
+private:
+    LRESULT onGetDlgCode(UINT, WPARAM, LPARAM, bool&) { return DLGC_WANTALLKEYS; }
+    LRESULT onChar(UINT, WPARAM ch, LPARAM, bool& handled);
+
+    CListCombo& combo;
+};
+
+class CListCombo final : public CWindowImpl<CListCombo>, public CListEditorState {
+public:
+    static WindowTraits windowTraits() noexcept
+    {
+        return {.className = L"PelloranListCombo", .baseClass = L"COMBOBOX"};
+    }
+
+    bool create(HWND list, const ListEditorRequest& request, bool themedLook)
+    {
+        themed = themedLook;
+        hot = false;
+        swapButtons = GetSystemMetrics(SM_SWAPBUTTON) != 0;
+        highlight = GetSysColor(COLOR_HIGHLIGHT);
+        highlightText = GetSysColor(COLOR_HIGHLIGHTTEXT);
+        begin(request);
+        destroyWindow();
+        const bool editable = (flags & CELLF_COMBO_EDIT) != 0;
+        DWORD style = WS_CHILD | WS_VSCROLL | WS_CLIPCHILDREN | CBS_SORT | CBS_AUTOHSCROLL |
+                      (editable ? CBS_DROPDOWN : CBS_DROPDOWNLIST);
+        if (flags & CELLF_UPPERCASE)
+            style |= CBS_UPPERCASE;
+        const ListRect& r = request.rect;
+        const int height = r.bottom - r.top;
+        // A combo box's window height includes its dropped-down list.
+        const RECT frame{r.left + (editable ? 1 : 3), r.top, r.right, r.top + 7 * height};
+        if (!createEx(list, frame, nullptr, style, 0, CListEditors::kComboId))
+            return false;
+        if (!theme)
+            theme.reset(openTheme(hwnd(), L"COMBOBOX"));
+        if (!makeFont())
+            return false;
+        sendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(font.get()), FALSE);
+        editChild = editable ? GetWindow(hwnd(), GW_CHILD) : nullptr;
+        if (editChild != nullptr)
+            field.subclassWindow(editChild);
+        for (const std::wstring& choice : request.choices)
+            sendMessage(CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(choice.c_str()));
+        if (editable) {
+            SetWindowTextW(hwnd(), request.text.c_str());
+            sendMessage(CB_SETEDITSEL, 0, MAKELPARAM(0, -1));
+        } else if (!request.text.empty()) {
+            const LRESULT found = sendMessage(CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                                              reinterpret_cast<LPARAM>(request.text.c_str()));
+            if (found != CB_ERR)
+                sendMessage(CB_SETCURSEL, static_cast<WPARAM>(found));
+        }
+        sendMessage(CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), height - 6);
+        COMBOBOXINFO info{};
+        info.cbSize = sizeof info;
+        if (!GetComboBoxInfo(hwnd(), &info))
+            return false;
+        itemRect = info.rcItem;
+        buttonRect = info.rcButton;
+        InflateRect(&buttonRect, 0, -1);
+        OffsetRect(&buttonRect, -2, 0);
+        ShowWindow(hwnd(), SW_SHOW);
+        SetFocus(hwnd());
+        RedrawWindow(hwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+        return true;
+    }
+
+    // CBN_KILLFOCUS, handed back by the list.
+    void focusLost()
+    {
+        if (hwnd() == nullptr)
+            return;
+        std::wstring text;
+        if (flags & CELLF_COMBO_EDIT) {
+            text = windowText(hwnd());
+        } else {
+            const LRESULT selected = sendMessage(CB_GETCURSEL);
+            if (selected != CB_ERR) {
+                const LRESULT length = sendMessage(CB_GETLBTEXTLEN, static_cast<WPARAM>(selected));
+                if (length > 0) {
+                    text.resize(static_cast<size_t>(length) + 1);
+                    const LRESULT copied = sendMessage(CB_GETLBTEXT, static_cast<WPARAM>(selected),
+                                                       reinterpret_cast<LPARAM>(text.data()));
+                    text.resize(copied > 0 ? static_cast<size_t>(copied) : 0);
+                }
+            }
+        }
+        report(hwnd(), text.c_str(), nullptr);
+    }
+
+    // A character typed into the combo box or its edit field.
+    bool passChar(WPARAM ch)
+    {
+        if (takeExitKey(hwnd(), ch))
+            return false;
+        DWORD start = 0, end = 0;
+        sendMessage(CB_GETEDITSEL, reinterpret_cast<WPARAM>(&start),
+                    reinterpret_cast<LPARAM>(&end));
+        return passNumberChar(ch, windowText(hwnd()), start, end, [this](const NumberField& f) {
+            SetWindowTextW(hwnd(), f.text.c_str());
+            sendMessage(CB_SETEDITSEL, 0, MAKELPARAM(f.start, f.end));
+        });
+    }
+
+    bool ProcessWindowMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
+                              LRESULT& result) override
+    {
+        using Row = MessageRow<CListCombo>;
+        static constexpr Row table[] = {
+            Row::message(WM_GETDLGCODE, &CListCombo::onGetDlgCode),
+            Row::message(WM_CHAR, &CListCombo::onChar),
+            Row::messages(WM_MOUSEMOVE, WM_XBUTTONDBLCLK, &CListCombo::onMouse),
+            Row::message(WM_MOUSELEAVE, &CListCombo::onMouseLeave),
+            Row::message(WM_ERASEBKGND, &CListCombo::onEraseBackground),
+            Row::message(WM_PAINT, &CListCombo::onPaint),
+            Row::message(WM_PRINTCLIENT, &CListCombo::onPaint),
+        };
+        return dispatchMessageTable(*this, table, window, message, wParam, lParam, result);
+    }
+
+    bool themed = true;
+    bool hot = false;
+    bool tracking = false;
+    bool swapButtons = false;
+    COLORREF highlight = 0;
+    COLORREF highlightText = 0;
+    Theme theme;
+    RECT itemRect{};
+    RECT buttonRect{};
+    HWND editChild = nullptr;
+
+private:
+    LRESULT onGetDlgCode(UINT, WPARAM, LPARAM, bool&) { return DLGC_WANTALLKEYS; }
+
+    LRESULT onChar(UINT, WPARAM ch, LPARAM, bool& handled)
+    {
+        handled = !passChar(ch);
+        return 0;
+    }
+
+    LRESULT onMouse(UINT message, WPARAM, LPARAM, bool& handled)
+    {
+        hot = true;
+        InvalidateRect(hwnd(), &buttonRect, TRUE);
+        if (message == WM_MOUSEMOVE && !tracking) {
+            TRACKMOUSEEVENT track{sizeof track, TME_LEAVE, hwnd(), 0};
+            tracking = TrackMouseEvent(&track) != FALSE;
+        }
+        handled = false;
+        return 0;
+    }
+
+    LRESULT onMouseLeave(UINT, WPARAM, LPARAM, bool&)
+    {
+        tracking = false;
+        InvalidateRect(hwnd(), &buttonRect, TRUE);
+        return 0;
+    }
+
+    LRESULT onEraseBackground(UINT, WPARAM, LPARAM, bool&) { return 1; }
+
+    // WM_PAINT, or WM_PRINTCLIENT into the given context (all of it), through a memory bitmap.
+    LRESULT onPaint(UINT message, WPARAM wParam, LPARAM, bool&)
+    {
+        RECT client{};
+        GetClientRect(hwnd(), &client);
+        if (message == WM_PRINTCLIENT || wParam != 0) {
+            paintBuffered(reinterpret_cast<HDC>(wParam), client, client);
+        } else {
+            PaintDC screen(hwnd());
+            paintBuffered(screen.get(), client, screen.paintStruct().rcPaint);
+        }
+        return 0;
+    }
+
+    void paintBuffered(HDC target, const RECT& client, const RECT& update)
+    {
+        MemoryDC memory(target);
+        Bitmap bitmap(memory.get() != nullptr
+                          ? CreateCompatibleBitmap(target, client.right, client.bottom)
+                          : nullptr);
+        if (!bitmap)
+            return;
+        SelectObjectGuard selectBitmap(memory.get(), bitmap.get());
+        if (!IsRectEmpty(&update))
+            paintInto(memory.get(), client, EqualRect(&update, &buttonRect) != FALSE);
+        BitBlt(target, 0, 0, client.right, client.bottom, memory.get(), 0, 0, SRCCOPY);
+    }
+
+    void paintInto(HDC dc, const RECT& client, bool buttonOnly)
+    {
+        const bool editable = (flags & CELLF_COMBO_EDIT) != 0;
+        if (!buttonOnly)
+            paintListBehind(dc);
+        POINT pointer{};
+        const DWORD where = GetMessagePos();
+        pointer.x = GET_X_LPARAM(where);
+        pointer.y = GET_Y_LPARAM(where);
+        ScreenToClient(hwnd(), &pointer);
+        const bool hovered = hot && PtInRect(editable ? &buttonRect : &client, pointer) != FALSE;
+        const bool pressed =
+            hovered && (GetAsyncKeyState(swapButtons ? VK_RBUTTON : VK_LBUTTON) & 0x8000) != 0;
+        if (!editable && !buttonOnly)
+            paintSelectionField(dc);
+        if (themed && theme) {
+            const int state = pressed ? CBXS_PRESSED : hovered ? CBXS_HOT : CBXS_NORMAL;
+            DrawThemeBackground(theme.get(), dc, CP_DROPDOWNBUTTON, state, &buttonRect, nullptr);
+        } else {
+            RECT button = buttonRect;
+            DrawFrameControl(dc, &button, DFC_SCROLL,
+                             DFCS_SCROLLDOWN | (pressed ? DFCS_FLAT | DFCS_PUSHED : 0));
+        }
+    }
+
+    // The cell and row behind the control show through around it.
+    void paintListBehind(HDC dc) noexcept
+    {
+        HWND list = GetParent(hwnd());
+        POINT offset{0, 0};
+        MapWindowPoints(hwnd(), list, &offset, 1);
+        POINT previous{};
+        SetViewportOrgEx(dc, -offset.x, -offset.y, &previous);
+        SendMessageW(list, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT);
+        SetViewportOrgEx(dc, previous.x, previous.y, nullptr);
+    }
+
+    void paintSelectionField(HDC dc)
+    {
+        Brush fill(CreateSolidBrush(highlight));
+        FillRect(dc, &itemRect, fill.get());
+        const LRESULT selected = sendMessage(CB_GETCURSEL);
+        if (selected == CB_ERR)
+            return;
+        const LRESULT length = sendMessage(CB_GETLBTEXTLEN, static_cast<WPARAM>(selected));
+        if (length <= 0)
+            return;
+        std::wstring text(static_cast<size_t>(length) + 1, L'\0');
+        const LRESULT copied = sendMessage(CB_GETLBTEXT, static_cast<WPARAM>(selected),
+                                           reinterpret_cast<LPARAM>(text.data()));
+        if (copied <= 0)
+            return;
+        RECT box = itemRect;
+        OffsetRect(&box, 1, 1);
+        SelectObjectGuard selectFont(dc, font.get());
+        SetTextColor(dc, highlightText);
+        SetBkMode(dc, TRANSPARENT);
+        DrawTextW(dc, text.c_str(), static_cast<int>(copied), &box,
+                  DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+    }
+
+    CComboField field{*this};
+};
+
+bool CComboField::ProcessWindowMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
+                                       LRESULT& result)
+{
+    using Row = MessageRow<CComboField>;
+    static constexpr Row table[] = {
+        Row::message(WM_GETDLGCODE, &CComboField::onGetDlgCode),
+        Row::message(WM_CHAR, &CComboField::onChar),
+    };
+    return dispatchMessageTable(*this, table, window, message, wParam, lParam, result);
+}
+
+LRESULT CComboField::onChar(UINT, WPARAM ch, LPARAM, bool& handled)
+{
+    handled = !combo.passChar(ch);
+    return 0;
+}
+
+// ---- CListDate -------------------------------------------------------------------------------------
+
+class CListDate final : public CWindowImpl<CListDate>, public CListEditorState {
+public:
+    static WindowTraits windowTraits() noexcept
+    {
+        return {.className = L"PelloranListDate", .baseClass = DATETIMEPICK_CLASSW};
+    }
+
+    bool create(HWND list, const ListEditorRequest& request)
+    {
+        begin(request);
+        destroyWindow();
+        DWORD style = WS_CHILD | WS_CLIPCHILDREN;
+        if (flags & CELLF_TIME_ONLY)
+            style |= DTS_UPDOWN;
+        if (flags & CELLF_DATE_NONE)
+            style |= DTS_SHOWNONE;
+        if (!createEx(list, inset(request.rect, 3, 2, 3, 2), nullptr, style, 0,
+                      CListEditors::kDateId))
+            return false;
+        const LONG_PTR exStyle = GetWindowLongPtrW(hwnd(), GWL_EXSTYLE);
+        if (exStyle & WS_EX_CLIENTEDGE) {
+            SetWindowLongPtrW(hwnd(), GWL_EXSTYLE,
+                              exStyle & ~static_cast<LONG_PTR>(WS_EX_CLIENTEDGE));
+            SetWindowPos(
+                hwnd(), nullptr, 0, 0, 0, 0,
+                SWP_FRAMECHANGED | SWP_NOACTIVATE | SWP_NOZORDER | SWP_NOMOVE | SWP_NOSIZE);
+        }
+        if (!makeFont())
+            return false;
+        sendMessage(DTM_SETMCFONT, reinterpret_cast<WPARAM>(font.get()), TRUE);
+        sendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(font.get()), TRUE);
+        const std::wstring format = displayFormat();
+        sendMessage(DTM_SETFORMATW, 0, reinterpret_cast<LPARAM>(format.c_str()));
+        SYSTEMTIME value = toSystemTime(request.date);
+        if (flags & CELLF_TIME_ONLY) {
+            // The picker shows the time on its own current date.
+            SYSTEMTIME current{};
+            if (sendMessage(DTM_GETSYSTEMTIME, 0, reinterpret_cast<LPARAM>(&current)) ==
+                GDT_VALID) {
+                value.wYear = current.wYear;
+                value.wMonth = current.wMonth;
+                value.wDay = current.wDay;
+            }
+        }
+        // Some pickers want the value's address even for the empty value, which ignores it.
+        const WPARAM kind = (!(flags & CELLF_TIME_ONLY) && value.wYear == 0) ? GDT_NONE : GDT_VALID;
+        sendMessage(DTM_SETSYSTEMTIME, kind, reinterpret_cast<LPARAM>(&value));
+        ShowWindow(hwnd(), SW_SHOW);
+        SetFocus(hwnd());
+        return true;
+    }
+
+    // DTN_CLOSEUP, handed back by the list: the focus comes back from the calendar.
+    void calendarClosed() noexcept
+    {
+        if (hwnd() != nullptr)
+            SetFocus(hwnd());
+    }
+
+    bool ProcessWindowMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
+                              LRESULT& result) override
+    {
+        using Row = MessageRow<CListDate>;
+        static constexpr Row table[] = {
+            Row::message(WM_GETDLGCODE, &CListDate::onGetDlgCode),
+            Row::message(WM_CHAR, &CListDate::onChar),
+            Row::message(WM_KILLFOCUS, &CListDate::onKillFocus),
+        };
+        return dispatchMessageTable(*this, table, window, message, wParam, lParam, result);
+    }
+
+private:
+    // The user's short date, time, or both, as the cell shows it.
+    std::wstring displayFormat() const
+    {
+        wchar_t date[32] = {};
+        wchar_t time[32] = {};
+        GetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SSHORTDATE, date, 32);
+        GetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_STIMEFORMAT, time, 32);
+        if (flags & CELLF_DATE_ONLY)
+            return date;
+        if (flags & CELLF_TIME_ONLY)
+            return time;
+        return std::wstring(date) + L" " + time;
+    }
+
+    LRESULT onGetDlgCode(UINT, WPARAM, LPARAM, bool&) { return DLGC_WANTALLKEYS; }
+
+    LRESULT onChar(UINT, WPARAM ch, LPARAM, bool& handled)
+    {
+        handled = takeExitKey(hwnd(), ch);
+        return 0;
+    }
+
+    // The focus passing into the picker's own calendar, or staying with the picker, is no end.
+    LRESULT onKillFocus(UINT, WPARAM wParam, LPARAM, bool& handled)
+    {
+        HWND calendar = reinterpret_cast<HWND>(sendMessage(DTM_GETMONTHCAL));
+        HWND gaining = reinterpret_cast<HWND>(wParam);
+        if ((calendar != nullptr && gaining == calendar) || GetFocus() == hwnd()) {
+            handled = false;
+            return 0;
+        }
+        if (calendar != nullptr)
+            ShowWindow(calendar, SW_HIDE);
+        SYSTEMTIME value{};
+        const bool valid =
+            sendMessage(DTM_GETSYSTEMTIME, 0, reinterpret_cast<LPARAM>(&value)) == GDT_VALID;
+        if (!valid)
+            value = SYSTEMTIME{};
+        if (flags & CELLF_DATE_ONLY)
+            value.wHour = value.wMinute = value.wSecond = value.wMilliseconds = 0;
+        if (flags & CELLF_TIME_ONLY)
+            value.wYear = value.wMonth = value.wDayOfWeek = value.wDay = 0;
+        report(hwnd(), valid ? L"1" : L"0", &value);
+        return 0;
+    }
+};
+
+// ---- CListEditors ----------------------------------------------------------------------------------
+
+CListEditors::CListEditors() noexcept = default;
+CListEditors::~CListEditors() { close(); }
+
+bool CListEditors::open(HWND list, const ListEditorRequest& request) noexcept
+{
+    try {
+        switch (request.kind) {
+            case ListEditorKind::edit:
+                if (!edit)
+                    edit = std::make_unique<CListEdit>();
+                return edit->create(list, request);
+            case ListEditorKind::combo:
+                if (!combo)
+                    combo = std::make_unique<CListCombo>();
+                return combo->create(list, request, themed);
+            case ListEditorKind::date:
+                if (!datePickerClassReady())
+                    return false;
+                if (!date)
+                    date = std::make_unique<CListDate>();
+                return date->create(list, request);
+        }
+    } catch (const std::bad_alloc&) {
+    }
+    return false;
+}
+
+void CListEditors::close() noexcept
+{
+    if (edit) {
+        edit->quiet = true;
+        edit->destroyWindow();
+    }
+    if (combo) {
+        combo->quiet = true;
+        combo->destroyWindow();
+    }
+    if (date) {
+        date->quiet = true;
+        date->destroyWindow();
+    }
+}
+
+void CListEditors::comboFocusLost()
+{
+    if (combo)
+        combo->focusLost();
+}
+
+void CListEditors::dateCalendarClosed() noexcept
+{
+    if (date)
+        date->calendarClosed();
+}
 
 }  // namespace listctrl

@@ -9,8 +9,8 @@
 //
 // Conventions: WM_ERASEBKGND answers 1 and erases nothing (doPaint covers everything). WM_PAINT
 // paints the update rectangle into a memory bitmap of that size and copies it to the screen.
-// WM_PAINT or WM_PRINTCLIENT with a device context in wParam paints the whole client area into
-// that context, through a memory bitmap the same way. When no memory bitmap can be had, doPaint
+// WM_PAINT or WM_PRINTCLIENT with a device context in wParam paints the client area into that
+// context, as far as the context's clip box reaches, through a memory bitmap the same way. When no memory bitmap can be had, doPaint
 // draws straight into the target. doPaint gets a DC clipped to the rectangle being painted;
 // whatever it selects into it it selects out again.
 #include "winlayer/Handles.h"
@@ -67,9 +67,16 @@ private:
         T& self = *static_cast<T*>(this);
         auto paint = [&self](HDC dc) { self.doPaint(dc); };
         if (wParam != 0) {
+            const HDC target = reinterpret_cast<HDC>(wParam);
             RECT client{};
             GetClientRect(self.hwnd(), &client);
-            paintBuffered(reinterpret_cast<HDC>(wParam), client, paint);
+            // Only what the context can show: a child window that paints its parent behind itself
+            // asks for its own small part of it.
+            RECT shown{};
+            RECT area = client;
+            if (GetClipBox(target, &shown) != ERROR && !IntersectRect(&area, &client, &shown))
+                return 0;
+            paintBuffered(target, area, paint);
         } else {
             PaintDC dc(self.hwnd());
             paintBuffered(dc.get(), dc.paintStruct().rcPaint, paint);

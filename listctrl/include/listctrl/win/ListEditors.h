@@ -5,12 +5,15 @@
 // - CListCombo: a drop list for CELL_DROPLIST cells; its editable form subclasses the combo box's
 //   inner edit field, on top of whatever procedure is already there.
 // - CListDate: a date-time picker for CELL_DATETIME cells.
-// Each reports its end to the list window as LN_ENDEDIT (an NMLISTCELL with the key that closed
-// it, its text and, from the date editor, its date); the list hands CBN_KILLFOCUS and
-// DTN_CLOSEUP back to the editor they came from through rows keyed by code and control id.
-//
-// The editor windows are not built yet: open refuses every request, so a cell stays as it is.
+// Each is a window class of its own derived from the system control, so its handler sees every
+// message first. Each wants every key (Enter and Escape end the edit, they never press a dialog's
+// buttons), and each reports its end to the list window when it loses the focus, as LN_ENDEDIT
+// (an NMLISTCELL with the key that closed it, its text and, from the date editor, its date), then
+// hides. The list hands CBN_KILLFOCUS and DTN_CLOSEUP back through rows keyed by code and control
+// id. A window is made anew, with a new font, for every edit of its kind.
 #include <windows.h>
+
+#include <memory>
 
 #include "listctrl/ListHost.h"
 
@@ -22,10 +25,34 @@ class CListDate;
 
 class CListEditors {
 public:
-    // Opens the editor the request names as a child of the list window; false when it cannot.
+    // Control ids of the editor windows inside the list.
+    static constexpr UINT kEditId = 0x7E01;
+    static constexpr UINT kComboId = 0x7E02;
+    static constexpr UINT kDateId = 0x7E03;
+
+    CListEditors() noexcept;
+    ~CListEditors();
+    CListEditors(const CListEditors&) = delete;
+    CListEditors& operator=(const CListEditors&) = delete;
+
+    // Opens the editor the request names as a child of the list window, shown and holding the
+    // focus; false when its window, its font or (drop list) its parts cannot be had.
     bool open(HWND list, const ListEditorRequest& request) noexcept;
-    // Closes an open editor without reporting an end.
+    // Destroys the editor windows without reporting an end (the list window goes).
     void close() noexcept;
+
+    // What the list hands back from its editors.
+    void comboFocusLost();
+    void dateCalendarClosed() noexcept;
+
+    // The list's own switch for the themed look of the drop button; the theme itself opens only
+    // when the theme library is there.
+    bool themed = true;
+
+private:
+    std::unique_ptr<CListEdit> edit;
+    std::unique_ptr<CListCombo> combo;
+    std::unique_ptr<CListDate> date;
 };
 
 }  // namespace listctrl

@@ -167,6 +167,8 @@ public:
             Row::message(WM_SETTINGCHANGE, &Self::wmSystemChange),
             Row::message(WM_THEMECHANGED, &Self::wmSystemChange),
             Row::notify(LN_ENDEDIT, &Self::wmEndEdit),
+            Row::command(CBN_KILLFOCUS, CListEditors::kComboId, &Self::wmComboFocusLost),
+            Row::notify(CListEditors::kDateId, DTN_CLOSEUP, &Self::wmDateCalendarClosed),
             Row::message(WM_KEYDOWN, &Self::wmKeyDown),
             Row::message(WM_SYSKEYDOWN, &Self::wmSysKeyDown),
             Row::message(WM_TIMER, &Self::wmTimer),
@@ -244,10 +246,14 @@ private:
         return 0;
     }
 
-    // Selection colours depend on the focus; a screen reader follows it to the focused row.
-    LRESULT wmFocusChange(UINT, WPARAM, LPARAM, bool&)
+    // Selection colours depend on the focus; a screen reader follows it to the focused row. An
+    // open editor counts as the list's own (it paints in the focused look while editing), so the
+    // focus passing between the list and one of its editors repaints nothing.
+    LRESULT wmFocusChange(UINT, WPARAM wParam, LPARAM, bool&)
     {
-        list().invalidateWindow();
+        const HWND other = reinterpret_cast<HWND>(wParam);
+        if (other == nullptr || !IsChild(this->hwnd(), other))
+            list().invalidateWindow();
         accessible.focusChanged();
         return 0;
     }
@@ -304,17 +310,29 @@ private:
         return 0;
     }
 
-    // Editors report their end here; the list never passes it on. The editing rules take the key
-    // that closed the editor, its text and, from the date editor, the date.
+    // Editors report their end here; the list never passes it on.
     LRESULT wmEndEdit(int, NMHDR* header, bool&)
     {
-        T& l = list();
         const auto* cell = reinterpret_cast<const NMLISTCELL*>(header);
-        const uint16_t key = cell->exitKey;
         const std::wstring text = cell->text != nullptr ? std::wstring(cell->text) : std::wstring();
-        const bool hasDate = cell->dateTime != nullptr;
-        const ListDateTime date = hasDate ? toListDateTime(*cell->dateTime) : ListDateTime{};
-        l.onEndEdit(key, text, hasDate, date);
+        ListDateTime date;
+        if (cell->dateTime != nullptr)
+            date = toListDateTime(*cell->dateTime);
+        list().onEndEdit(cell->item, cell->subItem, cell->exitKey, text,
+                         cell->dateTime != nullptr ? &date : nullptr);
+        return 0;
+    }
+
+    LRESULT wmComboFocusLost(WORD, WORD, HWND, bool&)
+    {
+        editors.comboFocusLost();
+        return 0;
+    }
+
+    LRESULT wmDateCalendarClosed(int, NMHDR*, bool& handled)
+    {
+        editors.dateCalendarClosed();
+        handled = false;
         return 0;
     }
 

@@ -1,0 +1,527 @@
+// The in-place editors under real input (SendInput through the X server): a list of this process
+// with a column for each kind of editor, whose parent records every notification. Clicks open the
+// editors, typed keys end them, and the cells and notifications show what each end wrote.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+#include <commctrl.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "RealInput.h"
+#include "listctrl/win/ListCtrl.h"
+#include "listctrl/win/ListEditors.h"
+
+using namespace winlayer;
+using namespace listctrl;
+
+namespace {
+
+constexpr int kListId = 1000;
+
+struct Seen {
+    int code, item, subItem;
+    friend bool operator==(const Seen&, const Seen&) = default;
+};
+std::vector<Seen> seen;
+int defaultButtonPresses = 0;
+
+void record(LPARAM lParam)
+{
+    const auto* cell = reinterpret_cast<const NMLISTCELL*>(lParam);
+    if (cell->hdr.code == static_cast<UINT>(LN_MODIFIED) ||
+        cell->hdr.code == static_cast<UINT>(LN_ENDEDIT))
+        seen.push_back({static_cast<int>(cell->hdr.code), cell->item, cell->subItem});
+}
+
+LRESULT CALLBACK parentProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_NOTIFY) {
+        record(lParam);
+        return 0;
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+// Column positions (= indexes) of the test list.
+enum : int32_t { NAME, COUNT, KIND, COLOUR, WHEN, TIME, DUE, NOTE, COLUMNS };
+
+struct ColumnSetup {
+    const wchar_t* title;
+    int32_t width;
+    CellFormat format;
+    CellFlags flags;
+};
+const ColumnSetup kColumns[COLUMNS] = {
+    {L"Name", 110, CELL_EDIT, CELLF_RIGHT},
+    {L"Count", 70, CELL_EDIT, CELLF_NUMBER | CELLF_NEGATIVE},
+    {L"Kind", 90, CELL_DROPLIST, 0},
+    {L"Colour", 90, CELL_DROPLIST, CELLF_COMBO_EDIT},
+    {L"When", 150, CELL_DATETIME, 0},
+    {L"Time", 90, CELL_DATETIME, CELLF_TIME_ONLY},
+    {L"Due", 100, CELL_DATETIME, CELLF_DATE_ONLY | CELLF_DATE_NONE},
+    {L"Note", 60, CELL_TEXT, 0},
+};
+
+// Fills a list with 20 rows: "name r", "12", "alpha", "red", a date, 09:30:00, a due date, "n".
+void fillList(CListCtrl<int>& list)
+{
+    for (const ColumnSetup& c : kColumns)
+        list.addColumn(c.title, c.width, -1, false, c.format, c.flags);
+    list.setColumnChoices(KIND, {L"gamma", L"Alpha", L"beta"});
+    list.setColumnChoices(COLOUR, {L"red", L"green"});
+    for (int r = 0; r < 20; ++r) {
+        const int item = list.addItem(L"name " + std::to_wstring(r), -1, 0, 0);
+        list.setItemText(item, COUNT, L"12");
+        list.setItemText(item, KIND, L"alpha");
+        list.setItemText(item, COLOUR, L"red");
+        list.setItemText(item, WHEN, L"20200102030405");
+        list.setItemText(item, TIME, L"00000000093000");
+        list.setItemText(item, DUE, L"20221231000000");
+        list.setItemText(item, NOTE, L"n");
+    }
+    list.cellFocus = true;
+}
+
+std::wstring className(HWND window)
+{
+    wchar_t name[64] = {};
+    GetClassNameW(window, name, 64);
+    return name;
+}
+
+// A top-level window at a fixed place with one list over its client area; rows 0 .. 8 or so are
+// in full view, every column is.
+class EditorsUnderInput : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        WNDCLASSW wc{};
+        wc.lpfnWndProc = parentProc;
+        wc.hInstance = GetModuleHandleW(nullptr);
+        wc.lpszClassName = L"EditorTestParent";
+        wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+        RegisterClassW(&wc);
+        parent = CreateWindowExW(0, L"EditorTestParent", L"editors", WS_POPUP | WS_VISIBLE, 60, 60,
+                                 800, 240, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+        ASSERT_NE(parent, nullptr);
+        ASSERT_NE(list.create(parent, RECT{0, 0, 800, 240}, kListId), nullptr);
+        fillList(list);
+        SetForegroundWindow(parent);
+        realinput::settle(300);
+        ASSERT_GT(list.rowHeight, 0);
+        seen.clear();
+    }
+    void TearDown() override
+    {
+        if (parent)
+            DestroyWindow(parent);
+        UnregisterClassW(L"EditorTestParent", GetModuleHandleW(nullptr));
+    }
+
+    // The middle of a cell on the screen, at its column's x (no horizontal scrolling here).
+    POINT cell(int item, int position) const
+    {
+        const int x = list.columnLeft(position) + list.getColumnWidth(position) / 2;
+        const int y = list.headerHeight + (item - list.firstVisibleRow()) * list.rowHeight +
+                      list.rowHeight / 2;
+        return realinput::onScreen(list.hwnd(), x, y);
+    }
+    // The editor window that holds the focus (the combo box for its inner edit field), or null.
+    HWND openEditor() const
+    {
+        HWND focus = GetFocus();
+        if (focus == nullptr || focus == list.hwnd())
+            return nullptr;
+        if (GetParent(focus) != list.hwnd())
+            focus = GetParent(focus);
+        return GetParent(focus) == list.hwnd() ? focus : nullptr;
+    }
+    void typeText(const wchar_t* text)
+    {
+        for (const wchar_t* c = text; *c; ++c) {
+            INPUT input[2]{};
+            input[0].type = INPUT_KEYBOARD;
+            input[0].ki.wScan = *c;
+            input[0].ki.dwFlags = KEYEVENTF_UNICODE;
+            input[1] = input[0];
+            input[1].ki.dwFlags |= KEYEVENTF_KEYUP;
+            SendInput(2, input, sizeof(INPUT));
+            realinput::settle(80);
+        }
+    }
+    void shiftTab()
+    {
+        INPUT input[4]{};
+        for (INPUT& i : input)
+            i.type = INPUT_KEYBOARD;
+        input[0].ki.wVk = VK_SHIFT;
+        input[1].ki.wVk = VK_TAB;
+        input[2].ki.wVk = VK_TAB;
+        input[2].ki.dwFlags = KEYEVENTF_KEYUP;
+        input[3].ki.wVk = VK_SHIFT;
+        input[3].ki.dwFlags = KEYEVENTF_KEYUP;
+        SendInput(4, input, sizeof(INPUT));
+        realinput::settle(250);
+    }
+    std::vector<Seen> modified() const
+    {
+        std::vector<Seen> result;
+        for (const Seen& s : seen)
+            if (s.code == LN_MODIFIED)
+                result.push_back(s);
+        return result;
+    }
+    SYSTEMTIME pickerValue(HWND picker, LRESULT& kind) const
+    {
+        SYSTEMTIME value{};
+        kind = SendMessageW(picker, DTM_GETSYSTEMTIME, 0, reinterpret_cast<LPARAM>(&value));
+        return value;
+    }
+
+    HWND parent = nullptr;
+    CListCtrl<int> list;
+};
+
+// Each text box: typing replaces the selected text, and the key that ends the edit decides what is
+// written and told.
+TEST_F(EditorsUnderInput, TextBoxEndsByKey)
+{
+    struct Case {
+        const char* name;
+        WORD key;
+        const wchar_t* written;
+        bool told;
+    };
+    const Case cases[] = {
+        {"Enter", VK_RETURN, L"typed", true},
+        {"Escape", VK_ESCAPE, L"name 1", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        list.setItemText(1, NAME, L"name 1");
+        seen.clear();
+        realinput::click(cell(1, NAME));
+        HWND editor = openEditor();
+        ASSERT_NE(editor, nullptr);
+        EXPECT_EQ(className(editor), L"PelloranListEdit");
+        EXPECT_FALSE(GetWindowLongW(editor, GWL_STYLE) & ES_RIGHT) << "a cell's alignment is not "
+                                                                      "the editor's";
+        EXPECT_TRUE(list.editing);
+        typeText(L"typed");
+        realinput::key(c.key);
+        EXPECT_EQ(list.getItemText(1, NAME), c.written);
+        const std::vector<Seen> told{{LN_MODIFIED, 1, NAME}};
+        EXPECT_EQ(modified(), c.told ? told : std::vector<Seen>());
+        EXPECT_FALSE(list.editing);
+        EXPECT_EQ(GetFocus(), list.hwnd());
+        EXPECT_FALSE(IsWindowVisible(editor));
+        EXPECT_TRUE(std::find_if(seen.begin(), seen.end(),
+                                 [](const Seen& s) { return s.code == LN_ENDEDIT; }) == seen.end())
+            << "the editor's report stays with the list";
+    }
+}
+
+// A number cell takes digits, refuses letters, and '-' flips the sign of the whole value.
+TEST_F(EditorsUnderInput, NumberCellFiltersWhatIsTyped)
+{
+    realinput::click(cell(2, COUNT));
+    HWND editor = openEditor();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_TRUE(GetWindowLongW(editor, GWL_STYLE) & ES_RIGHT);
+    typeText(L"3a");  // replaces the selected "12"
+    typeText(L"-");
+    realinput::key(VK_RETURN);
+    EXPECT_EQ(list.getItemText(2, COUNT), L"-3");
+    EXPECT_EQ(modified(), (std::vector<Seen>{{LN_MODIFIED, 2, COUNT}}));
+}
+
+// Tab commits and opens the next cell's editor; Shift+Tab goes back.
+TEST_F(EditorsUnderInput, TabChainsToTheNextEditableCell)
+{
+    realinput::click(cell(3, NAME));
+    ASSERT_NE(openEditor(), nullptr);
+    typeText(L"first");
+    realinput::key(VK_TAB);
+    EXPECT_EQ(list.getItemText(3, NAME), L"first");
+    EXPECT_EQ(list.focusSubItem, COUNT);
+    HWND next = openEditor();
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(className(next), L"PelloranListEdit");
+    EXPECT_TRUE(list.editing);
+    typeText(L"7");
+    shiftTab();
+    EXPECT_EQ(list.getItemText(3, COUNT), L"7");
+    EXPECT_EQ(list.focusSubItem, NAME);
+    ASSERT_NE(openEditor(), nullptr);
+    realinput::key(VK_ESCAPE);
+    EXPECT_EQ(modified(), (std::vector<Seen>{{LN_MODIFIED, 3, NAME}, {LN_MODIFIED, 3, COUNT}}));
+}
+
+// Turning the wheel over the list ends the edit as a loss of focus: what was typed is kept.
+TEST_F(EditorsUnderInput, WheelEndsTheEditAndKeepsTheText)
+{
+    realinput::click(cell(2, NAME));
+    ASSERT_NE(openEditor(), nullptr);
+    typeText(L"wheeled");
+    realinput::moveTo(cell(5, NOTE));
+    INPUT wheel{};
+    wheel.type = INPUT_MOUSE;
+    wheel.mi.dwFlags = MOUSEEVENTF_WHEEL;
+    wheel.mi.mouseData = static_cast<DWORD>(-WHEEL_DELTA);
+    SendInput(1, &wheel, sizeof wheel);
+    realinput::settle(300);
+    EXPECT_FALSE(list.editing);
+    EXPECT_EQ(GetFocus(), list.hwnd());
+    EXPECT_EQ(list.getItemText(2, NAME), L"wheeled");
+    EXPECT_EQ(modified(), (std::vector<Seen>{{LN_MODIFIED, 2, NAME}}));
+}
+
+// A row partly below the client area is scrolled into view, and its editor opens 250 ms later.
+TEST_F(EditorsUnderInput, PartlyHiddenCellOpensAfterTheDelay)
+{
+    const int visible = list.visibleRowCount(false);
+    ASSERT_LT(visible, list.visibleRowCount(true)) << "the last row shown is cut off";
+    const int top = list.headerHeight + visible * list.rowHeight;
+    ASSERT_LT(top + 1, list.clientSize().y);
+    realinput::moveTo(realinput::onScreen(list.hwnd(), 30, top + 1));
+    realinput::sendMouse(MOUSEEVENTF_LEFTDOWN);
+    realinput::settle(20);
+    realinput::sendMouse(MOUSEEVENTF_LEFTUP);
+    realinput::settle(60);
+    EXPECT_EQ(openEditor(), nullptr);
+    EXPECT_FALSE(list.editing);
+    realinput::settle(500);
+    EXPECT_TRUE(list.isItemVisible(visible, NAME, false));
+    ASSERT_NE(openEditor(), nullptr);
+    EXPECT_TRUE(list.editing);
+    realinput::key(VK_ESCAPE);
+}
+
+// The pick-only drop list opens on the choice that matches in another case, lists its choices
+// sorted, and one left without a choice writes the empty text.
+TEST_F(EditorsUnderInput, PickOnlyDropList)
+{
+    realinput::click(cell(1, KIND));
+    HWND combo = openEditor();
+    ASSERT_NE(combo, nullptr);
+    EXPECT_EQ(className(combo), L"PelloranListCombo");
+    std::vector<std::wstring> entries;
+    for (int i = 0; i < SendMessageW(combo, CB_GETCOUNT, 0, 0); ++i) {
+        wchar_t text[32] = {};
+        SendMessageW(combo, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(text));
+        entries.push_back(text);
+    }
+    EXPECT_EQ(entries, (std::vector<std::wstring>{L"Alpha", L"beta", L"gamma"}));
+    EXPECT_EQ(SendMessageW(combo, CB_GETCURSEL, 0, 0), 0);
+    realinput::key(VK_RETURN);
+    EXPECT_EQ(list.getItemText(1, KIND), L"Alpha");
+
+    list.setItemText(2, KIND, L"violet");
+    seen.clear();
+    realinput::click(cell(2, KIND));
+    combo = openEditor();
+    ASSERT_NE(combo, nullptr);
+    EXPECT_EQ(SendMessageW(combo, CB_GETCURSEL, 0, 0), CB_ERR);
+    realinput::click(cell(2, NOTE));  // the focus goes back to the list
+    EXPECT_EQ(list.getItemText(2, KIND), L"");
+    EXPECT_EQ(modified(), (std::vector<Seen>{{LN_MODIFIED, 2, KIND}}));
+    EXPECT_FALSE(list.editing);
+}
+
+// The editable drop list's inner field takes the typing and its keys end the edit.
+TEST_F(EditorsUnderInput, EditableDropListTakesTypedText)
+{
+    realinput::click(cell(4, COLOUR));
+    HWND combo = openEditor();
+    ASSERT_NE(combo, nullptr);
+    EXPECT_EQ(className(GetFocus()), L"Edit") << "the focus is in the inner field";
+    typeText(L"teal");
+    realinput::key(VK_RETURN);
+    EXPECT_EQ(list.getItemText(4, COLOUR), L"teal");
+    EXPECT_EQ(GetFocus(), list.hwnd());
+    EXPECT_EQ(modified(), (std::vector<Seen>{{LN_MODIFIED, 4, COLOUR}}));
+}
+
+// A time-only cell opens at its time on the picker's current date and writes zeros for the date.
+TEST_F(EditorsUnderInput, TimeOnlyPicker)
+{
+    realinput::click(cell(1, TIME));
+    HWND picker = openEditor();
+    ASSERT_NE(picker, nullptr);
+    EXPECT_EQ(className(picker), L"PelloranListDate");
+    EXPECT_TRUE(GetWindowLongW(picker, GWL_STYLE) & DTS_UPDOWN);
+    LRESULT kind = 0;
+    const SYSTEMTIME shown = pickerValue(picker, kind);
+    SYSTEMTIME today{};
+    GetLocalTime(&today);
+    EXPECT_EQ(kind, GDT_VALID);
+    EXPECT_EQ(shown.wHour, 9);
+    EXPECT_EQ(shown.wMinute, 30);
+    EXPECT_EQ(shown.wSecond, 0);
+    EXPECT_EQ(shown.wYear, today.wYear);
+    realinput::key(VK_RETURN);
+    EXPECT_EQ(list.getItemText(1, TIME), L"00000000093000");
+    EXPECT_EQ(modified(), (std::vector<Seen>{{LN_MODIFIED, 1, TIME}}));
+}
+
+// A picker that may hold no date: an empty cell opens with its box clear, and a cleared box
+// commits the empty text; a date-only cell keeps its time at zero.
+TEST_F(EditorsUnderInput, DatePickerWithoutDate)
+{
+    realinput::click(cell(1, DUE));
+    HWND picker = openEditor();
+    ASSERT_NE(picker, nullptr);
+    LRESULT kind = 0;
+    const SYSTEMTIME shown = pickerValue(picker, kind);
+    EXPECT_EQ(kind, GDT_VALID);
+    EXPECT_EQ(shown.wYear, 2022);
+    EXPECT_EQ(shown.wDay, 31);
+    SYSTEMTIME none{};  // the user clears the box
+    ASSERT_TRUE(SendMessageW(picker, DTM_SETSYSTEMTIME, GDT_NONE, reinterpret_cast<LPARAM>(&none)));
+    realinput::key(VK_RETURN);
+    EXPECT_EQ(list.getItemText(1, DUE), L"");
+
+    realinput::click(cell(1, DUE));
+    picker = openEditor();
+    ASSERT_NE(picker, nullptr);
+    pickerValue(picker, kind);
+    EXPECT_EQ(kind, GDT_NONE);
+    SYSTEMTIME picked{2023, 7, 0, 14, 18, 45, 10, 0};
+    SendMessageW(picker, DTM_SETSYSTEMTIME, GDT_VALID, reinterpret_cast<LPARAM>(&picked));
+    realinput::key(VK_RETURN);
+    EXPECT_EQ(list.getItemText(1, DUE), L"20230714000000");
+}
+
+// The calendar of a date picker does not end the edit: a day picked in it comes back into the
+// picker, which has the focus again, and Enter commits it.
+TEST_F(EditorsUnderInput, CalendarKeepsTheEditOpen)
+{
+    realinput::click(cell(2, WHEN));
+    HWND picker = openEditor();
+    ASSERT_NE(picker, nullptr);
+    RECT frame{};
+    GetWindowRect(picker, &frame);
+    realinput::click(POINT{frame.right - 6, (frame.top + frame.bottom) / 2});  // the drop button
+    HWND calendar = reinterpret_cast<HWND>(SendMessageW(picker, DTM_GETMONTHCAL, 0, 0));
+    ASSERT_NE(calendar, nullptr);
+    ASSERT_TRUE(IsWindowVisible(calendar));
+    EXPECT_TRUE(list.editing);
+    RECT area{};
+    GetWindowRect(calendar, &area);
+    // A day in the middle of the month's grid (January 2020 shows its 2nd in the first row).
+    realinput::click(
+        POINT{(area.left + area.right) / 2, area.top + (area.bottom - area.top) * 3 / 5});
+    EXPECT_FALSE(IsWindowVisible(calendar));
+    EXPECT_EQ(GetFocus(), picker);
+    EXPECT_TRUE(list.editing);
+    realinput::key(VK_RETURN);
+    EXPECT_FALSE(list.editing);
+    const std::wstring written = list.getItemText(2, WHEN);
+    EXPECT_EQ(written.substr(0, 6), L"202001");
+    EXPECT_NE(written.substr(6, 2), L"02") << written;
+    EXPECT_EQ(written.size(), 14u);
+}
+
+// Inside a dialog, Enter and Escape end the edit and never reach the dialog's buttons.
+INT_PTR CALLBACK dialogProc(HWND, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_INITDIALOG)
+        return TRUE;
+    if (message == WM_COMMAND && (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL)) {
+        ++defaultButtonPresses;
+        return TRUE;
+    }
+    if (message == WM_NOTIFY)
+        record(lParam);
+    return FALSE;
+}
+
+TEST(EditorsInADialog, EnterAndEscapeEndTheEditOnly)
+{
+    // A dialog with a default OK button and a Cancel button; the list is made inside it.
+    struct alignas(4) Template {
+        DLGTEMPLATE dialog;
+        WORD menu, windowClass, title;
+        DLGITEMTEMPLATE ok;
+        WORD okClass[2];
+        WCHAR okText[3];
+        WORD okExtra;
+    } t{};
+    t.dialog.style = WS_POPUP | WS_VISIBLE;
+    t.dialog.cdit = 1;
+    t.dialog.x = 40;
+    t.dialog.y = 40;
+    t.dialog.cx = 300;
+    t.dialog.cy = 160;
+    t.ok.style = WS_CHILD | WS_VISIBLE | BS_DEFPUSHBUTTON | WS_TABSTOP;
+    t.ok.x = 240;
+    t.ok.y = 140;
+    t.ok.cx = 50;
+    t.ok.cy = 14;
+    t.ok.id = IDOK;
+    t.okClass[0] = 0xFFFF;
+    t.okClass[1] = 0x0080;
+    t.okText[0] = L'O';
+    t.okText[1] = L'K';
+    HWND dialog =
+        CreateDialogIndirectParamW(GetModuleHandleW(nullptr), &t.dialog, nullptr, dialogProc, 0);
+    ASSERT_NE(dialog, nullptr);
+    CListCtrl<int> list;
+    ASSERT_NE(list.create(dialog, RECT{0, 0, 500, 200}, kListId), nullptr);
+    fillList(list);
+    SetForegroundWindow(dialog);
+    SetFocus(list.hwnd());
+    auto pump = [dialog](DWORD ms) {
+        const DWORD end = GetTickCount() + ms;
+        do {
+            MSG m;
+            while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) {
+                if (!IsDialogMessageW(dialog, &m)) {
+                    TranslateMessage(&m);
+                    DispatchMessageW(&m);
+                }
+            }
+            Sleep(5);
+        } while (GetTickCount() < end);
+    };
+    auto press = [&pump](WORD key) {
+        INPUT input[2]{};
+        input[0].type = INPUT_KEYBOARD;
+        input[0].ki.wVk = key;
+        input[1] = input[0];
+        input[1].ki.dwFlags = KEYEVENTF_KEYUP;
+        SendInput(2, input, sizeof(INPUT));
+        pump(250);
+    };
+    pump(300);
+    seen.clear();
+    defaultButtonPresses = 0;
+    const int y = list.headerHeight + list.rowHeight / 2;
+    for (WORD key : {VK_RETURN, VK_ESCAPE}) {
+        SCOPED_TRACE(key);
+        const POINT name = realinput::onScreen(list.hwnd(), 40, y);
+        INPUT move{};
+        move.type = INPUT_MOUSE;
+        move.mi.dx = MulDiv(name.x, 65536, GetSystemMetrics(SM_CXSCREEN));
+        move.mi.dy = MulDiv(name.y, 65536, GetSystemMetrics(SM_CYSCREEN));
+        move.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+        SendInput(1, &move, sizeof move);
+        pump(60);
+        realinput::sendMouse(MOUSEEVENTF_LEFTDOWN);
+        pump(30);
+        realinput::sendMouse(MOUSEEVENTF_LEFTUP);
+        pump(GetDoubleClickTime() + 150);
+        ASSERT_TRUE(list.editing);
+        press(key);
+        EXPECT_FALSE(list.editing);
+        EXPECT_EQ(GetFocus(), list.hwnd());
+    }
+    EXPECT_EQ(defaultButtonPresses, 0);
+    EXPECT_EQ(seen, (std::vector<Seen>{{LN_MODIFIED, 0, NAME}}));
+    DestroyWindow(dialog);
+}
+
+}  // namespace

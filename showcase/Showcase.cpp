@@ -255,6 +255,9 @@ void addShowcaseRows(ShowcaseList& list, int32_t rows, HFONT boldFont, HFONT ita
             return;
         for (int32_t c = 1; c < SHOW_COLUMN_COUNT; ++c)
             list.setItemText(item, c, showcaseText(row, c));
+        // Every fifth row has a tooltip, on two lines.
+        if (row % 5 == 2)
+            list.setItemToolTip(item, format(L"Row %d of the showcase\nits tooltip text", row + 1));
         CellStyle look;
         showcaseCellLook(row, SHOW_COLOURED, boldFont, italicFont, look);
         list.setItemColours(item, SHOW_COLOURED, look.background, look.textColour);

@@ -98,8 +98,9 @@ private:
 
 using ShowcaseVirtualList = listctrl::CListVirtualCtrl<ShowcaseRows>;
 
-// Adds the columns (once) and `rows` rows to the list. boldFont and italicFont are lent to the
-// cells of the font column; null leaves those cells in the list font.
+// Adds the columns (once) and `rows` rows to the list; every fifth row, from the third, has a
+// tooltip text, and every seventh name, from the sixth, is too long for its column. boldFont and
+// italicFont are lent to the cells of the font column; null leaves those cells in the list font.
 void addShowcaseColumns(ShowcaseList& list);
 void addShowcaseColumns(ShowcaseVirtualList& list);
 void addShowcaseRows(ShowcaseList& list, int32_t rows, HFONT boldFont, HFONT italicFont);

@@ -152,4 +152,13 @@ TEST_F(Virtual, FewerRowsForgetTheSelectionBeyondThem)
     EXPECT_EQ(list.getItemCount(), 0);
 }
 
+// The owner makes each row afresh for a read, so every text must be taken before the next row.
+TEST_F(Virtual, AutoSizeMeasuresEveryOwnersRow)
+{
+    ASSERT_TRUE(list.autoSizeColumn(1));
+    EXPECT_EQ(list.getColumnWidth(1), 7 * 7 + 20);  // "Project", 7 pixels a character
+    ASSERT_TRUE(list.autoSizeColumn(2));
+    EXPECT_EQ(list.getColumnWidth(2), 6 * 7 + 20);  // "apollo" and "friday"
+}
+
 }  // namespace

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "listctrl/win/ListCtrl.h"
+#include "tests/support/Canvas.h"
 
 using namespace winlayer;
 using namespace listctrl;
@@ -543,33 +544,52 @@ TEST_F(ListWindowTest, TitleTipShowsOnlyTextsThatDoNotFitAndTakesTheCapture)
     EXPECT_NE(GetCapture(), tip);
 }
 
-TEST_F(ListWindowTest, TitleTipPaintsItsTextOverItsFrame)
+// Themed: a rounded double frame over a light gradient; classic: the info colours in a one-pixel
+// frame of the text colour. The letters in both.
+TEST_F(ListWindowTest, TitleTipPaintsItsTextOverItsFrameInBothLooks)
 {
     const std::wstring text = L"WWWWWWWWWWWWWWWWWWWW";
     const int top = list.headerHeight;
-    ASSERT_TRUE(list.showTitleTip(ListRect{20, top, 40, top + list.rowHeight}, text, L""));
-    HWND tip = list.titleTip.hwnd();
-    UpdateWindow(tip);
-    pumpMessages();
-    RECT r{};
-    GetWindowRect(tip, &r);
-    // The outer frame colour in the themed look, the text colour in the classic one.
-    const COLORREF frame =
-        list.titleTip.themedLook() ? list.titleTip.outerFrame : list.titleTip.textColour;
-    EXPECT_EQ(screenPixel((r.left + r.right) / 2, r.top), frame);
-    if (list.titleTip.themedLook()) {
-        EXPECT_EQ(screenPixel(r.left, r.top), GetSysColor(COLOR_WINDOW));  // outside the rounding
+    struct ThemesBack {
+        ~ThemesBack() { setThemeLibraryHidden(false); }
+    } themesBack;
+    for (bool themed : {true, false}) {
+        SCOPED_TRACE(themed);
+        setThemeLibraryHidden(!themed);
+        ASSERT_TRUE(list.refreshMetrics());  // makes the tip again, in this look
+        ASSERT_EQ(list.titleTip.themedLook(), themed);
+        const CTitleTip& t = list.titleTip;
+        ASSERT_TRUE(list.showTitleTip(ListRect{20, top, 40, top + list.rowHeight}, text, L""));
+        HWND tip = t.hwnd();
+        UpdateWindow(tip);
+        pumpMessages();
+        RECT r{};
+        GetWindowRect(tip, &r);
+        const int middle = (r.left + r.right) / 2;
+        if (themed) {
+            EXPECT_EQ(screenPixel(middle, r.top), t.outerFrame);
+            EXPECT_EQ(screenPixel(middle, r.top + 1), t.innerFrame);
+            EXPECT_EQ(screenPixel(r.left, r.top),
+                      GetSysColor(COLOR_WINDOW));  // outside the rounding
+            EXPECT_TRUE(closeTo(screenPixel(r.left + 2, r.top + 2), t.gradientTop, 3));
+            EXPECT_TRUE(closeTo(screenPixel(r.left + 2, r.bottom - 3), t.gradientBottom, 3));
+        } else {
+            EXPECT_EQ(t.textColour, GetSysColor(COLOR_INFOTEXT));
+            EXPECT_EQ(screenPixel(middle, r.top), t.textColour);
+            EXPECT_EQ(screenPixel(r.left, r.top), t.textColour);
+            EXPECT_EQ(screenPixel(r.left + 1, r.top + 1), GetSysColor(COLOR_INFOBK));
+        }
+        int dark = 0;
+        for (int x = r.left + 4; x < r.right - 7; ++x)
+            for (int y = r.top + 2; y < r.bottom - 2; ++y)
+                if (GetRValue(screenPixel(x, y)) < 100)
+                    ++dark;
+        EXPECT_GT(dark, 20);  // the letters
+        list.hideTitleTip();
     }
-    int dark = 0;
-    for (int x = r.left + 4; x < r.right - 7; ++x)
-        for (int y = r.top + 2; y < r.bottom - 2; ++y)
-            if (GetRValue(screenPixel(x, y)) < 100)
-                ++dark;
-    EXPECT_GT(dark, 20);  // the letters
-    list.hideTitleTip();
 }
 
-TEST_F(ListWindowTest, CancelModeHidesTheTipAndTheArrowsAndForgetsThePressedHeaderItem)
+TEST_F(ListWindowTest, CancelModeHidesTheTipAndTheArrowsAndForgetsThePressedItemAndTheResize)
 {
     const int top = list.headerHeight;
     ASSERT_TRUE(list.showTitleTip(ListRect{20, top, 40, top + list.rowHeight},
@@ -579,8 +599,12 @@ TEST_F(ListWindowTest, CancelModeHidesTheTipAndTheArrowsAndForgetsThePressedHead
     list.showDropArrows(ListPoint{50, 5});
     list.pressedColumn = 2;
     list.draggedColumn = 1;
+    list.resizing = 1;  // a divider drag the system interrupts ends where it is
+    list.resizeColumn = 1;
 
     EXPECT_EQ(SendMessageW(window, WM_CANCELMODE, 0, 0), 0);
+    EXPECT_EQ(list.resizing, 0);
+    EXPECT_EQ(list.resizeColumn, -1);
     EXPECT_FALSE(IsWindowVisible(list.titleTip.hwnd()));
     EXPECT_NE(GetCapture(), list.titleTip.hwnd());
     EXPECT_FALSE(IsWindowVisible(list.dropArrows.hwnd()));
@@ -950,6 +974,46 @@ TEST_F(ListInputTest, DialogKeysLeaveTabToTheListAndEnterToTheDialog)
 }
 
 // A click on the title tip is the same click on the list beneath it; leaving the tip hides it.
+// The tip shows exactly when painting cuts the text with an ellipsis: at the width where the
+// painted text box holds the text it does not, one pixel narrower it does.
+TEST_F(ListInputTest, TitleTipComesExactlyWhenThePaintedTextIsCutOff)
+{
+    const std::wstring text = L"epsilon, and then some";
+    list.setItemText(4, 1, text);
+    const int w = list.titleTip.measure(text);
+    ASSERT_GT(w, 0);
+    const ListPoint size = list.clientSize();
+    struct Case {
+        int width;  // painted text box of position 1: width - 12; the tip's text box: width - 11
+        bool cut;
+    } cases[] = {{w + 12, false}, {w + 11, true}, {w + 13, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.width);
+        list.setColumnWidth(1, c.width);
+        list.hideTitleTip();
+        Canvas painted(size.x, size.y);
+        SendMessageW(window, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(painted.dc()), PRF_CLIENT);
+        // The same text drawn whole, without an ellipsis, in the painted text box.
+        const RECT box = toRect(list.cellTextBox(list.paintCellRect(list.rowRect(4), 1), 1));
+        ASSERT_EQ(box.right - box.left, c.width - 12);
+        Canvas whole(size.x, size.y);
+        fillSolid(whole.dc(), RECT{0, 0, size.x, size.y}, toColorRef(list.colours.windowColour));
+        {
+            SelectObjectGuard font(whole.dc(), list.resources.listFont.get());
+            SetBkMode(whole.dc(), TRANSPARENT);
+            SetTextColor(whole.dc(), toColorRef(list.colours.textColour));
+            RECT r = box;
+            DrawTextW(whole.dc(), text.c_str(), static_cast<int>(text.size()), &r,
+                      DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+        }
+        EXPECT_EQ(!painted.sameAs(whole, box), c.cut);
+
+        send(WM_MOUSEMOVE, 0, POINT{box.left + 5, (box.top + box.bottom) / 2});
+        EXPECT_EQ(IsWindowVisible(list.titleTip.hwnd()) != FALSE, c.cut);
+    }
+    list.hideTitleTip();
+}
+
 TEST_F(ListInputTest, TitleTipPassesClicksToTheListAndHidesWhenTheMouseLeaves)
 {
     ListRect cell;

@@ -34,6 +34,12 @@ public:
         return true;
     }
 
+    // The text the list's tooltip shows while the mouse is over the row; empty for none.
+    bool setItemToolTip(int32_t item, std::wstring_view text)
+    {
+        return validItem(item) && rows[item].texts.setText(rows[item].texts.count() - 1, text);
+    }
+
     // ---- Row access used by CListImpl ---------------------------------------------------------------
     int32_t rowCount() const { return static_cast<int32_t>(rows.size()); }
     int32_t cellCount(int32_t item) const

@@ -7,6 +7,7 @@
 // core never checks for a missing window.
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "listctrl/ListTypes.h"
@@ -87,6 +88,19 @@ public:
 
     // Text width in a font (null: the list font); -1 when it cannot be measured.
     virtual int32_t measureText(ListFont font, const std::wstring& text) = 0;
+    // The widest of many texts (0 for none); -1 when one cannot be measured. A window measures
+    // them all in one device context; this fallback measures them one by one.
+    virtual int32_t measureWidest(ListFont font, const std::vector<std::wstring_view>& texts)
+    {
+        int32_t widest = 0;
+        for (std::wstring_view text : texts) {
+            int32_t width = measureText(font, std::wstring(text));
+            if (width < 0)
+                return -1;
+            widest = width > widest ? width : widest;
+        }
+        return widest;
+    }
 
     // The user's locale formats of a date-time; false when formatting fails.
     virtual bool formatLocaleDate(const ListDateTime& time, std::wstring& out) = 0;

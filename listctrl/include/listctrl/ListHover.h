@@ -1,13 +1,113 @@
 #pragma once
-// Hover (included by ListImpl.h): the hot item and cell under the mouse, the header's hot item,
-// and the title tip's decisions (which cell's text is cut off and gets a tip, and when it goes).
+// Hover (included by ListImpl.h): the hot cell under the mouse with its underlined link, the row
+// tooltip, and the title tip's decisions (which cell's text is cut off and gets a tip, and when it
+// goes).
 //
-// What exists so far: the title tip goes away with every scroll, press and key that moves the
-// cells, and leaving the window clears the hot state. Hover tracking over cells and the title
-// tip's show decision come here.
+// The title tip remembers the cell it was last shown for (titleTipItem, titleTipPosition): once the
+// mouse has left the tip, it does not come back for that cell until the mouse has been over another
+// cell or away from the items. hideTitleTip forgets that cell; the tip hiding itself does not.
 #include "listctrl/ListImpl.h"
 
 namespace listctrl {
+
+template <class T>
+void CListImpl<T>::hover(ListPoint point)
+{
+    if (!hoverHeader(point))
+        hoverCells(point);
+}
+
+template <class T>
+bool CListImpl<T>::isLiveLink(int32_t item, int32_t position) const
+{
+    int32_t index = columnIndexAt(position);
+    return position != -1 && getItemFormat(item, index) == CELL_LINK &&
+           !(getItemFlags(item, index) & CELLF_READONLY);
+}
+
+// A link is repainted when it becomes hot and when it stops being hot (the underline comes and
+// goes); every other cell looks the same hot or not.
+template <class T>
+void CListImpl<T>::hoverCells(ListPoint point)
+{
+    int32_t item = -1;
+    int32_t position = -1;
+    if (!hitTestItem(point.x, point.y, item, position)) {
+        if (isLiveLink(hotItem, hotSubItem))
+            invalidateCell(hotItem, hotSubItem);
+        host->hideRowToolTip();
+        hotItem = -1;
+        hotSubItem = -1;
+        hideTitleTip();
+        return;
+    }
+    if (item != hotItem || position != hotSubItem) {
+        if (isLiveLink(hotItem, hotSubItem))
+            invalidateCell(hotItem, hotSubItem);
+        hotItem = item;
+        hotSubItem = position;
+        if (isLiveLink(hotItem, hotSubItem))
+            invalidateCell(hotItem, hotSubItem);
+    }
+    if (isLiveLink(hotItem, hotSubItem))
+        host->setCursor(ListCursor::link);
+
+    std::wstring toolTip = getItemToolTip(hotItem);
+    ListRect row;
+    if (!toolTip.empty() && getCellRect(hotItem, -1, row))
+        host->showRowToolTip(row, toolTip);
+    else
+        host->hideRowToolTip();
+    showTitleTip(point.x, point.y, hotItem, hotSubItem);
+}
+
+// The tip lies over the cell's text box; the window side shows it only when the text does not fit
+// (exactly when painting cuts it with an ellipsis).
+template <class T>
+bool CListImpl<T>::showTitleTip(int32_t x, int32_t y, int32_t item, int32_t position)
+{
+    if (editing || (item == titleTipItem && position == titleTipPosition))
+        return false;
+    ListRect cell;
+    if (!getCellRect(item, position, cell)) {
+        hideTitleTip();
+        return false;
+    }
+    ListRect box = cellTextBox(cell, position);
+    if (!box.contains(ListPoint{x, y}))
+        return false;
+    std::wstring text = titleTipText(item, position);
+    if (text.empty()) {
+        hideTitleTip();
+        return false;
+    }
+    if (!host->showTitleTip(box, text, getItemToolTip(item))) {
+        hideTitleTip();
+        return false;
+    }
+    titleTipItem = item;
+    titleTipPosition = position;
+    return true;
+}
+
+// What the tip shows: a date as it is painted; boxes, bars and cells the list does not draw have
+// no text to show.
+template <class T>
+std::wstring CListImpl<T>::titleTipText(int32_t item, int32_t position) const
+{
+    int32_t index = columnIndexAt(position);
+    switch (getItemFormat(item, index)) {
+        case CELL_DATETIME:
+            return formatItemDate(item, index);
+        case CELL_CHECKBOX:
+        case CELL_CHECKBOX3:
+        case CELL_PROGRESS:
+        case CELL_CUSTOM:
+            return std::wstring();
+        default:
+            return getItemText(item, index);
+    }
+}
 
 template <class T>
 void CListImpl<T>::hideTitleTip()

@@ -128,10 +128,20 @@ public:
     // ---- Header interaction (ListHeader.h) -----------------------------------------------------------
     void pressHeader(int32_t position, HeaderHitZone zone);
     void releaseHeader();
-    void onColumnResizeTimer();             // 1001
-    bool autoSizeColumn(int32_t position);  // true when the width changed
+    bool hoverHeader(ListPoint point);  // true when the point is on the header
+    void dragDivider();                 // a move while a divider is held
+    void onColumnResizeTimer();         // 1001
+    void cancelResize();
+    bool autoSizeColumn(int32_t position);  // false: out of range, fixed or not measurable
+    int32_t widestCellText(int32_t index);  // of a column's cells; -1 when one is not measurable
+    ListCursor cursorAt(ListPoint point) const;
 
     // ---- Hover and title tip (ListHover.h) ----------------------------------------------------------
+    void hover(ListPoint point);  // a move with no button press holding the mouse
+    void hoverCells(ListPoint point);
+    bool showTitleTip(int32_t x, int32_t y, int32_t item, int32_t position);
+    std::wstring titleTipText(int32_t item, int32_t position) const;
+    bool isLiveLink(int32_t item, int32_t position) const;
     void hideTitleTip();
     void onMouseLeave();
 
@@ -214,6 +224,9 @@ public:
     int32_t resizing = 0;
     int32_t startWidth = 0;
     int32_t startX = 0;
+    int32_t autoShrinking = 0;
+    int32_t autoShrinkX = 0;
+    bool themedHeader = false;  // hot header items show only in the themed look
 
     // Hover and title tip.
     int32_t titleTipItem = -1;

@@ -4,8 +4,8 @@
 //
 // Conventions: the rules are driven by item numbers, column positions, key states (LMK_SHIFT,
 // LMK_CONTROL) and client points, and reach the window only through host, so they run without one.
-// Notifications go out after the model has changed. Hover (the hot header item, hot links, title
-// tips) and the divider drag are not handled here: onMouseMove only carries the press gestures.
+// Notifications go out after the model has changed. onMouseMove carries the press gestures and
+// hands a move with no press to hover (ListHover.h) and a held divider to ListHeader.h.
 #include <algorithm>
 #include <cstdlib>
 
@@ -188,8 +188,14 @@ void CListImpl<T>::onMouseMove(int32_t keyState, ListPoint point)
             host->releaseCapture();
         mouseCaptured = false;
     }
-    if (!mouseCaptured || resizing)
+    if (!mouseCaptured) {
+        hover(point);
         return;
+    }
+    if (resizing) {
+        dragDivider();
+        return;
+    }
     int32_t dx = std::abs(point.x - pressPoint.x);
     int32_t dy = std::abs(point.y - pressPoint.y);
     if (pressedColumn != -1) {
@@ -248,8 +254,11 @@ void CListImpl<T>::onLButtonDblClk(ListPoint point)
     onLButtonDown(0, point);
     int32_t position = -1;
     HeaderHitZone zone = 0;
-    if (hitTestHeader(point.x, point.y, position, zone) && (zone & HHZ_DIVIDER))
-        autoSizeColumn(position);
+    // The press above began a divider drag from the old width; it goes on from the new one, so
+    // the first move after the double click does not undo the sizing.
+    if (hitTestHeader(point.x, point.y, position, zone) && (zone & HHZ_DIVIDER) &&
+        autoSizeColumn(position) && resizing)
+        startWidth = getColumnWidth(resizeColumn);
     int32_t item = -1;
     if (!hitTestItem(point.x, point.y, item, position)) {
         item = -1;
@@ -263,7 +272,7 @@ void CListImpl<T>::onRButtonDown(int32_t keyState, ListPoint point)
 {
     stopSmoothScroll();
     host->setFocus();
-    hideTitleTip();
+    host->hideTitleTip();  // the tip keeps its cell, so it does not come back for it
     int32_t item = -1, position = -1;
     if (hitTestItem(point.x, point.y, item, position) && !isSelected(item))
         selectItem(item, position, keyState);

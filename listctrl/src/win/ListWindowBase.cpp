@@ -1,5 +1,7 @@
 #include "listctrl/win/ListWindowBase.h"
 
+#include <algorithm>
+
 #include "listctrl/win/ListResourceIds.h"
 #include "winlayer/AppModule.h"
 
@@ -156,15 +158,25 @@ void CListWindowBase::endWaitCursor() { SetCursor(cursorBeforeWait); }
 
 int32_t CListWindowBase::measureText(ListFont font, const std::wstring& text)
 {
+    return measureWidest(font, std::vector<std::wstring_view>{text});
+}
+
+// One DC and one font selection for all: getting a DC costs far more than measuring a short text.
+int32_t CListWindowBase::measureWidest(ListFont font, const std::vector<std::wstring_view>& texts)
+{
     winlayer::WindowDC dc(listWindow());
     if (dc.get() == nullptr)
         return -1;
     HFONT chosen = font != nullptr ? static_cast<HFONT>(font) : resources.listFont.get();
     winlayer::SelectObjectGuard select(dc.get(), chosen);
-    SIZE size{};
-    if (!GetTextExtentPoint32W(dc.get(), text.c_str(), static_cast<int>(text.size()), &size))
-        return -1;
-    return size.cx;
+    int32_t widest = 0;
+    for (std::wstring_view text : texts) {
+        SIZE size{};
+        if (!GetTextExtentPoint32W(dc.get(), text.data(), static_cast<int>(text.size()), &size))
+            return -1;
+        widest = std::max<int32_t>(widest, size.cx);
+    }
+    return widest;
 }
 
 bool CListWindowBase::formatLocaleDate(const ListDateTime& time, std::wstring& out)
@@ -210,9 +222,10 @@ void CListWindowBase::showRowToolTip(const ListRect& row, const std::wstring& te
     rowToolText = shown;
 }
 
+// Asked for on every mouse move away from rows with a tooltip text; once removed, it stays so.
 void CListWindowBase::hideRowToolTip()
 {
-    if (!toolTip.exists())
+    if (!toolTip.exists() || !rowToolShown)
         return;
     toolTip.activate(false);
     removeRowTool();

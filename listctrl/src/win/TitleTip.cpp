@@ -145,7 +145,9 @@ void CTitleTip::hide() noexcept
         return;
     if (GetCapture() == hwnd())
         ReleaseCapture();
-    ShowWindow(hwnd(), SW_HIDE);
+    // Every mouse move over a cell that fits asks for this; a hidden window needs no call.
+    if (IsWindowVisible(hwnd()))
+        ShowWindow(hwnd(), SW_HIDE);
 }
 
 bool CTitleTip::ProcessWindowMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam,

@@ -56,6 +56,9 @@ public:
     using Model::clientSize;
     using Model::hideTitleTip;
     using Model::notifyParent;
+    // Two operations of one name: the hover decision at a point and the window's tip over a box.
+    using Model::showTitleTip;
+    using Window::showTitleTip;
 
     // What screen readers read of the list; the application names the list and untitled columns.
     CListAccessibility<Model> accessibility{*this};

@@ -128,6 +128,7 @@ public:
                 return false;
         }
         resources.refreshThemes(window);
+        l.themedHeader = resources.themed();
         return titleTip.create(window, true);
     }
 
@@ -174,6 +175,7 @@ public:
             Row::message(WM_TIMER, &Self::wmTimer),
             Row::message(WM_CTLCOLOREDIT, &Self::wmEditorColour),
             Row::message(WM_CTLCOLORLISTBOX, &Self::wmEditorColour),
+            Row::message(WM_SETCURSOR, &Self::wmSetCursor),
             Row::message(WM_MOUSEMOVE, &Self::wmMouseMove),
             Row::message(WM_LBUTTONDOWN, &Self::wmButton),
             Row::message(WM_LBUTTONUP, &Self::wmButton),
@@ -289,6 +291,7 @@ private:
             l.mouseCaptured = false;
         }
         l.hideTitleTip();
+        l.cancelResize();
         dropArrows.hide();
         l.draggedColumn = -1;
         l.pressedColumn = -1;
@@ -360,6 +363,21 @@ private:
     LRESULT wmEditorColour(UINT message, WPARAM wParam, LPARAM lParam, bool&)
     {
         return this->defWindowProc(message, wParam, lParam);
+    }
+
+    // The class cursor is the arrow; answering here keeps the resize and link cursors from
+    // flickering back to it between mouse moves. The query comes before the move's own message,
+    // so the pointer is read where it is now.
+    LRESULT wmSetCursor(UINT, WPARAM wParam, LPARAM lParam, bool& handled)
+    {
+        POINT point{};
+        if (reinterpret_cast<HWND>(wParam) != this->hwnd() || LOWORD(lParam) != HTCLIENT ||
+            !GetCursorPos(&point) || !ScreenToClient(this->hwnd(), &point)) {
+            handled = false;
+            return 0;
+        }
+        setCursor(list().cursorAt(ListPoint{point.x, point.y}));
+        return TRUE;
     }
 
     LRESULT wmMouseMove(UINT, WPARAM wParam, LPARAM lParam, bool&)

@@ -17,6 +17,8 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "listctrl/ListHost.h"
 #include "listctrl/ListTypes.h"
@@ -85,6 +87,7 @@ public:
     void beginWaitCursor() override;
     void endWaitCursor() override;
     int32_t measureText(ListFont font, const std::wstring& text) override;
+    int32_t measureWidest(ListFont font, const std::vector<std::wstring_view>& texts) override;
     bool formatLocaleDate(const ListDateTime& time, std::wstring& out) override;
     bool formatLocaleTime(const ListDateTime& time, std::wstring& out) override;
     bool showTitleTip(const ListRect& textBox, const std::wstring& text,

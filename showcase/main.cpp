@@ -2,6 +2,7 @@
 //   showcase.exe [--classic] [--virtual] [--rows N | --million]
 #include <windows.h>
 #include <commctrl.h>
+#include <ole2.h>
 #include <shellapi.h>
 
 #include <string>
@@ -32,6 +33,8 @@ CAppModule module;
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show)
 {
+    // The list's columns move by OLE drag and drop; without OLE they only stay put.
+    OleInitialize(nullptr);
     module.init(instance);
     INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_WIN95_CLASSES | ICC_STANDARD_CLASSES};
     InitCommonControlsEx(&controls);
@@ -50,5 +53,6 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show)
         }
     }
     module.term();
+    OleUninitialize();
     return result;
 }

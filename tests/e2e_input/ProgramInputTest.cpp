@@ -1,7 +1,8 @@
 // The real pelloran.exe under real input: the driver starts it on two fixture files, clicks check
 // boxes in both lists, ticks a free tag with Space, sorts the used tags by a header click and
 // presses OK, all through SendInput. The tag streams then show exactly the states clicked. A
-// second run shows a cut-off name in full under the mouse, then fits and narrows its column.
+// second run shows a cut-off name in full under the mouse, then fits and narrows its column; a
+// column drag cancelled by Esc leaves the dialog open.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -165,6 +166,37 @@ TEST(ProgramInput, CutOffNameShowsInFullUntilItsColumnFitsAndNarrows)
     realinput::key(VK_ESCAPE);
     EXPECT_EQ(program.waitForExit(), 2u);
     EXPECT_EQ(fixture::readStream(a), name + " short");
+}
+
+// Esc during a column drag ends the drag only: the dialog stays open (its own Esc would cancel
+// it), and OK afterwards still writes what was clicked.
+TEST(ProgramInput, EscDuringAColumnDragKeepsTheDialog)
+{
+    fixture::TempDir dir;
+    const std::wstring exe = dir / L"pelloran.exe";
+    ASSERT_TRUE(CopyFileW(driver::windowsPath(PELLORAN_EXE).c_str(), exe.c_str(), FALSE));
+    const std::wstring a = dir.addFile(L"a.txt", "x", 133000000001234567ULL);
+
+    driver::ProgramRun program(exe, {a});
+    ASSERT_TRUE(program.started);
+    HWND dialog = program.waitForDialog();
+    ASSERT_NE(dialog, nullptr);
+    realinput::settle(500);
+    const int rowHeight = realinput::listRowHeight();
+    realinput::ListOnScreen used{GetDlgItem(dialog, usedListId), rowHeight};
+
+    // "Used Tags" held by its middle and taken over the left half of the check-box column.
+    realinput::pressAndGlide(used.header(21 + 40), used.header(5));
+    realinput::key(VK_ESCAPE);
+    realinput::sendMouse(MOUSEEVENTF_LEFTUP);
+    realinput::settle(500);
+    EXPECT_TRUE(IsWindowVisible(dialog));
+
+    realinput::click(used.box(0));  // x: 1 -> -1
+    realinput::click(used.box(0));  // x: -1 -> 0, off the file
+    realinput::click(centreOf(GetDlgItem(dialog, IDOK)));
+    EXPECT_EQ(program.waitForExit(), 1u);
+    EXPECT_EQ(fixture::readStream(a), "");
 }
 
 }  // namespace

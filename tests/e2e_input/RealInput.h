@@ -44,6 +44,24 @@ inline void click(POINT screen)
     settle(GetDoubleClickTime() + 150);
 }
 
+// Moves the pointer in small steps, as a hand would, so a drag sees every place on the way.
+inline void glide(POINT from, POINT to)
+{
+    constexpr int steps = 8;
+    for (int i = 1; i <= steps; ++i)
+        moveTo(POINT{from.x + (to.x - from.x) * i / steps, from.y + (to.y - from.y) * i / steps});
+    settle(250);
+}
+
+// A press at `from` and a glide with the left button down to `to`; the button stays down.
+inline void pressAndGlide(POINT from, POINT to)
+{
+    moveTo(from);
+    sendMouse(MOUSEEVENTF_LEFTDOWN);
+    settle(100);
+    glide(from, to);
+}
+
 inline void key(WORD virtualKey)
 {
     INPUT input[2]{};

@@ -530,4 +530,37 @@ TEST_P(PaintTest, RubberBandBlendsAndPinsItsEdges)
     EXPECT_EQ(canvas.at(140, h() + 30), w);
 }
 
+// A dragged header item's picture: the item as the header draws it pressed (themed) or plain
+// with a raised edge (classic), with its picture and title but without the sort indicator.
+TEST_P(PaintTest, DragImageIsTheHeaderItemPressedWithoutSortIndicator)
+{
+    list.addColumn(L"A", 120, -1, false, CELL_TEXT, 0);
+    list.addColumn(L"Dragged", 110, LISTIMAGE_FRAME_TICK, false, CELL_TEXT, CELLF_RIGHT);
+    const RECT item{120, 0, 230, h()};
+    const int w = item.right - item.left;
+    list.sortIndex = -1;
+    list.pressedColumn = themed() ? 1 : -1;
+    Canvas header(host.size.x, host.size.y);
+    paint(header);
+    Canvas expected(w, h());
+    BitBlt(expected.dc(), 0, 0, w, h(), header.dc(), item.left, 0, SRCCOPY);
+
+    list.pressedColumn = 1;
+    list.sortIndex = 1;  // shown in the header, never in the drag image
+    Canvas image(w, h());
+    ListPainter<List>(list, resources).paintDragImage(image.dc(), 1, RECT{0, 0, w, h()});
+    image.keep(std::string("DragImage_") + (themed() ? "Themed" : "Classic"));
+    // The classic header item has no edge of its own; the image's raised edge is checked apart.
+    const RECT inside = themed() ? RECT{0, 0, w, h()} : RECT{1, 1, w - 1, h() - 1};
+    EXPECT_TRUE(image.sameAs(expected, inside));
+    EXPECT_EQ(image.count(RECT{0, 0, w, h()}, RGB(255, 0, 255)), 0) << "every pixel drawn";
+    if (!themed()) {
+        const ListColours& c = list.colours;
+        EXPECT_EQ(image.at(w / 2, 0), toColorRef(c.lightColour));
+        EXPECT_EQ(image.at(0, h() / 2), toColorRef(c.lightColour));
+        EXPECT_EQ(image.at(w - 1, h() / 2), toColorRef(c.shadowColour));
+        EXPECT_EQ(image.at(w / 2, h() - 1), toColorRef(c.shadowColour));
+    }
+}
+
 }  // namespace

@@ -146,8 +146,12 @@ public:
     void onMouseLeave();
 
     // ---- Column drag (ListColumnDrag.h) -------------------------------------------------------------
-    void dragHeaderPress(int32_t dx, int32_t dy);  // a pressed header item moved by dx, dy
-    void beginColumnDrag();
+    void dragHeaderPress(int32_t dx, int32_t dy);   // a pressed header item moved by dx, dy
+    void beginColumnDrag();                         // blocks until the drag ends
+    bool updateDropPosition(int32_t x, int32_t y);  // true: a drop at this client point moves
+    void leaveDropTarget();                         // the pointer left during a drag
+    bool dropColumn();                              // the dragged column to dropPosition
+    bool moveColumn(int32_t from, int32_t to);      // to: a position after from is taken out
 
     // ---- In-place editing (ListEditing.h) -----------------------------------------------------------
     void onEditTimer();  // 1002
@@ -215,6 +219,7 @@ public:
     int32_t pressedColumn = -1;
     int32_t hotHeaderColumn = -1;
     int32_t draggedColumn = -1;
+    int32_t dropPosition = -1;
     int32_t resizeColumn = -1;
     int32_t resizing = 0;
     int32_t startWidth = 0;

@@ -93,6 +93,13 @@ inline constexpr int32_t LMK_LBUTTON = 0x0001;
 inline constexpr int32_t LMK_SHIFT = 0x0004;
 inline constexpr int32_t LMK_CONTROL = 0x0008;
 
+// Effects of a drop (the values of DROPEFFECT_*), as a set of bits.
+using DropEffect = uint32_t;
+inline constexpr DropEffect LDROPEFFECT_NONE = 0;
+inline constexpr DropEffect LDROPEFFECT_COPY = 1;
+inline constexpr DropEffect LDROPEFFECT_MOVE = 2;
+inline constexpr DropEffect LDROPEFFECT_LINK = 4;
+
 // Width at the right of a header item kept for the sort indicator; a column no wider shows none.
 inline constexpr int32_t kSortIndicatorSpace = 15;
 

@@ -294,11 +294,6 @@ bool CListWindowBase::openEditor(const ListEditorRequest& request)
     return editors.open(listWindow(), request);
 }
 
-bool CListWindowBase::startColumnDrag(int32_t position)
-{
-    return dragDrop.startColumnDrag(listWindow(), position);
-}
-
 SYSTEMTIME CListWindowBase::toSystemTime(const ListDateTime& time) noexcept
 {
     return SYSTEMTIME{time.wYear, time.wMonth,  time.wDayOfWeek, time.wDay,
@@ -348,6 +343,7 @@ void CListWindowBase::removeRowTool() noexcept
 
 void CListWindowBase::destroyAuxiliaryWindows() noexcept
 {
+    dragDrop.revoke();
     editors.close();
     dropArrows.destroy();
     titleTip.destroy();

@@ -170,6 +170,23 @@ public:
         paintRowIn(dc, item, row, clip);
     }
 
+    // The picture of a dragged header item in b (its own size, at 0, 0): the item pressed, with
+    // its picture and title but no sort indicator.
+    void paintDragImage(HDC dc, int32_t p, const RECT& b) const
+    {
+        if (p < 0 || p >= list_.getColumnCount())
+            return;
+        if (themed_) {
+            DrawThemeBackground(res_.headerTheme.get(), dc, kHeaderItemPart, kHeaderItemPressed, &b,
+                                nullptr);
+        } else {
+            fillSolid(dc, b, colour(c_.faceColour));
+            edge3d(dc, b, colour(c_.lightColour), colour(c_.shadowColour));
+        }
+        FontRestorer font(dc);
+        paintHeaderContentIn(dc, p, b, true);
+    }
+
 private:
     void paintRowIn(HDC dc, int32_t item, const ListRect& row, const RECT& clip) const
     {
@@ -222,10 +239,11 @@ private:
         }
     }
 
-    void paintHeaderContentIn(HDC dc, int32_t p, const RECT& r) const
+    // A drag image leaves no room for the sort indicator and lets the picture reach its edge.
+    void paintHeaderContentIn(HDC dc, int32_t p, const RECT& r, bool dragImage) const
     {
         const CellColumn& column = list_.columns[p];
-        const bool sortShown = showsSortIndicator(column);
+        const bool sortShown = !dragImage && showsSortIndicator(column);
         RECT t = toRect(L::headerTitleBox(toListRect(r), p, sortShown));
         const int imageWidth = list_.imageWidth;
         const int imageHeight = list_.imageHeight;
@@ -235,7 +253,8 @@ private:
                 x -= 1;
             const int y = (r.top + r.bottom) / 2 - imageHeight / 2;
             drawListImage(dc, res_.images.get(), column.image, x, y,
-                          min(x + imageWidth, r.right - 2), min(y + imageHeight, r.bottom));
+                          min(x + imageWidth, dragImage ? r.right : r.right - 2),
+                          min(y + imageHeight, r.bottom));
             t.left += imageWidth + 4;
         }
         if (!isEmptyRect(t) && !column.title.empty())
@@ -480,7 +499,7 @@ private:
                 fillSolid(dc, RECT{r.right, top, r.right + 1, bottom}, colour(c_.lightColour));
             }
         }
-        paintHeaderContentIn(dc, p, r);
+        paintHeaderContentIn(dc, p, r, false);
     }
 
     const L& list_;

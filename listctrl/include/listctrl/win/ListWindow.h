@@ -95,7 +95,8 @@ public:
         if (!refreshMetrics())
             return false;
         applyWindowStyles(window);
-        // Drag-and-drop registration comes with the column drag; a list works without it.
+        // Without OLE (not initialised, or refused) the list works, only its columns stay put.
+        dragDrop.registerList(l, window, true);
         return toolTip.create(window);
     }
 
@@ -193,7 +194,7 @@ public:
                                               result);
     }
 
-    // ---- ListHost entries that paint rows ---------------------------------------------------------
+    // ---- ListHost entries that paint ----------------------------------------------------------------
 
     void paintScrollImageBackground() override
     {
@@ -208,6 +209,19 @@ public:
         if (!scrollImage.ready())
             return;
         ListPainter<T>(list(), resources).paintRow(scrollImage.dc(), item, row);
+    }
+
+    // The drag of a header item, shown by a picture of the item pressed (when the system can show
+    // one).
+    bool startColumnDrag(int32_t position) override
+    {
+        ListRect item;
+        if (!list().getHeaderItemRect(position, item))
+            return false;
+        DragImage image(listWindow(), item.width(), item.height());
+        if (image.dc() != nullptr)
+            ListPainter<T>(list(), resources).paintDragImage(image.dc(), position, image.area());
+        return dragDrop.startColumnDrag(image, toColorRef(list().colours.windowColour));
     }
 
 protected:

@@ -2,9 +2,9 @@
 // CListWindowBase: what the list's window does whatever its row type, compiled once. It implements
 // the ListHost entries over the window's HWND (area, invalidation, scroll bars, timers, capture,
 // focus, notifications, input state, cursors, text measuring, locale formats, the title tip, the
-// row tooltip, the drop arrows, the smooth-scroll picture, the editors and the column drag) and
-// owns the painting resources, cursors and auxiliary windows. CListWindowImpl<T> adds what needs
-// the rows: initialisation, painting and the message table.
+// row tooltip, the drop arrows, the smooth-scroll picture and the editors) and owns the painting
+// resources, cursors, auxiliary windows and drag-and-drop objects. CListWindowImpl<T> adds what
+// needs the rows: initialisation, painting, the column drag's picture and the message table.
 //
 // Conventions:
 // - The window is the one listWindow() names; while it is null every call does nothing.
@@ -104,7 +104,6 @@ public:
     bool copyWindowToScrollImage(const ListRect& source, int32_t destinationY) override;
     void postKeyDown(uint32_t virtualKey) override;
     bool openEditor(const ListEditorRequest& request) override;
-    bool startColumnDrag(int32_t position) override;
     void listChanged(ListChange change, int32_t item, int32_t index) override;
 
     // ---- Window-side state --------------------------------------------------------------------------

@@ -293,7 +293,7 @@ TEST_P(ShowcaseTest, SmoothScrollEndsShowingWhatAPaintShows)
             if (c.cellChanged && !changedOnce && tick == 3) {
                 l.setItemText(c.to + 2, 1, L"changed while scrolling");
                 l.invalidateCell(c.to + 2, 1);  // as an owner shows its change
-                UpdateWindow(l.hwnd());  // painted, then covered by the next frames
+                UpdateWindow(l.hwnd());         // painted, then covered by the next frames
                 changedOnce = true;
             }
             l.onTimer(TIMER_SMOOTH_SCROLL);
@@ -395,14 +395,21 @@ TEST_P(ShowcaseTest, VirtualRowsPaintAsStoredRows)
     ShowcaseList& l = window.list;
     ASSERT_EQ(v.getItemCount(), l.getItemCount());
 
+    // The pointer rests wherever the tests before left it, over one window or the other: what it
+    // hovers is not part of the rows' picture, so each list forgets it just before it prints.
+    auto print = [](HWND list, Canvas& into) {
+        pumpMessages();
+        SendMessageW(list, WM_MOUSELEAVE, 0, 0);
+        SendMessageW(list, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(into.dc()), PRF_CLIENT);
+    };
     auto same = [&](const char* step) {
         Canvas stored = clientCanvas();
         Canvas onDemand = clientCanvas();
         SetFocus(l.hwnd());
-        capture(stored, step);
+        print(l.hwnd(), stored);
+        stored.keep(std::string("showcase_") + step + (themed() ? "_themed" : "_classic"));
         SetFocus(v.hwnd());
-        pumpMessages();
-        SendMessageW(v.hwnd(), WM_PRINTCLIENT, reinterpret_cast<WPARAM>(onDemand.dc()), PRF_CLIENT);
+        print(v.hwnd(), onDemand);
         onDemand.keep(std::string("showcase_virtual_") + step +
                       (themed() ? "_themed" : "_classic"));
         EXPECT_TRUE(onDemand.sameAs(stored, RECT{0, 0, stored.width(), stored.height()})) << step;

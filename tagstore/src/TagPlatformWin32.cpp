@@ -80,7 +80,7 @@ OVERLAPPED at(std::uint64_t offset)
 }
 
 // Everything from the start. A disk file's read comes back short only at its end, so a short read
-// ends it: under Wine the read that would return 0 bytes costs a third of reading a small stream.
+// ends it, sparing the call that would return 0 bytes (not free: see the README's benchmark notes).
 // Offsets go with each call, which saves moving the file pointer separately.
 bool readAll(HANDLE handle, std::string& bytes)
 {

@@ -56,9 +56,9 @@ public:
 
     // Scroll bars (LSB_HORZ or LSB_VERT); the range minimum is always 0. The core calls this only
     // when a value changed and has already clamped the values as the system would. While rows are
-    // added the vertical maximum changes with every row, so this runs once per row: a redrawing
-    // SetScrollInfo there costs about 4 ms a call, a non-redrawing one with a coalesced frame
-    // repaint next to nothing.
+    // added the vertical maximum changes with every row, so this runs once per row: it must not
+    // redraw the bar each time (a non-redrawing call with a coalesced frame repaint costs next to
+    // nothing; figures in the README's benchmark notes).
     virtual bool setScrollBar(int32_t bar, int32_t max, int32_t page, int32_t pos) = 0;
     virtual int32_t scrollTrackPos(int32_t bar) = 0;
 

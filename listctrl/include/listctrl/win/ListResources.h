@@ -41,9 +41,9 @@ void setThemeLibraryHidden(bool hidden);
 // The theme data of a window class, null when the library is absent or the class has no theme.
 HTHEME openTheme(HWND wnd, const wchar_t* classList);
 
-// Pictures drawn once and copied afterwards. Wine draws a theme part at about half a microsecond a
-// pixel and an image-list image in about 0.1 ms, and a list draws the same few header items, bars
-// and check boxes on every paint. A picture is made over the solid colour that lies under it where
+// Pictures drawn once and copied afterwards. Drawing a theme part or an image-list image costs far
+// more than copying its pixels (figures in the README's benchmark notes), and a list draws the same
+// few header items, bars and check boxes on every paint. A picture is made over the solid colour that lies under it where
 // it is used, so a copy has exactly the pixels a direct drawing over that colour would have; where
 // the ground is not one colour (a gradient), the caller draws directly.
 struct PictureKey {

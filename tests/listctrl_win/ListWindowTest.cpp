@@ -95,6 +95,17 @@ void pumpMessages()
     }
 }
 
+// The list's popups are made on first use: a title tip asked for a text that fits, the drop arrows
+// and the row tooltip shown and hidden again. All three are hidden afterwards.
+void usePopups(CListCtrl<int>& l)
+{
+    l.showTitleTip(ListRect{0, 0, 400, 20}, L"fits", L"");
+    l.showDropArrows(ListPoint{0, 0});
+    l.hideDropArrows();
+    l.showRowToolTip(ListRect{0, 0, 10, 10}, L"row");
+    l.hideRowToolTip();
+}
+
 // Pumps until the condition holds or about a second has passed.
 template <class Condition>
 bool pumpUntil(Condition condition)
@@ -407,6 +418,7 @@ TEST_F(ListWindowTest, MouseLeaveForgetsTheHotCellAndHeaderItem)
 
 TEST_F(ListWindowTest, DropArrowsAreAHiddenDisabledToolPopupShapedAsTwoArrows)
 {
+    usePopups(list);
     HWND arrows = list.dropArrows.hwnd();
     ASSERT_NE(arrows, nullptr);
     const int l = list.headerHeight + 20;
@@ -464,6 +476,7 @@ TEST_F(ListWindowTest, DropArrowsShowRedArrowsPointingAtTheBoundary)
 
 TEST_F(ListWindowTest, TitleTipIsAHiddenTopMostToolPopupWithItsOwnTooltip)
 {
+    usePopups(list);
     HWND tip = list.titleTip.hwnd();
     ASSERT_NE(tip, nullptr);
     EXPECT_FALSE(IsWindowVisible(tip));
@@ -481,6 +494,7 @@ TEST_F(ListWindowTest, TitleTipIsAHiddenTopMostToolPopupWithItsOwnTooltip)
 
 TEST_F(ListWindowTest, ListToolTipIsOwnedByTheListWithUnlimitedWidth)
 {
+    usePopups(list);
     ASSERT_NE(list.toolTip.window(), nullptr);
     wchar_t name[64] = {};
     GetClassNameW(list.toolTip.window(), name, 64);
@@ -512,6 +526,7 @@ TEST_F(ListWindowTest, RowToolTipRegistersToolThousandOverTheRow)
 
 TEST_F(ListWindowTest, TitleTipShowsOnlyTextsThatDoNotFitAndTakesTheCapture)
 {
+    usePopups(list);
     const std::wstring text = L"A text far too long for its narrow cell";
     const int w = list.titleTip.measure(text);
     ASSERT_GT(w, 0);
@@ -616,6 +631,7 @@ TEST_F(ListWindowTest, CancelModeHidesTheTipAndTheArrowsAndForgetsThePressedItem
 
 TEST_F(ListWindowTest, SettingChangeRecreatesTheTitleTipAndKeepsTheArrowsOfAnUnchangedHeight)
 {
+    usePopups(list);
     HWND oldTip = list.titleTip.hwnd();
     HWND arrows = list.dropArrows.hwnd();
     const int height = list.rowHeight;
@@ -631,6 +647,7 @@ TEST_F(ListWindowTest, DestroyTakesTheAuxiliaryWindowsAndKeepsTheModel)
 {
     list.addColumn(L"Name", 80, -1, false, CELL_TEXT, 0);
     ASSERT_EQ(list.addItem(L"alpha", -1, 0, 0), 0);
+    usePopups(list);
     HWND tip = list.titleTip.hwnd();
     HWND tipToolTip = list.titleTip.toolTipWindow();
     HWND arrows = list.dropArrows.hwnd();
@@ -659,10 +676,14 @@ TEST_F(ListWindowTest, AListThatGoesBeforeItsWindowTakesItsAuxiliaryWindowsAlong
         CListCtrl<int> shortLived;
         other = shortLived.create(parent, RECT{0, 0, 100, 100}, 7);
         ASSERT_NE(other, nullptr);
+        usePopups(shortLived);
         tip = shortLived.titleTip.hwnd();
         arrows = shortLived.dropArrows.hwnd();
         toolTip = shortLived.toolTip.window();
     }
+    ASSERT_NE(tip, nullptr);
+    ASSERT_NE(arrows, nullptr);
+    ASSERT_NE(toolTip, nullptr);
     EXPECT_TRUE(IsWindow(other));
     EXPECT_FALSE(IsWindow(tip));
     EXPECT_FALSE(IsWindow(arrows));
@@ -683,6 +704,7 @@ TEST_F(ListWindowTest, GdiObjectsAreFreedWithTheirOwners)
         CListCtrl<int> temporary;
         HWND made = temporary.create(parent, RECT{0, 0, 120, 80}, 9);
         ASSERT_NE(made, nullptr);
+        usePopups(temporary);
         SendMessageW(made, WM_SETTINGCHANGE, 0, 0);  // a second set made, the first freed
         listFont = temporary.resources.listFont.get();
         linkFont = temporary.resources.linkFont.get();
@@ -703,6 +725,63 @@ TEST_F(ListWindowTest, GdiObjectsAreFreedWithTheirOwners)
     EXPECT_EQ(GetObjectType(linkFont), 0u);
 }
 
+// None of the popups is made with the list; hiding, cancelling or a setting change makes none
+// either. The first use of each makes it, and later uses keep that window.
+TEST_F(ListWindowTest, PopupsAreMadeOnFirstUseAndOnlyOnce)
+{
+    CListCtrl<int> fresh;
+    HWND made = fresh.create(parent, RECT{0, 0, 200, 100}, 1002);
+    ASSERT_NE(made, nullptr);
+    auto none = [&] {
+        return fresh.titleTip.hwnd() == nullptr && fresh.dropArrows.hwnd() == nullptr &&
+               fresh.toolTip.window() == nullptr;
+    };
+    EXPECT_TRUE(none());
+    fresh.hideTitleTip();
+    fresh.hideDropArrows();
+    fresh.hideRowToolTip();
+    SendMessageW(made, WM_CANCELMODE, 0, 0);
+    SendMessageW(made, WM_SYSKEYDOWN, VK_MENU, 0);
+    SendMessageW(made, WM_SETTINGCHANGE, 0, 0);
+    SendMessageW(made, WM_MOUSEMOVE, 0, MAKELPARAM(5, 5));
+    EXPECT_TRUE(none());
+
+    const int top = fresh.headerHeight;
+    const ListRect narrow{20, top, 30, top + fresh.rowHeight};
+    ASSERT_TRUE(fresh.showTitleTip(narrow, L"a text longer than its box", L""));
+    const HWND tip = fresh.titleTip.hwnd();
+    EXPECT_TRUE(IsWindowVisible(tip));
+    EXPECT_EQ(fresh.dropArrows.hwnd(), nullptr);
+    EXPECT_EQ(fresh.toolTip.window(), nullptr);
+    fresh.hideTitleTip();
+    ASSERT_TRUE(fresh.showTitleTip(narrow, L"another text longer than its box", L""));
+    EXPECT_EQ(fresh.titleTip.hwnd(), tip);
+    fresh.hideTitleTip();
+
+    fresh.showDropArrows(ListPoint{50, 5});
+    const HWND arrows = fresh.dropArrows.hwnd();
+    EXPECT_TRUE(IsWindowVisible(arrows));
+    EXPECT_EQ(fresh.dropArrows.height(), fresh.headerHeight + 20);
+    fresh.hideDropArrows();
+    fresh.showDropArrows(ListPoint{80, 5});
+    EXPECT_EQ(fresh.dropArrows.hwnd(), arrows);
+    fresh.hideDropArrows();
+
+    EXPECT_EQ(fresh.toolTip.window(), nullptr);
+    fresh.showRowToolTip(ListRect{0, 30, 200, 50}, L"first");
+    const HWND toolTip = fresh.toolTip.window();
+    ASSERT_NE(toolTip, nullptr);
+    fresh.hideRowToolTip();
+    fresh.showRowToolTip(ListRect{0, 50, 200, 70}, L"second");
+    EXPECT_EQ(fresh.toolTip.window(), toolTip);
+
+    EXPECT_TRUE(DestroyWindow(made));
+    EXPECT_FALSE(IsWindow(tip));
+    EXPECT_FALSE(IsWindow(arrows));
+    EXPECT_FALSE(IsWindow(toolTip));
+    EXPECT_TRUE(none());
+}
+
 TEST_F(ListWindowTest, AListCreatedByItselfIsInitialisedWithTheListTraits)
 {
     CListCtrl<int> own;
@@ -716,6 +795,7 @@ TEST_F(ListWindowTest, AListCreatedByItselfIsInitialisedWithTheListTraits)
     EXPECT_EQ(style & (WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN),
               static_cast<LONG_PTR>(WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN));
     EXPECT_EQ(own.rowHeight, list.rowHeight);
+    usePopups(own);
     EXPECT_NE(own.toolTip.window(), nullptr);
     EXPECT_NE(own.titleTip.hwnd(), nullptr);
     EXPECT_EQ(SendMessageW(created, WM_GETDLGCODE, 0, 0), 0x83);
@@ -980,6 +1060,7 @@ TEST_F(ListInputTest, TitleTipComesExactlyWhenThePaintedTextIsCutOff)
 {
     const std::wstring text = L"epsilon, and then some";
     list.setItemText(4, 1, text);
+    usePopups(list);
     const int w = list.titleTip.measure(text);
     ASSERT_GT(w, 0);
     const ListPoint size = list.clientSize();

@@ -204,14 +204,14 @@ bool CListWindowBase::showTitleTip(const ListRect& textBox, const std::wstring& 
 {
     RECT box = toRect(textBox);
     MapWindowPoints(listWindow(), nullptr, reinterpret_cast<POINT*>(&box), 2);
-    return titleTip.show(box, text, hint);
+    return ensureTitleTip() && titleTip.show(box, text, hint);
 }
 
 void CListWindowBase::hideTitleTip() { titleTip.hide(); }
 
 void CListWindowBase::showRowToolTip(const ListRect& row, const std::wstring& text)
 {
-    if (!toolTip.exists())
+    if (!ensureToolTip())
         return;
     const std::wstring shown = text.substr(0, winlayer::ToolTip::kMaxText);
     if (rowToolShown && row == rowToolRect && shown == rowToolText)
@@ -244,6 +244,8 @@ bool CListWindowBase::sameRange(int32_t bar, const SCROLLINFO& wanted) const
 
 void CListWindowBase::showDropArrows(ListPoint boundary)
 {
+    if (!ensureDropArrows())
+        return;
     POINT point{boundary.x, boundary.y};
     ClientToScreen(listWindow(), &point);
     dropArrows.showAt(POINT{point.x - 7, point.y - dropArrows.height() / 2});
@@ -350,6 +352,22 @@ void CListWindowBase::destroyAuxiliaryWindows() noexcept
     toolTip.destroy();
     rowToolShown = false;
     scrollImage.release();
+}
+
+bool CListWindowBase::ensureToolTip() noexcept
+{
+    return toolTip.exists() || (initialised && toolTip.create(listWindow()));
+}
+
+bool CListWindowBase::ensureTitleTip() noexcept
+{
+    return titleTip.exists() || (initialised && titleTip.create(listWindow(), true));
+}
+
+bool CListWindowBase::ensureDropArrows() noexcept
+{
+    return dropArrows.exists() ||
+           (initialised && dropArrows.create(listWindow(), arrowsHeaderHeight));
 }
 
 void CListWindowBase::trackMouseLeave(int32_t& tracked) noexcept

@@ -74,7 +74,8 @@ public:
         return window;
     }
 
-    // Resources, metrics, styles and the tooltip, in this order; the first failure ends it.
+    // Resources, metrics and styles, in this order; the first failure ends it. The tooltip, title
+    // tip and drop arrows are made when first needed, which keeps them out of the list's start-up.
     bool initialise() noexcept
     {
         initialised = true;
@@ -97,11 +98,11 @@ public:
         applyWindowStyles(window);
         // Without OLE (not initialised, or refused) the list works, only its columns stay put.
         dragDrop.registerList(l, window, true);
-        return toolTip.create(window);
+        return true;
     }
 
-    // Colours, clipboard format, wheel lines, fonts, row height (with the drop arrows), themes and
-    // the title tip, made again from the system's current settings.
+    // Colours, clipboard format, wheel lines, fonts, row height, themes and (where made already)
+    // the drop arrows and the title tip, made again from the system's current settings.
     bool refreshMetrics() noexcept
     {
         T& l = list();
@@ -120,16 +121,16 @@ public:
         const int rowHeight = measureRowHeight(window, resources.listFont.get());
         if (rowHeight <= 0)
             return false;
-        // Arrows that could not be made last time are tried again as well.
-        if (rowHeight != l.rowHeight || !dropArrows.exists()) {
+        if (rowHeight != l.rowHeight) {
             l.rowHeight = rowHeight;
             l.headerHeight = rowHeight;
-            if (!dropArrows.create(window, l.headerHeight))
+            arrowsHeaderHeight = rowHeight;
+            if (dropArrows.exists() && !dropArrows.create(window, arrowsHeaderHeight))
                 return false;
         }
         resources.refreshThemes(window);
         l.themedHeader = resources.themed();
-        return titleTip.create(window, true);
+        return !titleTip.exists() || titleTip.create(window, true);
     }
 
     // Painting of the double-buffer mix-in; before initialisation only the background.

@@ -113,6 +113,8 @@ public:
     winlayer::ToolTip toolTip;
     CDropArrows dropArrows;
     CTitleTip titleTip;
+    // The header height the drop arrows are made for, once they are.
+    int arrowsHeaderHeight = 0;
     ScrollImage scrollImage;
     CListEditors editors;
     CDragDrop dragDrop;
@@ -136,6 +138,10 @@ protected:
 
     bool loadCursors() noexcept;
     void destroyAuxiliaryWindows() noexcept;
+    // The popups are made on first use; true when the window exists (already or now).
+    bool ensureToolTip() noexcept;
+    bool ensureTitleTip() noexcept;
+    bool ensureDropArrows() noexcept;
     // The tooltip times and shows its tip from the mouse messages it sees.
     void relayToToolTip(UINT message, WPARAM wParam, LPARAM lParam) noexcept
     {

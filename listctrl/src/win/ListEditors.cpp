@@ -11,6 +11,7 @@
 
 #include "listctrl/ListEditing.h"
 #include "listctrl/win/ListResources.h"
+#include "winlayer/DoubleBuffer.h"
 #include "listctrl/win/ListWindowBase.h"
 #include "winlayer/Handles.h"
 #include "winlayer/MessageTable.h"
@@ -395,16 +396,11 @@ private:
 
     void paintBuffered(HDC target, const RECT& client, const RECT& update)
     {
-        MemoryDC memory(target);
-        Bitmap bitmap(memory.get() != nullptr
-                          ? CreateCompatibleBitmap(target, client.right, client.bottom)
-                          : nullptr);
-        if (!bitmap)
-            return;
-        SelectObjectGuard selectBitmap(memory.get(), bitmap.get());
-        if (!IsRectEmpty(&update))
-            paintInto(memory.get(), client, EqualRect(&update, &buttonRect) != FALSE);
-        BitBlt(target, 0, 0, client.right, client.bottom, memory.get(), 0, 0, SRCCOPY);
+        const bool buttonOnly = EqualRect(&update, &buttonRect) != FALSE;
+        winlayer::paintBuffered(target, client, [&](HDC dc) {
+            if (!IsRectEmpty(&update))
+                paintInto(dc, client, buttonOnly);
+        });
     }
 
     void paintInto(HDC dc, const RECT& client, bool buttonOnly)

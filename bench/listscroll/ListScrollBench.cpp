@@ -3,8 +3,9 @@
 // list's animation to its end and the final paint), and per line while the arrow is held (line
 // down after line down, each painted before the next, as the repeating arrow does). The showcase's
 // list (28 columns, 1000 x 700) against a report-view ListView with the same texts; the scroll
-// position each ends at is read back and checked. The animation's frames stand beside their floor:
-// the same copies of the item area into a plain window.
+// position each ends at is read back and checked. The click stands beside its floor, what any
+// animated click must do at least: the bar drawn at its new place and eight copies of the item area
+// into a plain window, seven of them at the animation's 20 ms ticks.
 // Usage: listscroll_bench [--rows N] [--clicks N] [--held N]
 #include <windows.h>
 #include <commctrl.h>
@@ -177,39 +178,89 @@ Figures runListView(int rows, int clicks, int held)
     return f;
 }
 
-// The floor of the animation's frames: a plain window of the list's size and the same eight copies
-// of its item area from a memory picture, each flushed to the screen as a frame is.
-double plainBlitMs(const RECT& items, int frames)
+// The floor of an animated click, in a plain window of the list's client size with a vertical
+// bar: the click moves the bar (drawn at once, as a scroll request does) and copies the first
+// frame of the item area from a picture; a 20 ms timer copies the other seven. Measured as the
+// list is, so each frame pays what a frame after an idle wait pays (the picture out of the caches,
+// the window's pixels handed to the display in between).
+struct BlitFloor {
+    HDC memory = nullptr;
+    RECT items{};
+    int frames = 0;
+    int shown = 0;
+};
+
+LRESULT CALLBACK blitFloorProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    auto* floor = reinterpret_cast<BlitFloor*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (message != WM_TIMER || floor == nullptr)
+        return DefWindowProcW(window, message, wParam, lParam);
+    HDC dc = GetDC(window);
+    const RECT& r = floor->items;
+    BitBlt(dc, r.left, r.top, r.right - r.left, r.bottom - r.top, floor->memory, 0, floor->shown,
+           SRCCOPY);
+    ReleaseDC(window, dc);
+    if (++floor->shown == floor->frames)
+        KillTimer(window, 1);
+    return 0;
+}
+
+Figures runBlitFloor(const RECT& items, int frames, int clicks)
 {
     WNDCLASSW plain{};
-    plain.lpfnWndProc = DefWindowProcW;
+    plain.lpfnWndProc = blitFloorProc;
     plain.hInstance = GetModuleHandleW(nullptr);
     plain.lpszClassName = L"ListScrollBlitFloor";
     RegisterClassW(&plain);
-    HWND window =
-        CreateWindowExW(0, plain.lpszClassName, L"", WS_POPUP | WS_VISIBLE, 0, 0, items.right,
-                        items.bottom, nullptr, nullptr, plain.hInstance, nullptr);
+    RECT outer{0, 0, items.right, items.bottom};
+    AdjustWindowRectEx(&outer, WS_POPUP | WS_VSCROLL, FALSE, 0);
+    HWND window = CreateWindowExW(0, plain.lpszClassName, L"", WS_POPUP | WS_VSCROLL | WS_VISIBLE,
+                                  0, 0, outer.right - outer.left, outer.bottom - outer.top,
+                                  nullptr, nullptr, plain.hInstance, nullptr);
+    SCROLLINFO info{};
+    info.cbSize = sizeof(info);
+    info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+    info.nMax = 10000;
+    info.nPage = 500;
+    SetScrollInfo(window, SB_VERT, &info, TRUE);
+    UpdateWindow(window);
     pumpMessages();
+    BlitFloor floor;
+    floor.items = items;
+    floor.frames = frames;
     const int width = items.right - items.left;
     const int height = items.bottom - items.top;
     HDC windowDc = GetDC(window);
-    HDC memory = CreateCompatibleDC(windowDc);
+    floor.memory = CreateCompatibleDC(windowDc);
     HBITMAP picture = CreateCompatibleBitmap(windowDc, width, height + frames);
-    HGDIOBJ previous = SelectObject(memory, picture);
-    PatBlt(memory, 0, 0, width, height + frames, WHITENESS);
-    const Clock::time_point start = Clock::now();
-    for (int frame = 0; frame < frames; ++frame) {
-        BitBlt(windowDc, items.left, items.top, width, height, memory, 0, frame, SRCCOPY);
-        GdiFlush();
-    }
-    const double ms = msSince(start);
-    SelectObject(memory, previous);
-    DeleteObject(picture);
-    DeleteDC(memory);
     ReleaseDC(window, windowDc);
+    HGDIOBJ previous = SelectObject(floor.memory, picture);
+    PatBlt(floor.memory, 0, 0, width, height + frames, WHITENESS);
+    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&floor));
+    Figures f;
+    for (int i = 0; i < clicks; ++i) {
+        floor.shown = 0;
+        f.clickMs += busyMs(
+            window,
+            [window, &info, i] {
+                info.fMask = SIF_POS;
+                info.nPos = i + 1;
+                SetScrollInfo(window, SB_VERT, &info, TRUE);
+                SendMessageW(window, WM_TIMER, 1, 0);
+                SetTimer(window, 1, 20, nullptr);
+            },
+            [&floor] { return floor.shown == floor.frames; }, &f.clickFirstMs);
+    }
+    f.clickMs /= clicks;
+    f.clickFirstMs /= clicks;
+    f.endRow = floor.shown;  // frames copied by the last click
+    SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+    SelectObject(floor.memory, previous);
+    DeleteObject(picture);
+    DeleteDC(floor.memory);
     DestroyWindow(window);
     pumpMessages();
-    return ms;
+    return f;
 }
 
 int argument(int argc, char** argv, const char* name, int fallback)
@@ -232,24 +283,28 @@ int main(int argc, char** argv)
     const Figures ours = runList(rows, clicks, held);
     const Figures theirs = runListView(rows, clicks, held);
     constexpr int frames = 8;
-    double blitMs = 1e30;
-    for (int round = 0; round < 5; ++round)
-        blitMs = std::min(blitMs, plainBlitMs(ours.items, frames));
+    const Figures floor = runBlitFloor(ours.items, frames, clicks);
     const int expected = clicks + 1 + held;
     std::printf("%d rows, 28 columns, windows 1000 x 700; busy time of the window's thread\n",
                 rows);
     std::printf("%-40s %14s %14s %16s\n", "", "Pelloran list", "ListView", "list / ListView");
     std::printf("%-40s %11.2f ms %11.2f ms %16.2f\n", "one click on the down arrow, with all it",
                 ours.clickMs, theirs.clickMs, ours.clickMs / theirs.clickMs);
-    std::printf("%-40s %14s %14s\n", "  sets off (the list's animation: 8 frames)", "", "");
+    std::printf("%-40s\n", "  sets off (the list's animation: 8 frames)");
     std::printf("%-40s %11.2f ms %11.2f ms %16.2f\n", "  of which: the click and its paint",
                 ours.clickFirstMs, theirs.clickFirstMs, ours.clickFirstMs / theirs.clickFirstMs);
     const double framesMs = ours.clickMs - ours.clickFirstMs;
-    std::printf("%-40s %11.2f ms %14s %13.2f ms a frame\n", "  of which: the 8 frames and the end",
-                framesMs, "", framesMs / frames);
-    std::printf("%-40s %11.2f ms %14s %13.2f ms a frame\n", "  floor: 8 BitBlts of that area alone",
-                blitMs, "", blitMs / frames);
-    std::printf("%-40s\n", "    (a plain window of the same size)");
+    std::printf("%-40s %11.2f ms %14s %13.2f ms a frame\n", "  of which: 7 timed frames, the end",
+                framesMs, "", framesMs / (frames - 1));
+    std::printf("%-40s %11.2f ms %14s %16.2f\n", "  floor: the bar moved and 8 copies of",
+                floor.clickMs, "", floor.clickMs / theirs.clickMs);
+    std::printf("%-40s %14s %14s %16s\n", "    the item area, 7 of them 20 ms apart",
+                "", "", "floor / ListView");
+    std::printf("%-40s %11.2f ms\n", "    of which: the bar and the first copy", floor.clickFirstMs);
+    const double floorFramesMs = floor.clickMs - floor.clickFirstMs;
+    std::printf("%-40s %11.2f ms %14s %13.2f ms a frame\n", "    of which: the 7 timed copies",
+                floorFramesMs, "", floorFramesMs / (frames - 1));
+    std::printf("%-40s %11.2f\n", "  list / floor", ours.clickMs / floor.clickMs);
     std::printf("%-40s %11.2f ms %11.2f ms %16.2f\n", "each line with the arrow held", ours.heldMs,
                 theirs.heldMs, ours.heldMs / theirs.heldMs);
     std::printf("%-40s %11.2f ms %11.2f ms %16.2f\n", "  of which: repaint the client alone",
@@ -258,5 +313,7 @@ int main(int argc, char** argv)
                 ours.barMs, theirs.barMs, ours.barMs / theirs.barMs);
     std::printf("%-40s %14d %14d %16s\n", "first row at the end", ours.endRow, theirs.endRow,
                 ours.endRow == expected && theirs.endRow == expected ? "as expected" : "WRONG");
+    std::printf("%-40s %14d %14s %16s\n", "frames the floor copied", floor.endRow, "",
+                floor.endRow == frames ? "as expected" : "WRONG");
     return 0;
 }

@@ -1,6 +1,6 @@
 // The tag editor's file work against its floor, the same system calls made directly by a program
 // of its own (tagstore_floor), for 0, 1,000, 5,000 and 10,000 files with a few tags each and 5,000
-// known tags. Printed side by side, best of three rounds:
+// known tags. Printed side by side, best of three rounds (or --rounds N):
 // - in process: the tag store's load and commit against the floor's own load and commit;
 // - end to end: pelloran.exe started on a list file until its dialog is visible, and from OK until
 //   the process has ended, against the floor program showing a plain dialog of the same size with
@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -23,7 +24,7 @@
 namespace {
 
 constexpr int knownTags = 5000;
-constexpr int rounds = 3;
+int rounds = 3;  // --rounds N
 constexpr DWORD shareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 
 std::wstring windowsPath(const char* built)
@@ -377,8 +378,25 @@ void measure(int n, const std::wstring& program, const std::wstring& floorProgra
 
 }  // namespace
 
-int main()
+int main(int argc, char** argv)
 {
+    // --rounds N: more rounds settle the best figures where the file system's times vary widely
+    // between runs; --sizes A,B,...: the file counts (0 is what the program costs by itself).
+    std::vector<int> sizes{0, 1000, 5000, 10000};
+    for (int i = 1; i + 1 < argc; i += 2) {
+        if (std::strcmp(argv[i], "--rounds") == 0) {
+            rounds = std::max(1, std::atoi(argv[i + 1]));
+        } else if (std::strcmp(argv[i], "--sizes") == 0) {
+            sizes.clear();
+            for (const char* p = argv[i + 1]; *p != '\0';) {
+                char* end = nullptr;
+                sizes.push_back(int(std::strtol(p, &end, 10)));
+                p = *end == ',' ? end + 1 : end;
+                if (end == p && *p != '\0')
+                    break;
+            }
+        }
+    }
     const std::wstring program = windowsPath(PELLORAN_EXE);
     const std::wstring floorProgram = windowsPath(FLOOR_EXE);
     std::printf(
@@ -393,7 +411,7 @@ int main()
         "ratio |    floor   editor ratio\n");
     std::printf("       |   start-up step (ms of its own)      floor   editor\n");
     // No files at all first: what starting, showing and ending the program costs by itself.
-    for (int n : {0, 1000, 5000, 10000})
+    for (int n : sizes)
         measure(n, program, floorProgram);
     return 0;
 }

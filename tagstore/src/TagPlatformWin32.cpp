@@ -79,21 +79,18 @@ OVERLAPPED at(std::uint64_t offset)
     return position;
 }
 
-// Everything from the start. A disk file's read comes back short only at its end, so a short read
-// ends it, sparing the call that would return 0 bytes (not free: see the README's benchmark notes).
-// Offsets go with each call, which saves moving the file pointer separately.
-bool readAll(HANDLE handle, std::string& bytes)
+// Everything from the file pointer on, where a handle just opened starts. A disk file's read comes
+// back short only at its end, so a short read ends it, sparing the call that would return 0 bytes
+// (not free: see the README's benchmark notes). Plain sequential reads: a read given its offset
+// costs a fifth more per small stream under Wine, and the pointer is where it has to be anyway.
+bool readToEnd(HANDLE handle, std::string& bytes)
 {
     std::string content;
     char buffer[65536];
     for (;;) {
-        OVERLAPPED position = at(content.size());
         DWORD n = 0;
-        if (!ReadFile(handle, buffer, sizeof buffer, &n, &position)) {
-            if (GetLastError() == ERROR_HANDLE_EOF)
-                break;
+        if (!ReadFile(handle, buffer, sizeof buffer, &n, nullptr))
             return false;
-        }
         content.append(buffer, n);
         if (n < sizeof buffer)
             break;
@@ -129,16 +126,23 @@ FileStatus readWholeFile(const std::wstring& path, std::string& bytes)
     FileHandle file(openShared(path, GENERIC_READ, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL));
     if (!file.valid())
         return statusOfLastError();
-    return readAll(file.get(), bytes) ? FileStatus::ok : FileStatus::failed;
+    return readToEnd(file.get(), bytes) ? FileStatus::ok : FileStatus::failed;
 }
 
 // An open stream; the handle is closed with it.
 class StreamHandle : public TagStreamAccess {
 public:
     explicit StreamHandle(HANDLE handle) : file(handle) {}
-    bool read(std::string& bytes) override { return readAll(file.get(), bytes); }
+    // From the start: a write moves the file pointer of this (synchronous) handle.
+    bool read(std::string& bytes) override
+    {
+        if (written && !SetFilePointerEx(file.get(), LARGE_INTEGER{}, nullptr, FILE_BEGIN))
+            return false;
+        return readToEnd(file.get(), bytes);
+    }
     bool writeAt(std::uint64_t offset, std::string_view bytes) override
     {
+        written = true;
         return writeAll(file.get(), offset, bytes);
     }
     bool setLength(std::uint64_t length) override
@@ -150,6 +154,7 @@ public:
 
 private:
     FileHandle file;
+    bool written = false;
 };
 
 FileTime toFileTime(const FILETIME& time)

@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -311,6 +312,28 @@ TEST_F(Win32FileSet, FolderWithATrailingBackslashIsTheFolder)
     EXPECT_EQ(readRaw(stream(L"D")), "d e");
     EXPECT_EQ(readRaw(at(L"D") + L"\\:Tags"), "<none>");
     EXPECT_EQ(fileTime(at(L"D")), oddTime);
+}
+
+// Reads run in 64 KB pieces from the file pointer: a stream of several pieces comes back whole,
+// and a read after writes on the same handle starts at the beginning again.
+TEST_F(Win32FileSet, StreamReadsAreWholeAlsoAfterAWrite)
+{
+    std::string big(3 * 65536 + 17, 'a');
+    for (std::size_t i = 0; i < big.size(); i += 7)
+        big[i] = static_cast<char>('b' + i % 20);
+    makeFile(L"f", big.c_str());
+    std::string bytes;
+    ASSERT_EQ(platform.readTagStream(at(L"f"), bytes), FileStatus::ok);
+    EXPECT_EQ(bytes, big);
+
+    std::unique_ptr<TagStreamAccess> opened;
+    ASSERT_EQ(platform.openTagStream(at(L"f"), StreamOpening::existing, opened), FileStatus::ok);
+    ASSERT_TRUE(opened->read(bytes));
+    EXPECT_EQ(bytes, big);
+    ASSERT_TRUE(opened->writeAt(big.size(), "tail"));
+    ASSERT_TRUE(opened->writeAt(1, "XY"));
+    ASSERT_TRUE(opened->read(bytes));
+    EXPECT_EQ(bytes, big.substr(0, 1) + "XY" + big.substr(3) + "tail");
 }
 
 TEST(Win32Platform, ListLinesAreUtf8OrTheAnsiCodePage)

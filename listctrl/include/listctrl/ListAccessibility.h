@@ -511,7 +511,7 @@ public:
         const ListRect row = list.rowRect(e.row);
         ListRect across;
         if (position == -1)
-            across = ListRect{0, 0, std::min(list.clientSize().x, list.totalWidth - 1), 0};
+            across = ListRect{0, 0, (std::min)(list.clientSize().x, list.totalWidth - 1), 0};
         else if (!list.getHeaderItemRect(position, across))
             return false;
         rect = ListRect{across.left, row.top, across.right, row.bottom};
@@ -743,8 +743,8 @@ private:
             if (!location(e, cell))
                 return false;
         }
-        const ListRect shown{std::max(cell.left, 0), std::max(cell.top, list.headerHeight),
-                             std::min(cell.right, size.x), std::min(cell.bottom, size.y)};
+        const ListRect shown{(std::max)(cell.left, 0), (std::max)(cell.top, list.headerHeight),
+                             (std::min)(cell.right, size.x), (std::min)(cell.bottom, size.y)};
         point = ListPoint{(shown.left + shown.right) / 2, (shown.top + shown.bottom) / 2};
         int32_t item = -1;
         int32_t hit = -1;

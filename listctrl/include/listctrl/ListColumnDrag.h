@@ -106,7 +106,7 @@ bool CListImpl<T>::updateDropPosition(int32_t x, int32_t y)
     const int32_t count = getColumnCount();
     ListPoint boundary{0, headerHeight / 2};
     ListRect item;
-    if (getHeaderItemRect(std::min(dropPosition, count - 1), item))
+    if (getHeaderItemRect((std::min)(dropPosition, count - 1), item))
         boundary.x = dropPosition < count ? item.left : item.right;
     host->showDropArrows(boundary);
     return true;

@@ -91,7 +91,7 @@ inline bool isNumberCandidate(CellFlags flags, const std::wstring& candidate)
         return false;
     if (lessAt >= 0 && equalAt >= 0 && lessAt > equalAt)
         return false;
-    if (firstDigit >= 0 && std::max({lessAt, equalAt, greaterAt, lastMinus}) > firstDigit)
+    if (firstDigit >= 0 && (std::max)({lessAt, equalAt, greaterAt, lastMinus}) > firstDigit)
         return false;
     return true;
 }
@@ -108,9 +108,10 @@ inline bool filterNumberChar(CellFlags flags, uint16_t ch, NumberField& field)
         return false;
     }
     const size_t length = field.text.size();
-    const size_t start = std::min<size_t>(static_cast<size_t>(std::max(field.start, 0)), length);
+    const size_t start =
+        (std::min<size_t>)(static_cast<size_t>((std::max)(field.start, 0)), length);
     const size_t end =
-        std::clamp<size_t>(static_cast<size_t>(std::max(field.end, 0)), start, length);
+        std::clamp<size_t>(static_cast<size_t>((std::max)(field.end, 0)), start, length);
     std::wstring candidate = field.text.substr(0, start);
     candidate += static_cast<wchar_t>(ch);
     candidate += field.text.substr(end);

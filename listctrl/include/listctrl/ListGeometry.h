@@ -29,7 +29,7 @@ int32_t CListImpl<T>::visibleRowCount(bool partial) const
     int32_t count = area / rowHeight;
     if (partial && area % rowHeight > 0)
         ++count;
-    return std::max(count, 1);
+    return (std::max)(count, 1);
 }
 
 template <class T>
@@ -79,7 +79,7 @@ bool CListImpl<T>::getCellRect(int32_t item, int32_t position, ListRect& rect) c
         return false;
     int32_t top = headerHeight + (item - first) * rowHeight;
     if (position == -1) {
-        rect = ListRect{0, top, std::min(clientSize().x, totalWidth - 1), top + rowHeight};
+        rect = ListRect{0, top, (std::min)(clientSize().x, totalWidth - 1), top + rowHeight};
         return true;
     }
     ListRect header;
@@ -117,8 +117,8 @@ ListRect CListImpl<T>::checkBoxGlyphRect(const ListRect& cell, int32_t position)
     ListRect text = cellTextBox(cell, position);
     int32_t x = (text.left + text.right) / 2 - imageWidth / 2 - 1;
     int32_t y = (cell.top + cell.bottom) / 2 - imageHeight / 2;
-    return ListRect{x, y, std::min(x + imageWidth, cell.right),
-                    std::min(y + imageHeight, cell.bottom)};
+    return ListRect{x, y, (std::min)(x + imageWidth, cell.right),
+                    (std::min)(y + imageHeight, cell.bottom)};
 }
 
 template <class T>

@@ -77,7 +77,7 @@ void CListImpl<T>::dragDivider()
 {
     hideTitleTip();
     int32_t x = host->mouseScreenX();
-    int32_t width = std::max(startWidth + x - startX, 0);
+    int32_t width = (std::max)(startWidth + x - startX, 0);
     int32_t edge = totalWidth - clientSize().x - 1;
     if (hScrollShown && hpos >= edge && width < getColumnWidth(resizeColumn)) {
         if (!autoShrinking) {
@@ -109,7 +109,7 @@ void CListImpl<T>::onColumnResizeTimer()
     int32_t edge = totalWidth - clientSize().x - 1;
     if (x >= startX || hpos < edge)
         return;
-    int32_t width = std::max(getColumnWidth(resizeColumn) + x - autoShrinkX, 0);
+    int32_t width = (std::max)(getColumnWidth(resizeColumn) + x - autoShrinkX, 0);
     startWidth = width;
     setColumnWidth(resizeColumn, width);
 }
@@ -163,7 +163,7 @@ bool CListImpl<T>::autoSizeColumn(int32_t position)
     int32_t widest = widestCellText(columns[position].index);
     if (widest < 0)
         return false;
-    columns[position].width = std::max(titleWidth, widest) + 20;
+    columns[position].width = (std::max)(titleWidth, widest) + 20;
     updateScrollBars(LSB_BOTH, -1, true);
     invalidateWindow();
     return true;
@@ -198,7 +198,7 @@ int32_t CListImpl<T>::widestCellText(int32_t index)
         batchTexts.clear();
         batchEnds.clear();
         cursor.check();
-        widest = width < 0 ? -1 : std::max(widest, width);
+        widest = width < 0 ? -1 : (std::max)(widest, width);
     };
     int32_t count = getItemCount();
     for (int32_t item = 0; item < count && widest >= 0; ++item) {

@@ -34,7 +34,7 @@ void CListImpl<T>::onKeyDown(uint32_t key)
     bool shift = host->isShiftDown();
     int32_t item = -1, pos = -1;
     getFocusItem(item, pos);
-    int32_t page = std::max(visibleRowCount(false), 1);
+    int32_t page = (std::max)(visibleRowCount(false), 1);
     int32_t count = getItemCount();
     int32_t last = getColumnCount() - 1;
     int32_t keyState = shift ? LMK_SHIFT : 0;
@@ -44,7 +44,7 @@ void CListImpl<T>::onKeyDown(uint32_t key)
             if (ctrl)
                 return;
             if (cellFocus)
-                setFocusItem(item, shift ? std::max(pos - 1, 0) : std::min(pos + 1, last));
+                setFocusItem(item, shift ? (std::max)(pos - 1, 0) : (std::min)(pos + 1, last));
             selectItem(focusItem, focusSubItem, keyState);
             return;
         case LVK_PRIOR:
@@ -60,20 +60,20 @@ void CListImpl<T>::onKeyDown(uint32_t key)
             setFocusItem(0, pos);
             break;
         case LVK_UP:
-            setFocusItem(std::max(item - 1, 0), pos);
+            setFocusItem((std::max)(item - 1, 0), pos);
             break;
         case LVK_DOWN:
-            setFocusItem(std::min(item + 1, count - 1), pos);
+            setFocusItem((std::min)(item + 1, count - 1), pos);
             break;
         case LVK_LEFT:
             if (cellFocus)
-                setFocusItem(item, std::max(pos - 1, 0));
+                setFocusItem(item, (std::max)(pos - 1, 0));
             else
                 scrollByKey(-(ctrl ? 50 : 5));
             break;
         case LVK_RIGHT:
             if (cellFocus)
-                setFocusItem(item, std::min(pos + 1, last));
+                setFocusItem(item, (std::min)(pos + 1, last));
             else
                 scrollByKey(ctrl ? 50 : 5);
             break;
@@ -173,7 +173,7 @@ void CListImpl<T>::findByKey(uint32_t key)
 
     int32_t count = getItemCount();
     int32_t found = -1;
-    for (int32_t i = std::max(from, 0); i < count && found < 0; ++i)
+    for (int32_t i = (std::max)(from, 0); i < count && found < 0; ++i)
         if (textBeginsWith(i, column, searchText))
             found = i;
     for (int32_t i = 0; i < count && found < 0; ++i)

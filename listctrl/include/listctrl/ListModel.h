@@ -42,7 +42,7 @@ double CListImpl<T>::progressPercent(std::wstring_view text)
     double value = std::wcstod(std::wstring(text).c_str(), nullptr);
     if (!(value > 0.0))
         return 0.0;  // also NaN
-    return std::min(value, 100.0);
+    return (std::min)(value, 100.0);
 }
 
 template <class T>

@@ -15,10 +15,10 @@ template <class T>
 int32_t CListImpl<T>::applyScrollBar(int32_t bar, int32_t max, int32_t page, int32_t pos,
                                      bool& succeeded)
 {
-    max = std::max(max, 0);
+    max = (std::max)(max, 0);
     if (page < 0 || page > max + 1)
         page = max + 1;
-    pos = std::clamp(pos, 0, max - std::max(page - 1, 0));
+    pos = std::clamp(pos, 0, max - (std::max)(page - 1, 0));
     ScrollBarState& state = scrollBars[bar];
     succeeded = true;  // unchanged values stand as the host took them
     if ((!state.sent || state.max != max || state.page != page || state.pos != pos)) {
@@ -90,16 +90,16 @@ void CListImpl<T>::onHScroll(int32_t request)
     int32_t next = p;
     switch (request) {
         case LSB_LINELEFT:
-            next = std::max(p - 5, 0);
+            next = (std::max)(p - 5, 0);
             break;
         case LSB_LINERIGHT:
-            next = std::min(p + 5, end);
+            next = (std::min)(p + 5, end);
             break;
         case LSB_PAGELEFT:
-            next = std::max(p - width, 0);
+            next = (std::max)(p - width, 0);
             break;
         case LSB_PAGERIGHT:
-            next = std::min(p + width, end);
+            next = (std::min)(p + width, end);
             break;
         case LSB_THUMBPOSITION:
         case LSB_THUMBTRACK:
@@ -131,7 +131,7 @@ void CListImpl<T>::onVScroll(int32_t request)
     bool animated = false;
     switch (request) {
         case LSB_LINEUP:
-            next = std::max(p - rowHeight, 0);
+            next = (std::max)(p - rowHeight, 0);
             animated = true;
             break;
         case LSB_LINEDOWN:
@@ -139,7 +139,7 @@ void CListImpl<T>::onVScroll(int32_t request)
             animated = true;
             break;
         case LSB_PAGEUP:
-            next = std::max(p - area, 0);
+            next = (std::max)(p - area, 0);
             animated = true;
             break;
         case LSB_PAGEDOWN:
@@ -219,7 +219,7 @@ bool CListImpl<T>::ensureVisible(int32_t item, int32_t position)
     else if (client.y >= top + rowHeight)
         scrollVertically = false;
     else if (rowHeight > 0 && client.y - headerHeight >= rowHeight)
-        first = item + 1 - std::max(1, (client.y - headerHeight) / rowHeight);
+        first = item + 1 - (std::max)(1, (client.y - headerHeight) / rowHeight);
     if (scrollVertically)
         updateScrollBars(LSB_VERT, first * rowHeight, false);
 
@@ -250,7 +250,7 @@ bool CListImpl<T>::startSmoothScroll(int32_t fromRow, int32_t toRow)
     smoothRemaining = rows * rowHeight;
     smoothTail = rows < 5 ? 4 : (rows < 8 ? rows : 8);
     // At least one pixel per step: with tiny rows the computed step would be 0 and never finish.
-    smoothStep = std::max((smoothRemaining - smoothTail) / smoothTail, 1);
+    smoothStep = (std::max)((smoothRemaining - smoothTail) / smoothTail, 1);
     smoothDown = fromRow < toRow;
     smoothVisibleRows = visibleRowCount(true);
     smoothImageHeight = (smoothVisibleRows + rows) * rowHeight;
@@ -263,13 +263,13 @@ bool CListImpl<T>::startSmoothScroll(int32_t fromRow, int32_t toRow)
     const bool animating = scrollImage;  // the window shows a frame of that animation, not the rows
     scrollImage = true;
     host->paintScrollImageBackground();
-    const int32_t first = std::min(fromRow, toRow);
+    const int32_t first = (std::min)(fromRow, toRow);
     // The rows fully shown before the scroll are copied from the window; only the rows that come
     // into view are rendered. A rubber band drawn over the rows would be copied too: no copy then.
     const int32_t shownRows = (client.y - headerHeight) / rowHeight;
-    int32_t keptFrom = std::max(fromRow, first);
+    int32_t keptFrom = (std::max)(fromRow, first);
     int32_t keptTo =
-        std::min({fromRow + shownRows, first + smoothImageHeight / rowHeight, getItemCount()});
+        (std::min)({fromRow + shownRows, first + smoothImageHeight / rowHeight, getItemCount()});
     const ListRect shown{0, headerHeight + (keptFrom - fromRow) * rowHeight, client.x,
                          headerHeight + (keptTo - fromRow) * rowHeight};
     if (keptTo <= keptFrom || rubberBand || animating ||
@@ -339,12 +339,12 @@ bool CListImpl<T>::autoScrollStep(int32_t x, int32_t y)
     ListPoint client = clientSize();
     bool scrolled = false;
     auto spanRows = [this](int32_t edge) {
-        bandRect.top = std::min(bandAnchor.y, edge);
-        bandRect.bottom = std::max(bandAnchor.y, edge);
+        bandRect.top = (std::min)(bandAnchor.y, edge);
+        bandRect.bottom = (std::max)(bandAnchor.y, edge);
     };
     auto spanColumns = [this](int32_t edge) {
-        bandRect.left = std::min(bandAnchor.x, edge);
-        bandRect.right = std::max(bandAnchor.x, edge);
+        bandRect.left = (std::min)(bandAnchor.x, edge);
+        bandRect.right = (std::max)(bandAnchor.x, edge);
     };
     if (y < headerHeight) {
         int32_t old = vpos;

@@ -37,7 +37,7 @@ bool CListImpl<T>::selectItem(int32_t item, int32_t position, int32_t keyState)
         if (range) {
             if (anchorItem == -1)
                 anchorItem = item;
-            selectRange(std::min(anchorItem, item), std::max(anchorItem, item));
+            selectRange((std::min)(anchorItem, item), (std::max)(anchorItem, item));
         } else {
             anchorItem = item;
             selection.insert(item);
@@ -59,8 +59,8 @@ bool CListImpl<T>::selectItem(int32_t item, int32_t position, int32_t keyState)
 template <class T>
 void CListImpl<T>::selectRange(int32_t from, int32_t to)
 {
-    from = std::max(from, 0);
-    to = std::min(to, getItemCount() - 1);
+    from = (std::max)(from, 0);
+    to = (std::min)(to, getItemCount() - 1);
     // Ascending inserts with an end hint cost constant time each, so Shift+End over a million rows
     // stays fast.
     for (int32_t item = from; item <= to; ++item)
@@ -115,7 +115,7 @@ void CListImpl<T>::updateBandSelection(const ListRect& band)
         int32_t first = firstVisibleRow();
         int32_t from = (top - headerHeight) / rowHeight + first - (top < 0 ? 1 : 0);
         int32_t to = (bottom - headerHeight) / rowHeight + first;
-        for (int32_t row = std::max(from, 0); row <= to && row < count; ++row) {
+        for (int32_t row = (std::max)(from, 0); row <= to && row < count; ++row) {
             if (selection.empty())
                 anchorItem = row;
             selection.insert(selection.end(), row);
@@ -210,8 +210,8 @@ void CListImpl<T>::onMouseMove(int32_t keyState, ListPoint point)
         return;
     hideTitleTip();
     ListPoint content{point.x + hpos, point.y + vpos};
-    bandRect = ListRect{std::min(bandAnchor.x, content.x), std::min(bandAnchor.y, content.y),
-                        std::max(bandAnchor.x, content.x), std::max(bandAnchor.y, content.y)};
+    bandRect = ListRect{(std::min)(bandAnchor.x, content.x), (std::min)(bandAnchor.y, content.y),
+                        (std::max)(bandAnchor.x, content.x), (std::max)(bandAnchor.y, content.y)};
     if (bandRect.isEmpty())
         return;
     updateBandSelection(bandRect);

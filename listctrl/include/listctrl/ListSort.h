@@ -46,7 +46,7 @@ private:
 // < 0, 0 or > 0 as a orders before, with or after b.
 inline int compareUtf16(std::wstring_view a, std::wstring_view b)
 {
-    size_t common = std::min(a.size(), b.size());
+    size_t common = (std::min)(a.size(), b.size());
     size_t i = 0;
     while (i < common && a[i] == b[i])
         ++i;

@@ -18,6 +18,7 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 
@@ -253,8 +254,8 @@ private:
                 x -= 1;
             const int y = (r.top + r.bottom) / 2 - imageHeight / 2;
             drawListImage(dc, res_.images.get(), column.image, x, y,
-                          min(x + imageWidth, dragImage ? r.right : r.right - 2),
-                          min(y + imageHeight, r.bottom));
+                          (std::min<int>)(x + imageWidth, dragImage ? r.right : r.right - 2),
+                          (std::min<int>)(y + imageHeight, r.bottom));
             t.left += imageWidth + 4;
         }
         if (!isEmptyRect(t) && !column.title.empty())
@@ -265,12 +266,12 @@ private:
             const int y = list_.headerHeight / 2 - 3;
             drawListImage(dc, res_.images.get(),
                           list_.sortAscending ? LISTIMAGE_SORT_DOWN : LISTIMAGE_SORT_UP, x, y,
-                          min(x + imageWidth, r.right), min(y + imageHeight, r.bottom));
+                          (std::min<int>)(x + imageWidth, r.right),
+                          (std::min<int>)(y + imageHeight, r.bottom));
         }
     }
 
     static COLORREF colour(ListColour c) { return toColorRef(c); }
-    static int min(int a, int b) { return a < b ? a : b; }
     HFONT listFont() const { return res_.listFont.get(); }
 
     void paintRows(HDC dc, const RECT& clip) const

@@ -5,7 +5,7 @@
 // list (28 columns, 1000 x 700) against a report-view ListView with the same texts; the scroll
 // position each ends at is read back and checked. The click stands beside its floor, what any
 // animated click must do at least: the bar drawn at its new place and eight copies of the item area
-// into a plain window, seven of them at the animation's 20 ms ticks.
+// into a plain child window, seven of them at the animation's 20 ms ticks.
 // Usage: listscroll_bench [--rows N] [--clicks N] [--held N]
 #include <windows.h>
 #include <commctrl.h>
@@ -178,8 +178,8 @@ Figures runListView(int rows, int clicks, int held)
     return f;
 }
 
-// The floor of an animated click, in a plain window of the list's client size with a vertical
-// bar: the click moves the bar (drawn at once, as a scroll request does) and copies the first
+// The floor of an animated click, in a plain child window of the list's client size with a
+// vertical bar, inside a frame as the list is: the click moves the bar (drawn at once, as a scroll request does) and copies the first
 // frame of the item area from a picture; a 20 ms timer copies the other seven. Measured as the
 // list is, so each frame pays what a frame after an idle wait pays (the picture out of the caches,
 // the window's pixels handed to the display in between).
@@ -213,10 +213,14 @@ Figures runBlitFloor(const RECT& items, int frames, int clicks)
     plain.lpszClassName = L"ListScrollBlitFloor";
     RegisterClassW(&plain);
     RECT outer{0, 0, items.right, items.bottom};
-    AdjustWindowRectEx(&outer, WS_POPUP | WS_VSCROLL, FALSE, 0);
-    HWND window = CreateWindowExW(0, plain.lpszClassName, L"", WS_POPUP | WS_VSCROLL | WS_VISIBLE,
-                                  0, 0, outer.right - outer.left, outer.bottom - outer.top,
-                                  nullptr, nullptr, plain.hInstance, nullptr);
+    AdjustWindowRectEx(&outer, WS_CHILD | WS_VSCROLL, FALSE, 0);
+    HWND frame = CreateWindowExW(0, L"STATIC", L"", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0,
+                                 outer.right - outer.left, outer.bottom - outer.top, nullptr,
+                                 nullptr, plain.hInstance, nullptr);
+    HWND window = CreateWindowExW(0, plain.lpszClassName, L"",
+                                  WS_CHILD | WS_VSCROLL | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0,
+                                  outer.right - outer.left, outer.bottom - outer.top, frame,
+                                  nullptr, plain.hInstance, nullptr);
     SCROLLINFO info{};
     info.cbSize = sizeof(info);
     info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
@@ -258,7 +262,7 @@ Figures runBlitFloor(const RECT& items, int frames, int clicks)
     SelectObject(floor.memory, previous);
     DeleteObject(picture);
     DeleteDC(floor.memory);
-    DestroyWindow(window);
+    DestroyWindow(frame);
     pumpMessages();
     return f;
 }

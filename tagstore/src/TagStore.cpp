@@ -229,9 +229,16 @@ TagWriteProblem openAndPut(TagPlatform& platform, const std::wstring& path,
 {
     std::unique_ptr<TagStreamAccess> stream;
     FileStatus opened = FileStatus::failed;
+    // A stream that holds neither what was expected nor the text itself was changed meanwhile; one
+    // that already holds the text (an earlier write to the same file under another spelling of its
+    // path) is done, even where no stream was expected.
+    bool asExpected = false;
     if (expected) {
         opened = platform.openTagStream(
             path, *expected ? StreamOpening::existing : StreamOpening::createNew, stream);
+        asExpected = opened == FileStatus::ok;
+        if (opened == FileStatus::present)
+            opened = platform.openTagStream(path, StreamOpening::existing, stream);
         if (opened == FileStatus::missing || opened == FileStatus::present)
             return TagWriteProblem::changedMeanwhile;
     } else {
@@ -251,7 +258,8 @@ TagWriteProblem openAndPut(TagPlatform& platform, const std::wstring& path,
     std::string current;
     if (!stream->read(current))
         return TagWriteProblem::streamUnreadable;
-    if (expected && current != (*expected ? **expected : std::string()))
+    if (expected && current != text &&
+        !(asExpected && current == (*expected ? **expected : std::string())))
         return TagWriteProblem::changedMeanwhile;
     return putText(*stream, current, text);
 }
@@ -379,15 +387,9 @@ TagWriteProblem TagStore::writeFileTags(TaggedFile& file, const std::vector<cons
 {
     // The time restored is the file's time right now, so a change another program made since the
     // load keeps its own time.
-    std::string text = composeWith(file, setOnAll);
-    auto earlier = writtenThisCommit.find(file.path);
-    std::optional<std::string> expected = earlier != writtenThisCommit.end()
-                                              ? std::optional<std::string>(earlier->second)
-                                              : file.streamBytes;
+    const std::string text = composeWith(file, setOnAll);
     TagWriteProblem problem =
-        writeTagTextIfUnchanged(platform, file.path, expected, text, file.lastWriteTime);
-    if (problem == TagWriteProblem::none || problem == TagWriteProblem::timeNotRestored)
-        writtenThisCommit[file.path] = std::move(text);
+        writeTagTextIfUnchanged(platform, file.path, file.streamBytes, text, file.lastWriteTime);
     if (problem != TagWriteProblem::none)
         noteUnwritten(file.path, problem);
     return problem;

@@ -112,6 +112,29 @@ TEST_F(Faults, SamePathTwiceIsNotTakenForAChange)
     EXPECT_TRUE(s.unwritten.empty());
 }
 
+// The same file under two spellings of its path: the second member finds the text the first
+// wrote, which is no change by another program, and the file keeps its time.
+TEST_F(Faults, SameFileUnderTwoSpellingsIsWrittenOnce)
+{
+    const std::optional<std::string> loadedStreams[] = {"x", std::nullopt};
+    for (const std::optional<std::string>& tags : loadedStreams) {
+        SCOPED_TRACE(tags ? *tags : "no stream");
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir / "d");
+        makeFile("d/f", tags);
+        setTime("d/f", 1'600'000'000, 123'456'789);
+        TagStore& s = loaded({"d/f", "./d/f"});
+        ASSERT_EQ(s.files.size(), 2u);
+        Catalogue::iterator firstNew;
+        s.catalogue.parseTagText("y", firstNew, nullptr);
+        s.commit();
+        EXPECT_EQ(stream("d/f"), tags ? "x y" : "y");
+        EXPECT_TRUE(s.unwritten.empty());
+        EXPECT_EQ(time("d/f").tv_sec, 1'600'000'000);
+        EXPECT_EQ(time("d/f").tv_nsec, 123'456'789);
+    }
+}
+
 TEST_F(Faults, NamesAnotherRunRememberedMeanwhileAreKeptAfterOurs)
 {
     writeText("recent_tags.ini", "a\r\nb\r\n");

@@ -19,7 +19,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "tagstore/Tag.h"
@@ -85,8 +84,9 @@ TagWriteProblem writeTagText(TagPlatform& platform, const std::wstring& path,
                              std::string_view text);
 
 // As writeTagText, but only while the stream still holds exactly `expected` (none: while it does
-// not exist); otherwise nothing is written and the result is changedMeanwhile. `time` receives the
-// last-write time that was read and set back.
+// not exist); a stream that already holds exactly `text` is left as it is and counts as written.
+// Otherwise nothing is written and the result is changedMeanwhile. `time` receives the last-write
+// time that was read and set back.
 TagWriteProblem writeTagTextIfUnchanged(TagPlatform& platform, const std::wstring& path,
                                         const std::optional<std::string>& expected,
                                         std::string_view text, FileTime& time);
@@ -121,8 +121,9 @@ public:
     // The file's stream parsed into the catalogue and the file; false (nothing parsed) when the
     // stream exists but cannot be read.
     bool readFileTags(TaggedFile& file);
-    // Writes the file's composed text when its stream still holds what the load read (or what this
-    // commit wrote there for an earlier member with the same path), then sets its time back.
+    // Writes the file's composed text when its stream still holds what the load read (a stream that
+    // already holds that text, as an earlier member for the same file left it, counts as written),
+    // then sets its time back.
     TagWriteProblem writeFileTags(TaggedFile& file);
     void loadRecentTags();
     // Rewrites the known-tags file with the catalogue's names, followed by the names another run
@@ -138,6 +139,4 @@ private:
     void noteUnwritten(const std::wstring& path, TagWriteProblem problem);
 
     bool knownTagsUnreadable = false;
-    // What this commit wrote to each path so far, for a path given more than once.
-    std::unordered_map<std::wstring, std::string> writtenThisCommit;
 };

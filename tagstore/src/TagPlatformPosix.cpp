@@ -113,7 +113,8 @@ FileStatus readAttribute(const std::string& name, std::string& bytes)
 }
 
 // The attribute as a stream: each change is made to a copy and stored whole, so the attribute
-// holds either the bytes before a change or after it.
+// holds either the bytes before a change or after it. Its content is the one read at the opening,
+// kept current by every change stored, so reading asks the system nothing.
 class AttributeStream : public TagStreamAccess {
 public:
     AttributeStream(std::string path, std::string bytes)
@@ -122,8 +123,6 @@ public:
     }
     bool read(std::string& bytes) override
     {
-        if (readAttribute(name, content) != FileStatus::ok)
-            return false;
         bytes = content;
         return true;
     }

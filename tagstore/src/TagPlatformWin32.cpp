@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -14,6 +15,10 @@ constexpr DWORD shareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELET
 class FileHandle {
 public:
     explicit FileHandle(HANDLE owned) : handle(owned) {}
+    FileHandle(FileHandle&& other) noexcept
+        : handle(std::exchange(other.handle, INVALID_HANDLE_VALUE))
+    {
+    }
     FileHandle(const FileHandle&) = delete;
     FileHandle& operator=(const FileHandle&) = delete;
     ~FileHandle()
@@ -132,7 +137,7 @@ FileStatus readWholeFile(const std::wstring& path, std::string& bytes)
 // An open stream; the handle is closed with it.
 class StreamHandle : public TagStreamAccess {
 public:
-    explicit StreamHandle(HANDLE handle) : file(handle) {}
+    explicit StreamHandle(FileHandle opened) : file(std::move(opened)) {}
     // From the start: a write moves the file pointer of this (synchronous) handle.
     bool read(std::string& bytes) override
     {
@@ -258,15 +263,15 @@ FileStatus Win32TagPlatform::openTagStream(const std::wstring& path, StreamOpeni
                                            std::unique_ptr<TagStreamAccess>& stream)
 {
     DWORD disposition = how == StreamOpening::existing ? OPEN_EXISTING : CREATE_NEW;
-    HANDLE handle = openShared(tagStreamPath(fullPath(path)), GENERIC_READ | GENERIC_WRITE,
-                               disposition, FILE_ATTRIBUTE_NORMAL);
-    if (handle == INVALID_HANDLE_VALUE) {
+    FileHandle file(openShared(tagStreamPath(fullPath(path)), GENERIC_READ | GENERIC_WRITE,
+                               disposition, FILE_ATTRIBUTE_NORMAL));
+    if (!file.valid()) {
         DWORD error = GetLastError();
         if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS)
             return FileStatus::present;
         return statusOfLastError();
     }
-    stream = std::make_unique<StreamHandle>(handle);
+    stream = std::make_unique<StreamHandle>(std::move(file));
     return FileStatus::ok;
 }
 

@@ -24,7 +24,6 @@ public:
     std::vector<std::wstring> commandLineArguments() override { return arguments; }
     std::wstring executablePath() override { return L"/m/pelloran"; }
     wchar_t pathSeparator() const override { return L'/'; }
-    bool exists(const std::wstring& path) override { return files.count(path) != 0; }
     FileStatus getLastWriteTime(const std::wstring& path, FileTime& time) override
     {
         auto file = files.find(path);

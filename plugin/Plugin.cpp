@@ -130,11 +130,12 @@ std::optional<std::string> readTags(const std::wstring& given)
     const std::wstring path = fileOf(given);
     TagPlatform& platform = systemPlatform();
     std::string text;
+    FileTime time{};
     switch (readTagText(platform, path, text)) {
         case FileStatus::ok:
             return text;
         case FileStatus::missing:
-            if (platform.exists(path))
+            if (platform.getLastWriteTime(path, time) == FileStatus::ok)
                 return text;
             return std::nullopt;
         default:

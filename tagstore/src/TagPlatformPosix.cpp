@@ -217,12 +217,6 @@ std::wstring PosixTagPlatform::executablePath()
     }
 }
 
-bool PosixTagPlatform::exists(const std::wstring& path)
-{
-    struct stat info {};
-    return ::stat(posixPathBytes(path).c_str(), &info) == 0;
-}
-
 FileStatus PosixTagPlatform::getLastWriteTime(const std::wstring& path, FileTime& time)
 {
     struct stat info {};

@@ -229,12 +229,6 @@ std::wstring Win32TagPlatform::executablePath()
     }
 }
 
-bool Win32TagPlatform::exists(const std::wstring& path)
-{
-    WIN32_FILE_ATTRIBUTE_DATA data;
-    return targetAttributes(path, data);
-}
-
 FileStatus Win32TagPlatform::getLastWriteTime(const std::wstring& path, FileTime& time)
 {
     WIN32_FILE_ATTRIBUTE_DATA data;

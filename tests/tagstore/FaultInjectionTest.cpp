@@ -40,7 +40,6 @@ public:
     std::vector<std::wstring> commandLineArguments() override { return arguments; }
     std::wstring executablePath() override { return exe; }
     wchar_t pathSeparator() const override { return real.pathSeparator(); }
-    bool exists(const std::wstring& path) override { return !fails() && real.exists(path); }
     FileStatus getLastWriteTime(const std::wstring& path, FileTime& time) override
     {
         return fails() ? FileStatus::failed : real.getLastWriteTime(path, time);

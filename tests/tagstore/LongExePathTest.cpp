@@ -20,7 +20,8 @@ TEST(LongExecutablePath, IsReadWhole)
     const std::wstring name = L"\\tagstore_long_exe_test.exe";
     ASSERT_GT(exe.size(), name.size());
     EXPECT_EQ(exe.substr(exe.size() - name.size()), name);
-    EXPECT_TRUE(platform.exists(exe));
+    FileTime time{};
+    EXPECT_EQ(platform.getLastWriteTime(exe, time), FileStatus::ok);
 
     TagStore store(platform);
     store.load();

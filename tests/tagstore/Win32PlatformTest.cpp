@@ -355,7 +355,8 @@ TEST(Win32Platform, CommandLineAndExecutablePath)
     std::vector<std::wstring> arguments = platform.commandLineArguments();
     ASSERT_FALSE(arguments.empty());
     std::wstring exe = platform.executablePath();
-    EXPECT_TRUE(platform.exists(exe));
+    FileTime time{};
+    EXPECT_EQ(platform.getLastWriteTime(exe, time), FileStatus::ok);
     EXPECT_EQ(exe.substr(exe.size() - 4), L".exe");
     EXPECT_EQ(&systemPlatform(), &systemPlatform());
 }

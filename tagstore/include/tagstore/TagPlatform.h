@@ -45,10 +45,8 @@ public:
     // The character that ends a directory name in executablePath().
     virtual wchar_t pathSeparator() const = 0;
 
-    // True when the path names an existing file or directory (symbolic links followed); false when
-    // it does not exist or the test itself fails.
-    virtual bool exists(const std::wstring& path) = 0;
-    // The one question about a path the load asks: whether it exists and, if so, its time.
+    // The one question about a path the load asks: whether it exists (symbolic links followed)
+    // and, if so, its time.
     virtual FileStatus getLastWriteTime(const std::wstring& path, FileTime& time) = 0;
     // Sets the last-write time alone, of a file or directory, following symbolic links.
     virtual bool setLastWriteTime(const std::wstring& path, FileTime time) = 0;
@@ -80,7 +78,6 @@ public:
     std::vector<std::wstring> commandLineArguments() override;
     std::wstring executablePath() override;
     wchar_t pathSeparator() const override { return L'\\'; }
-    bool exists(const std::wstring& path) override;
     FileStatus getLastWriteTime(const std::wstring& path, FileTime& time) override;
     bool setLastWriteTime(const std::wstring& path, FileTime time) override;
     FileStatus readTagStream(const std::wstring& path, std::string& bytes) override;
@@ -106,7 +103,6 @@ public:
     std::vector<std::wstring> commandLineArguments() override;
     std::wstring executablePath() override;
     wchar_t pathSeparator() const override { return L'/'; }
-    bool exists(const std::wstring& path) override;
     FileStatus getLastWriteTime(const std::wstring& path, FileTime& time) override;
     bool setLastWriteTime(const std::wstring& path, FileTime time) override;
     FileStatus readTagStream(const std::wstring& path, std::string& bytes) override;

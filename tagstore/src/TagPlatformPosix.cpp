@@ -1,4 +1,5 @@
 #include "tagstore/TagPlatform.h"
+#include "tagstore/TextConverter.h"
 
 #include <cerrno>
 #include <memory>
@@ -297,17 +298,8 @@ std::wstring PosixTagPlatform::pathFromLineBytes(std::string_view bytes)
     return posixWidePath(bytes);
 }
 
+// Through UTF-8, which holds every code point the units name; a lone surrogate becomes U+FFFD.
 std::wstring PosixTagPlatform::pathFromUtf16(std::u16string_view units)
 {
-    std::wstring path;
-    for (std::size_t i = 0; i < units.size(); ++i) {
-        char32_t c = units[i];
-        bool high = c >= 0xD800 && c <= 0xDBFF;
-        if (high && i + 1 < units.size() && units[i + 1] >= 0xDC00 && units[i + 1] <= 0xDFFF)
-            c = 0x10000 + ((c - 0xD800) << 10) + (units[++i] - 0xDC00);
-        else if (c >= 0xD800 && c <= 0xDFFF)
-            c = 0xFFFD;
-        path += static_cast<wchar_t>(c);
-    }
-    return path;
+    return posixWidePath(pelloran::textConverter().toUtf8(units));
 }

@@ -224,6 +224,16 @@ TEST_F(ListFiles, AtFileNamesAListOfPathsInAnyOfItsEncodings)
     }
 }
 
+// A line of a UTF-16 list file keeps its surrogate pairs; each lone surrogate becomes U+FFFD.
+TEST_F(ListFiles, Utf16LineKeepsPairsAndReplacesEachLoneSurrogate)
+{
+    PosixTagPlatform p(std::vector<std::wstring>{});
+    EXPECT_EQ(p.pathFromUtf16(u"a\U0001F600b"), L"a\U0001F600b");
+    const char16_t lone[] = {u'x', 0xD800, u'y', 0xDC00, 0xDC00, 0xD83D};
+    EXPECT_EQ(p.pathFromUtf16(std::u16string_view(lone, std::size(lone))),
+              L"x\uFFFDy\uFFFD\uFFFD\uFFFD");
+}
+
 TEST_F(ListFiles, ExistingPathStartingWithAtWinsAndListsDoNotNest)
 {
     makeFile("@list", "real");

@@ -367,7 +367,6 @@ bool TagStore::readFileTags(TaggedFile& file)
         case FileStatus::ok:
             break;
         case FileStatus::missing:
-            file.streamBytes.reset();
             return true;
         default:
             return false;

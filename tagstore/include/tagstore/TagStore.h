@@ -118,8 +118,8 @@ public:
     // list file of paths.
     void loadFiles();
     void normalizeStates();
-    // The file's stream parsed into the catalogue and the file; false (nothing parsed) when the
-    // stream exists but cannot be read.
+    // The stream of a file not read before, parsed into the catalogue and the file; false (nothing
+    // parsed) when the stream exists but cannot be read.
     bool readFileTags(TaggedFile& file);
     // Writes the file's composed text when its stream still holds what the load read (a stream that
     // already holds that text, as an earlier member for the same file left it, counts as written),

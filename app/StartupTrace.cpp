@@ -1,5 +1,7 @@
 #include "StartupTrace.h"
 
+#include <windows.h>
+
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -34,9 +36,9 @@ LONGLONG asTicks(const FILETIME& time)
     return (LONGLONG(time.dwHighDateTime) << 32) | time.dwLowDateTime;
 }
 
-}  // namespace
-
 bool startupTraced() { return !trace().file.empty(); }
+
+}  // namespace
 
 void startupMark(const char* step)
 {

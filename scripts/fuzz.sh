@@ -7,12 +7,19 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-3}
 shift || true
 targets=("$@")
-[[ ${#targets[@]} -gt 0 ]] || targets=(TagTextFuzz KnownTagsFuzz ListFileFuzz Utf8Fuzz CommitFuzz)
+if [[ ${#targets[@]} -eq 0 ]]; then
+  for file in "$root"/fuzz/*Fuzz.cpp; do
+    targets+=("$(basename "$file" .cpp)")
+  done
+fi
 out="$root/build/fuzz"
 mkdir -p "$out"
 
-sources=("$root/tagstore/src/Tag.cpp" "$root/tagstore/src/TagStore.cpp"
-         "$root/tagstore/src/TagPlatformPosix.cpp" "$root/tagstore/src/TextConverter.cpp")
+# The whole tag store with its POSIX side.
+sources=()
+for file in "$root"/tagstore/src/*.cpp; do
+  [[ $(basename "$file") == TagPlatformWin32.cpp ]] || sources+=("$file")
+done
 flags=(-std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all
        -I "$root/tagstore/include")
 

@@ -3,12 +3,9 @@
 set(PELLORAN_GTEST_SOURCE /usr/src/googletest CACHE PATH "GoogleTest sources")
 set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
 set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
-# The runtime GoogleTest links follows the project's (CMAKE_MSVC_RUNTIME_LIBRARY, PelloranBuild).
-if(CMAKE_MSVC_RUNTIME_LIBRARY MATCHES "DLL$")
-  set(gtest_force_shared_crt ON CACHE BOOL "" FORCE)
-else()
-  set(gtest_force_shared_crt OFF CACHE BOOL "" FORCE)
-endif()
+# GoogleTest links the static runtime, the one PelloranBuild sets for the whole project
+# (CMAKE_MSVC_RUNTIME_LIBRARY).
+set(gtest_force_shared_crt OFF CACHE BOOL "" FORCE)
 add_subdirectory(${PELLORAN_GTEST_SOURCE} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL SYSTEM)
 
 if(WIN32 AND CMAKE_CROSSCOMPILING)

@@ -159,11 +159,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     MemoryPlatform platform;
     platform.plain[L"/m/recent_tags.ini"] = parts.front();
+    std::map<std::wstring, FileTime> times;  // each file's time, which no commit may change
     for (std::size_t i = 1; i + 1 < parts.size(); ++i) {
         const std::wstring path = L"/m/f" + std::to_wstring(i);
         platform.arguments.push_back(path);
         MemoryPlatform::File& file = platform.files[path];
         file.time = static_cast<FileTime>(i * 1000 + 7);
+        times[path] = file.time;
         if (parts[i] != "\x02")
             file.stream = parts[i];
     }
@@ -185,9 +187,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     for (const auto& [path, file] : platform.files) {
         FUZZ_CHECK(file.stream && holdsNoLineEnd(file.stream->data(), file.stream->size()));
-        FUZZ_CHECK(
-            file.time ==
-            static_cast<FileTime>(std::stoi(std::string(path.begin() + 4, path.end())) * 1000 + 7));
+        FUZZ_CHECK(times.count(path) && file.time == times.at(path));
     }
     const std::string& known = platform.plain[L"/m/recent_tags.ini"];
     for (std::string_view name : knownTagNames(known))

@@ -55,26 +55,28 @@ TEST_F(Faults, FileChangedOrGoneSinceTheLoadIsLeftAsItIs)
         const char* file;
         std::optional<std::string> expected;
         TagWriteProblem problem;
+        bool aStays;                       // whether a file named A is still there afterwards
+        const char* aRenamedTo = nullptr;  // where A's old tags are to be found instead
     };
     const Case cases[] = {
         {"A's tags changed",
          [](const std::filesystem::path& d) {
              ::setxattr((d / "A").c_str(), "user.Tags", "other", 5, 0);
          },
-         "A", "other", TagWriteProblem::changedMeanwhile},
+         "A", "other", TagWriteProblem::changedMeanwhile, true},
         {"A's tags removed",
          [](const std::filesystem::path& d) { ::removexattr((d / "A").c_str(), "user.Tags"); }, "A",
-         std::nullopt, TagWriteProblem::changedMeanwhile},
+         std::nullopt, TagWriteProblem::changedMeanwhile, true},
         {"B given tags",
          [](const std::filesystem::path& d) {
              ::setxattr((d / "B").c_str(), "user.Tags", "b", 1, 0);
          },
-         "B", "b", TagWriteProblem::changedMeanwhile},
+         "B", "b", TagWriteProblem::changedMeanwhile, true},
         {"A deleted", [](const std::filesystem::path& d) { std::filesystem::remove(d / "A"); }, "A",
-         std::nullopt, TagWriteProblem::fileMissing},
+         std::nullopt, TagWriteProblem::fileMissing, false},
         {"A renamed",
          [](const std::filesystem::path& d) { std::filesystem::rename(d / "A", d / "A2"); }, "A",
-         std::nullopt, TagWriteProblem::fileMissing},
+         std::nullopt, TagWriteProblem::fileMissing, false, "A2"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -90,11 +92,10 @@ TEST_F(Faults, FileChangedOrGoneSinceTheLoadIsLeftAsItIs)
         s.commit();
         EXPECT_EQ(stream(c.file), c.expected);
         EXPECT_EQ(stream("C"), "c fresh");
-        if (std::string(c.what) == "A renamed") {
-            EXPECT_EQ(stream("A2"), "a1 a2:v");
+        if (c.aRenamedTo) {
+            EXPECT_EQ(stream(c.aRenamedTo), "a1 a2:v");
         }
-        EXPECT_EQ(std::filesystem::exists(at("A")),
-                  std::string(c.what).find("A d") != 0 && std::string(c.what) != "A renamed");
+        EXPECT_EQ(std::filesystem::exists(at("A")), c.aStays);
         ASSERT_EQ(s.unwritten.size(), 1u);
         EXPECT_EQ(s.unwritten[0].path, wide(c.file));
         EXPECT_EQ(s.unwritten[0].problem, c.problem);

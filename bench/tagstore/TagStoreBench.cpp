@@ -248,6 +248,20 @@ HWND visibleDialogOf(DWORD processId)
     return nullptr;
 }
 
+// The process's visible dialog; null when the process ended without one or showed none within
+// a minute.
+HWND waitForDialog(const PROCESS_INFORMATION& process)
+{
+    const double deadline = seconds() + 60;
+    for (;;) {
+        if (HWND dialog = visibleDialogOf(process.dwProcessId))
+            return dialog;
+        if (WaitForSingleObject(process.hProcess, 0) == WAIT_OBJECT_0 || seconds() > deadline)
+            return nullptr;
+        Sleep(1);
+    }
+}
+
 // Both programs alike: started, timed until their dialog is visible, given "fresh" in the tag
 // edit box, sent OK and timed until they have ended.
 Figures runDialogProgram(const Fixture& fixture, const std::wstring& commandLine)
@@ -255,11 +269,19 @@ Figures runDialogProgram(const Fixture& fixture, const std::wstring& commandLine
     Figures figures;
     PROCESS_INFORMATION process{};
     const double started = seconds();
-    if (!start(commandLine, process))
+    if (!start(commandLine, process)) {
+        std::fprintf(stderr, "could not start %ls\n", commandLine.c_str());
+        figures.wrong = 1;
         return figures;
-    HWND dialog = nullptr;
-    while (!(dialog = visibleDialogOf(process.dwProcessId)))
-        Sleep(1);
+    }
+    const HWND dialog = waitForDialog(process);
+    if (dialog == nullptr) {
+        std::fprintf(stderr, "no dialog from %ls\n", commandLine.c_str());
+        TerminateProcess(process.hProcess, 1);  // still running when it timed out
+        finish(process);
+        figures.wrong = 1;
+        return figures;
+    }
     figures.visible = seconds() - started;
     SendMessageW(GetDlgItem(dialog, 1004), WM_SETTEXT, 0, LPARAM(L"fresh"));
     const double ok = seconds();

@@ -4,7 +4,8 @@
 //   - the floor: std::sort of the same texts in a vector with the list's comparison;
 //   - the list over rows its owner holds (sortColumn hands the sort to the owner, who std::sorts);
 //   - a virtual ListView (LVS_OWNERDATA, LVM_SETITEMCOUNT) whose owner std::sorts its texts with
-//     wcscmp and repaints: what a program would use for a million rows;
+//     wcscmp and invalidates the view (the repaint that follows is not timed): what a program
+//     would use for a million rows;
 //   - a ListView filled item by item, sorted by LVM_SORTITEMS over each item's text in its lParam
 //     (up to --filled-max rows, 100,000 by default: a million take minutes).
 // Every control is a visible window. The time to fill each is printed beside, and every sorted
@@ -203,10 +204,10 @@ Timing sortInVirtualListView(HWND frame, const std::vector<std::wstring>& texts,
                              const std::vector<std::wstring>& floor)
 {
     std::vector<std::wstring> owner = texts;
-    ownerTexts = &owner;
     HWND view = makeListView(frame, LVS_OWNERDATA);
     if (view == nullptr)
         return Timing{};
+    ownerTexts = &owner;
     auto fillStart = std::chrono::steady_clock::now();
     ListView_SetItemCountEx(view, static_cast<int>(owner.size()), 0);
     UpdateWindow(view);

@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "BenchWindows.h"
 #include "Showcase.h"
 
 using namespace listctrl;
@@ -27,15 +28,6 @@ using Clock = std::chrono::steady_clock;
 double millisecondsSince(Clock::time_point start)
 {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-void pumpMessages()
-{
-    MSG message;
-    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&message);
-        DispatchMessageW(&message);
-    }
 }
 
 struct Usage {

@@ -24,6 +24,7 @@
 #include <memory>
 #include <string>
 
+#include "BenchWindows.h"
 #include "ShowcaseListView.h"
 #include "listctrl/win/ListResources.h"
 #include "Showcase.h"
@@ -38,15 +39,6 @@ using Clock = std::chrono::steady_clock;
 double secondsSince(Clock::time_point start)
 {
     return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-void pumpMessages()
-{
-    MSG message;
-    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&message);
-        DispatchMessageW(&message);
-    }
 }
 
 // The process's working set (Wine reports no private bytes).

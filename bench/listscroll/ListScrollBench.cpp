@@ -19,6 +19,7 @@
 #include <memory>
 #include <string>
 
+#include "BenchWindows.h"
 #include "ShowcaseListView.h"
 #include "Showcase.h"
 #include "winlayer/Handles.h"
@@ -62,15 +63,6 @@ double busyMs(HWND window, const std::function<void()>& action, const std::funct
         }
     }
     return busy;
-}
-
-void pumpMessages()
-{
-    MSG message;
-    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&message);
-        DispatchMessageW(&message);
-    }
 }
 
 void scroll(HWND window, int request)

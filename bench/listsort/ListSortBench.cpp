@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchWindows.h"
 #include "listctrl/ListSort.h"
 #include "listctrl/win/ListCtrl.h"
 
@@ -68,26 +69,6 @@ LRESULT CALLBACK frameProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
         return 0;
     }
     return DefWindowProcW(window, message, wParam, lParam);
-}
-
-HWND makeFrame()
-{
-    WNDCLASSW wc{};
-    wc.lpfnWndProc = frameProc;
-    wc.hInstance = GetModuleHandleW(nullptr);
-    wc.lpszClassName = L"ListSortBench";
-    RegisterClassW(&wc);
-    return CreateWindowExW(0, L"ListSortBench", L"list sort", WS_POPUP | WS_VISIBLE, 0, 0, 900, 400,
-                           nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
-}
-
-void pumpMessages()
-{
-    MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&msg);
-        DispatchMessageW(&msg);
-    }
 }
 
 // Seconds; -1 when the control could not be made or was not measured.
@@ -297,7 +278,7 @@ int wmain(int argc, wchar_t** argv)
     if (counts.empty())
         counts = {100000, 1000000};
 
-    HWND frame = makeFrame();
+    HWND frame = openPopupFrame(L"ListSortBench", L"list sort", frameProc, 900, 400);
     if (frame == nullptr)
         return 1;
     std::printf(

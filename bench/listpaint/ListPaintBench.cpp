@@ -387,5 +387,5 @@ int main(int argc, char** argv)
                 own.frame / system.frame);
     std::printf("%-52s %14s %14s\n", "rows counted back", own.counted ? "yes" : "NO",
                 system.counted ? "yes" : "NO");
-    return 0;
+    return ours.counted && theirs.counted && own.counted && system.counted ? 0 : 1;
 }

@@ -319,9 +319,11 @@ int main(int argc, char** argv)
                 ours.clientMs, theirs.clientMs, ours.clientMs / theirs.clientMs);
     std::printf("%-40s %11.2f ms %11.2f ms %16.2f\n", "  of which: draw the moved bar alone",
                 ours.barMs, theirs.barMs, ours.barMs / theirs.barMs);
+    const bool endsRight = ours.endRow == expected && theirs.endRow == expected;
+    const bool floorRight = floor.copiedFrames == frames;
     std::printf("%-40s %14d %14d %16s\n", "first row at the end", ours.endRow, theirs.endRow,
-                ours.endRow == expected && theirs.endRow == expected ? "as expected" : "WRONG");
+                endsRight ? "as expected" : "WRONG");
     std::printf("%-40s %14d %14s %16s\n", "frames the floor copied", floor.copiedFrames, "",
-                floor.copiedFrames == frames ? "as expected" : "WRONG");
-    return 0;
+                floorRight ? "as expected" : "WRONG");
+    return endsRight && floorRight ? 0 : 1;
 }

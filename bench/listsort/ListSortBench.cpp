@@ -288,6 +288,7 @@ int wmain(int argc, wchar_t** argv)
     std::printf("%9s | %7s %9s %7s %8s %8s %8s %7s | %7s %8s %8s %8s | %s\n", "rows", "list",
                 "std::sort", "ratio", "virtual", "virt LV", "ListView", "ratio", "list", "virtual",
                 "virt LV", "ListView", "same");
+    bool allSame = true;
     for (int count : counts) {
         std::vector<std::wstring> texts = makeTexts(count);
         std::vector<std::wstring> floor;
@@ -313,8 +314,13 @@ int wmain(int argc, wchar_t** argv)
             figure(virtualView.fill).c_str(), figure(view.fill).c_str(), same(list), same(own),
             same(virtualView), same(view));
         std::fflush(stdout);
+        // A control that could not be made shows no order: only the filled ListView may go
+        // unmeasured.
+        for (const Timing* t : {&list, &own, &virtualView, &view})
+            if (same(*t) == 'N' || (t != &view && t->sort < 0))
+                allSame = false;
     }
     std::printf("ratios: list / std::sort, virtual list / virtual ListView\n");
     DestroyWindow(frame);
-    return 0;
+    return allSame ? 0 : 1;
 }

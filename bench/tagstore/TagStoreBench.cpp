@@ -365,7 +365,8 @@ void printSteps(const Steps& floorSteps, const Steps& editorSteps)
     }
 }
 
-void measure(int n, const std::wstring& program, const std::wstring& floorProgram)
+// False when a stream or a time came out wrong.
+bool measure(int n, const std::wstring& program, const std::wstring& floorProgram)
 {
     Fixture fixture(n);
     const std::wstring copy = fixture.dir + L"\\pelloran.exe";
@@ -388,14 +389,15 @@ void measure(int n, const std::wstring& program, const std::wstring& floorProgra
                           ours / floorTime);
         return std::string(text);
     };
+    const bool right = floor.wrong + editor.wrong + store.wrong == 0;
     std::printf("%6d | %s | %s || %s | %s | %s\n", n, pair(floor.load, store.load).c_str(),
                 pair(floor.commit, store.commit).c_str(),
                 pair(floor.visible, editor.visible).c_str(),
                 pair(floor.okToExit, editor.okToExit).c_str(),
-                floor.wrong + editor.wrong + store.wrong == 0 ? "every stream and time checked"
-                                                              : "WRONG FILES");
+                right ? "every stream and time checked" : "WRONG FILES");
     std::fflush(stdout);
     printSteps(floor.steps, editor.steps);
+    return right;
 }
 
 }  // namespace
@@ -433,7 +435,8 @@ int main(int argc, char** argv)
         "ratio |    floor   editor ratio\n");
     std::printf("       |   start-up step (ms of its own)      floor   editor\n");
     // No files at all first: what starting, showing and ending the program costs by itself.
+    bool right = true;
     for (int n : sizes)
-        measure(n, program, floorProgram);
-    return 0;
+        right = measure(n, program, floorProgram) && right;
+    return right ? 0 : 1;
 }

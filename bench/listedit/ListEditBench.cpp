@@ -1,6 +1,6 @@
 // Figures, not a test: the showcase's list (10,000 rows, visible) opens an editor and closes it
-// again, over and over, cycling through a text box, a pick-only drop list, an editable drop list
-// and a date picker. Each edit makes its window and font anew, so the figures show
+// again, over and over, cycling through a text box, a pick-only drop list, an editable drop list,
+// a date picker and a number box. Each edit makes its window and font anew, so the figures show
 //   - the GDI and user objects and the private memory of the process before and after
 //     (after a warm-up round, so first-use allocations do not count),
 //   - the time of one open-and-close, beside the time of one full frame of the list.
@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "BenchWindows.h"
 #include "Showcase.h"
 
 using namespace listctrl;
@@ -27,15 +28,6 @@ using Clock = std::chrono::steady_clock;
 double millisecondsSince(Clock::time_point start)
 {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-void pumpMessages()
-{
-    MSG message;
-    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&message);
-        DispatchMessageW(&message);
-    }
 }
 
 struct Usage {
@@ -102,11 +94,11 @@ int main(int argc, char** argv)
     SetFocus(list.hwnd());
     pumpMessages();
 
-    const int32_t columns[] = {SHOW_NAME, SHOW_KIND, SHOW_MODIFIED, SHOW_COUNT};
+    const int32_t columns[] = {SHOW_NAME, SHOW_KIND, SHOW_COLOUR_NAME, SHOW_MODIFIED, SHOW_COUNT};
     auto round = [&](int count) {
         int opened = 0;
         for (int i = 0; i < count; ++i) {
-            opened += editOnce(list, 1 + i % 8, columns[i % 4]);
+            opened += editOnce(list, 1 + i % 8, columns[i % 5]);
             pumpMessages();
         }
         return opened;
@@ -135,13 +127,13 @@ int main(int argc, char** argv)
         const double kindTime = millisecondsSince(kindStart) / 250;
         const Usage kindAfter = usageNow();
         std::printf(
-            "  %-9ls 250 edits, %.3f ms an edit; new GDI slot %u -> %u, user slot %u -> %u\n",
+            "  %-11ls 250 edits, %.3f ms an edit; new GDI slot %u -> %u, user slot %u -> %u\n",
             showcaseTitle(column), kindTime, kindBefore.gdiSlot, kindAfter.gdiSlot,
             kindBefore.userSlot, kindAfter.userSlot);
     }
     std::printf(
-        "editors opened and closed: %d of %d (text box, drop list, date picker, number "
-        "box in turn)\n",
+        "editors opened and closed: %d of %d (text box, drop list, editable drop list, date "
+        "picker, number box in turn)\n",
         opened, edits);
     std::printf("GDI objects (GetGuiResources):  before %lu, after %lu\n", before.gdi, after.gdi);
     std::printf("user objects (GetGuiResources): before %lu, after %lu\n", before.user, after.user);

@@ -18,6 +18,7 @@
 #include <string_view>
 #include <vector>
 
+#include "BenchWindows.h"
 #include "Showcase.h"
 
 using namespace listctrl;
@@ -39,32 +40,6 @@ constexpr int kBatches = 10;  // the best batch counts: the machine is shared
 std::wstring textOf(int row, int column)
 {
     return showcaseText(row, column == kName ? SHOW_NAME : SHOW_KIND);
-}
-
-void pumpMessages()
-{
-    MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&msg);
-        DispatchMessageW(&msg);
-    }
-}
-
-LRESULT CALLBACK frameProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    return DefWindowProcW(window, message, wParam, lParam);
-}
-
-HWND makeFrame()
-{
-    WNDCLASSW wc{};
-    wc.lpfnWndProc = frameProc;
-    wc.hInstance = GetModuleHandleW(nullptr);
-    wc.lpszClassName = L"ListHeaderBench";
-    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    RegisterClassW(&wc);
-    return CreateWindowExW(0, L"ListHeaderBench", L"list header", WS_POPUP | WS_VISIBLE, 0, 0, 1000,
-                           500, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
 }
 
 struct Figures {
@@ -195,7 +170,7 @@ int wmain(int argc, wchar_t** argv)
         counts.push_back(std::wcstol(argv[i], nullptr, 10));
     if (counts.empty())
         counts = {100000, 1000000};
-    HWND frame = makeFrame();
+    HWND frame = openPopupFrame(L"ListHeaderBench", L"list header", DefWindowProcW, 1000, 500);
     if (frame == nullptr)
         return 1;
 

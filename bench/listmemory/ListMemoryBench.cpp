@@ -59,12 +59,13 @@ std::FILE* openPipe(const std::string& command)
 #endif
 }
 
-void closePipe(std::FILE* pipe)
+// The command's exit status: 0 when it succeeded.
+int closePipe(std::FILE* pipe)
 {
 #ifdef _WIN32
-    _pclose(pipe);
+    return _pclose(pipe);
 #else
-    pclose(pipe);
+    return pclose(pipe);
 #endif
 }
 
@@ -99,7 +100,8 @@ std::wstring cellText(int32_t row, int32_t column)
     return buffer;
 }
 
-void measure(int32_t rows, int32_t columns)
+// False when the rows read back differ from those given.
+bool measure(int32_t rows, int32_t columns)
 {
     const size_t before = processBytes();
     const auto start = std::chrono::steady_clock::now();
@@ -135,6 +137,7 @@ void measure(int32_t rows, int32_t columns)
         (static_cast<double>(list->storageBytes()) - static_cast<double>(textBytes)) / cells,
         seconds, same ? "yes" : "NO");
     std::fflush(stdout);
+    return same;
 }
 
 }  // namespace
@@ -160,12 +163,14 @@ int main(int argc, char** argv)
                     "rows held", "texts", "B/cell+text", "held B/cell", "fill s", "read back");
         std::fflush(stdout);
     }
+    bool right = true;
     for (const std::string& shape : shapes) {
         if (alone) {
             char* end = nullptr;
             const long rows = std::strtol(shape.c_str(), &end, 10);
-            measure(static_cast<int32_t>(rows),
-                    static_cast<int32_t>(std::strtol(end + 1, nullptr, 10)));
+            right = measure(static_cast<int32_t>(rows),
+                            static_cast<int32_t>(std::strtol(end + 1, nullptr, 10))) &&
+                    right;
             continue;
         }
         // A fresh process per shape: memory another shape gave back would otherwise be reused.
@@ -176,8 +181,9 @@ int main(int argc, char** argv)
         char line[256];
         while (std::fgets(line, sizeof line, child))
             std::fputs(line, stdout);
-        closePipe(child);
+        if (closePipe(child) != 0)
+            right = false;
         std::fflush(stdout);
     }
-    return 0;
+    return right ? 0 : 1;
 }

@@ -7,9 +7,10 @@
 //     the ListView's bulk time (one by one it would take minutes: about 8 ms a row);
 //   - the time to paint one full frame with 100 rows and with 1,000,000 rows;
 //   - the memory the process grows by for the 1,000,000 rows (working set);
-//   - the showcase over rows made on demand (--virtual) against a virtual ListView (LVS_OWNERDATA
-//     with LVM_SETITEMCOUNT) whose owner makes the same texts on demand: the time to show 1,000,000
-//     rows (window made, count set, first frame painted), the memory for it and one frame.
+//   - the showcase over rows made on demand (its virtual rows, each side in a process of its own)
+//     against a virtual ListView (LVS_OWNERDATA with LVM_SETITEMCOUNT) whose owner makes the same
+//     texts on demand: the time to show 1,000,000 rows (window made, count set, first frame
+//     painted), the memory for it and one frame.
 // Every side reads its row count back from its control before its figures are printed.
 // Usage: listpaint_bench [--add N] [--single N] [--big N] [--frames N]
 #include <windows.h>
@@ -24,6 +25,7 @@
 #include <memory>
 #include <string>
 
+#include "BenchWindows.h"
 #include "ShowcaseListView.h"
 #include "listctrl/win/ListResources.h"
 #include "Showcase.h"
@@ -38,15 +40,6 @@ using Clock = std::chrono::steady_clock;
 double secondsSince(Clock::time_point start)
 {
     return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-void pumpMessages()
-{
-    MSG message;
-    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&message);
-        DispatchMessageW(&message);
-    }
 }
 
 // The process's working set (Wine reports no private bytes).
@@ -329,17 +322,14 @@ int32_t argument(int argc, char** argv, const char* name, int32_t fallback)
 
 int main(int argc, char** argv)
 {
-    INITCOMMONCONTROLSEX common{sizeof(common), ICC_WIN95_CLASSES | ICC_LISTVIEW_CLASSES};
-    if (argc == 5 && std::strcmp(argv[1], "--shown-only") == 0) {
-        InitCommonControlsEx(&common);
+    INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_WIN95_CLASSES | ICC_LISTVIEW_CLASSES};
+    InitCommonControlsEx(&controls);
+    if (argc == 5 && std::strcmp(argv[1], "--shown-only") == 0)
         return shownOnly(argv[2], static_cast<int32_t>(std::atol(argv[3])), std::atoi(argv[4]));
-    }
     const int32_t addRows = argument(argc, argv, "--add", 100000);
     const int32_t singleRows = argument(argc, argv, "--single", 1000);
     const int32_t bigRows = argument(argc, argv, "--big", 1000000);
     const int frames = argument(argc, argv, "--frames", 20);
-    INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_WIN95_CLASSES | ICC_LISTVIEW_CLASSES};
-    InitCommonControlsEx(&controls);
 
     Figures ours;
     Figures theirs;
@@ -395,5 +385,5 @@ int main(int argc, char** argv)
                 own.frame / system.frame);
     std::printf("%-52s %14s %14s\n", "rows counted back", own.counted ? "yes" : "NO",
                 system.counted ? "yes" : "NO");
-    return 0;
+    return ours.counted && theirs.counted && own.counted && system.counted ? 0 : 1;
 }

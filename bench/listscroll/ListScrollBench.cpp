@@ -19,8 +19,10 @@
 #include <memory>
 #include <string>
 
+#include "BenchWindows.h"
 #include "ShowcaseListView.h"
 #include "Showcase.h"
+#include "winlayer/Handles.h"
 
 namespace {
 
@@ -63,15 +65,6 @@ double busyMs(HWND window, const std::function<void()>& action, const std::funct
     return busy;
 }
 
-void pumpMessages()
-{
-    MSG message;
-    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&message);
-        DispatchMessageW(&message);
-    }
-}
-
 void scroll(HWND window, int request)
 {
     SendMessageW(window, WM_VSCROLL, MAKEWPARAM(request, 0), 0);
@@ -81,10 +74,11 @@ struct Figures {
     double clickMs = 0;
     double clickFirstMs = 0;  // the click alone, before the animation's timer ticks
     double heldMs = 0;
-    double clientMs = 0;  // the parts of a held line: repainting the client area alone
-    double barMs = 0;     // and drawing the vertical bar at a new position alone
-    int endRow = -1;      // first visible row at the end
-    RECT items{};         // the client area below the header: what each frame copies
+    double clientMs = 0;   // the parts of a held line: repainting the client area alone
+    double barMs = 0;      // and drawing the vertical bar at a new position alone
+    int endRow = -1;       // first visible row at the end
+    RECT items{};          // the client area below the header: what each frame copies
+    int copiedFrames = 0;  // the floor's: frames copied by the last click
 };
 
 // Clicks, then one held arrow; rows move by one per click and per line.
@@ -179,10 +173,10 @@ Figures runListView(int rows, int clicks, int held)
 }
 
 // The floor of an animated click, in a plain child window of the list's client size with a
-// vertical bar, inside a frame as the list is: the click moves the bar (drawn at once, as a scroll request does) and copies the first
-// frame of the item area from a picture; a 20 ms timer copies the other seven. Measured as the
-// list is, so each frame pays what a frame after an idle wait pays (the picture out of the caches,
-// the window's pixels handed to the display in between).
+// vertical bar, inside a frame as the list is: the click moves the bar (drawn at once, as a scroll
+// request does) and copies the first frame of the item area from a picture; a 20 ms timer copies
+// the other seven. Measured as the list is, so each frame pays what a frame after an idle wait
+// pays (the picture out of the caches, the window's pixels handed to the display in between).
 struct BlitFloor {
     HDC memory = nullptr;
     RECT items{};
@@ -195,11 +189,12 @@ LRESULT CALLBACK blitFloorProc(HWND window, UINT message, WPARAM wParam, LPARAM 
     auto* floor = reinterpret_cast<BlitFloor*>(GetWindowLongPtrW(window, GWLP_USERDATA));
     if (message != WM_TIMER || floor == nullptr)
         return DefWindowProcW(window, message, wParam, lParam);
-    HDC dc = GetDC(window);
-    const RECT& r = floor->items;
-    BitBlt(dc, r.left, r.top, r.right - r.left, r.bottom - r.top, floor->memory, 0, floor->shown,
-           SRCCOPY);
-    ReleaseDC(window, dc);
+    {
+        winlayer::WindowDC dc(window);
+        const RECT& r = floor->items;
+        BitBlt(dc.get(), r.left, r.top, r.right - r.left, r.bottom - r.top, floor->memory, 0,
+               floor->shown, SRCCOPY);
+    }
     if (++floor->shown == floor->frames)
         KillTimer(window, 1);
     return 0;
@@ -214,13 +209,18 @@ Figures runBlitFloor(const RECT& items, int frames, int clicks)
     RegisterClassW(&plain);
     RECT outer{0, 0, items.right, items.bottom};
     AdjustWindowRectEx(&outer, WS_CHILD | WS_VSCROLL, FALSE, 0);
-    HWND frame = CreateWindowExW(0, L"STATIC", L"", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0,
-                                 outer.right - outer.left, outer.bottom - outer.top, nullptr,
-                                 nullptr, plain.hInstance, nullptr);
-    HWND window = CreateWindowExW(0, plain.lpszClassName, L"",
-                                  WS_CHILD | WS_VSCROLL | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0,
-                                  outer.right - outer.left, outer.bottom - outer.top, frame,
-                                  nullptr, plain.hInstance, nullptr);
+    winlayer::OwnedWindow frame(CreateWindowExW(
+        0, L"STATIC", L"", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, outer.right - outer.left,
+        outer.bottom - outer.top, nullptr, nullptr, plain.hInstance, nullptr));
+    if (!frame)
+        return Figures{};
+    winlayer::OwnedWindow child(CreateWindowExW(
+        0, plain.lpszClassName, L"", WS_CHILD | WS_VSCROLL | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0,
+        outer.right - outer.left, outer.bottom - outer.top, frame.get(), nullptr, plain.hInstance,
+        nullptr));
+    if (!child)
+        return Figures{};
+    const HWND window = child.get();
     SCROLLINFO info{};
     info.cbSize = sizeof(info);
     info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
@@ -234,14 +234,20 @@ Figures runBlitFloor(const RECT& items, int frames, int clicks)
     floor.frames = frames;
     const int width = items.right - items.left;
     const int height = items.bottom - items.top;
-    HDC windowDc = GetDC(window);
-    floor.memory = CreateCompatibleDC(windowDc);
-    HBITMAP picture = CreateCompatibleBitmap(windowDc, width, height + frames);
-    ReleaseDC(window, windowDc);
-    HGDIOBJ previous = SelectObject(floor.memory, picture);
+    winlayer::MemoryDC memory;
+    winlayer::Bitmap picture;
+    {
+        winlayer::WindowDC windowDc(window);
+        memory.reset(CreateCompatibleDC(windowDc.get()));
+        picture.reset(CreateCompatibleBitmap(windowDc.get(), width, height + frames));
+    }
+    if (!memory || !picture)
+        return Figures{};
+    Figures f;
+    winlayer::SelectObjectGuard select(memory.get(), picture.get());
+    floor.memory = memory.get();
     PatBlt(floor.memory, 0, 0, width, height + frames, WHITENESS);
     SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&floor));
-    Figures f;
     for (int i = 0; i < clicks; ++i) {
         floor.shown = 0;
         f.clickMs += busyMs(
@@ -257,12 +263,9 @@ Figures runBlitFloor(const RECT& items, int frames, int clicks)
     }
     f.clickMs /= clicks;
     f.clickFirstMs /= clicks;
-    f.endRow = floor.shown;  // frames copied by the last click
+    f.copiedFrames = floor.shown;
     SetWindowLongPtrW(window, GWLP_USERDATA, 0);
-    SelectObject(floor.memory, previous);
-    DeleteObject(picture);
-    DeleteDC(floor.memory);
-    DestroyWindow(frame);
+    frame.reset();  // and the child with it
     pumpMessages();
     return f;
 }
@@ -302,9 +305,10 @@ int main(int argc, char** argv)
                 framesMs, "", framesMs / (frames - 1));
     std::printf("%-40s %11.2f ms %14s %16.2f\n", "  floor: the bar moved and 8 copies of",
                 floor.clickMs, "", floor.clickMs / theirs.clickMs);
-    std::printf("%-40s %14s %14s %16s\n", "    the item area, 7 of them 20 ms apart",
-                "", "", "floor / ListView");
-    std::printf("%-40s %11.2f ms\n", "    of which: the bar and the first copy", floor.clickFirstMs);
+    std::printf("%-40s %14s %14s %16s\n", "    the item area, 7 of them 20 ms apart", "", "",
+                "floor / ListView");
+    std::printf("%-40s %11.2f ms\n", "    of which: the bar and the first copy",
+                floor.clickFirstMs);
     const double floorFramesMs = floor.clickMs - floor.clickFirstMs;
     std::printf("%-40s %11.2f ms %14s %13.2f ms a frame\n", "    of which: the 7 timed copies",
                 floorFramesMs, "", floorFramesMs / (frames - 1));
@@ -315,9 +319,11 @@ int main(int argc, char** argv)
                 ours.clientMs, theirs.clientMs, ours.clientMs / theirs.clientMs);
     std::printf("%-40s %11.2f ms %11.2f ms %16.2f\n", "  of which: draw the moved bar alone",
                 ours.barMs, theirs.barMs, ours.barMs / theirs.barMs);
+    const bool endsRight = ours.endRow == expected && theirs.endRow == expected;
+    const bool floorRight = floor.copiedFrames == frames;
     std::printf("%-40s %14d %14d %16s\n", "first row at the end", ours.endRow, theirs.endRow,
-                ours.endRow == expected && theirs.endRow == expected ? "as expected" : "WRONG");
-    std::printf("%-40s %14d %14s %16s\n", "frames the floor copied", floor.endRow, "",
-                floor.endRow == frames ? "as expected" : "WRONG");
-    return 0;
+                endsRight ? "as expected" : "WRONG");
+    std::printf("%-40s %14d %14s %16s\n", "frames the floor copied", floor.copiedFrames, "",
+                floorRight ? "as expected" : "WRONG");
+    return endsRight && floorRight ? 0 : 1;
 }

@@ -4,7 +4,8 @@
 //   - the floor: std::sort of the same texts in a vector with the list's comparison;
 //   - the list over rows its owner holds (sortColumn hands the sort to the owner, who std::sorts);
 //   - a virtual ListView (LVS_OWNERDATA, LVM_SETITEMCOUNT) whose owner std::sorts its texts with
-//     wcscmp and repaints: what a program would use for a million rows;
+//     wcscmp and invalidates the view (the repaint that follows is not timed): what a program
+//     would use for a million rows;
 //   - a ListView filled item by item, sorted by LVM_SORTITEMS over each item's text in its lParam
 //     (up to --filled-max rows, 100,000 by default: a million take minutes).
 // Every control is a visible window. The time to fill each is printed beside, and every sorted
@@ -20,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchWindows.h"
 #include "listctrl/ListSort.h"
 #include "listctrl/win/ListCtrl.h"
 
@@ -67,26 +69,6 @@ LRESULT CALLBACK frameProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
         return 0;
     }
     return DefWindowProcW(window, message, wParam, lParam);
-}
-
-HWND makeFrame()
-{
-    WNDCLASSW wc{};
-    wc.lpfnWndProc = frameProc;
-    wc.hInstance = GetModuleHandleW(nullptr);
-    wc.lpszClassName = L"ListSortBench";
-    RegisterClassW(&wc);
-    return CreateWindowExW(0, L"ListSortBench", L"list sort", WS_POPUP | WS_VISIBLE, 0, 0, 900, 400,
-                           nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
-}
-
-void pumpMessages()
-{
-    MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&msg);
-        DispatchMessageW(&msg);
-    }
 }
 
 // Seconds; -1 when the control could not be made or was not measured.
@@ -203,10 +185,10 @@ Timing sortInVirtualListView(HWND frame, const std::vector<std::wstring>& texts,
                              const std::vector<std::wstring>& floor)
 {
     std::vector<std::wstring> owner = texts;
-    ownerTexts = &owner;
     HWND view = makeListView(frame, LVS_OWNERDATA);
     if (view == nullptr)
         return Timing{};
+    ownerTexts = &owner;
     auto fillStart = std::chrono::steady_clock::now();
     ListView_SetItemCountEx(view, static_cast<int>(owner.size()), 0);
     UpdateWindow(view);
@@ -296,7 +278,7 @@ int wmain(int argc, wchar_t** argv)
     if (counts.empty())
         counts = {100000, 1000000};
 
-    HWND frame = makeFrame();
+    HWND frame = openPopupFrame(L"ListSortBench", L"list sort", frameProc, 900, 400);
     if (frame == nullptr)
         return 1;
     std::printf(
@@ -306,6 +288,7 @@ int wmain(int argc, wchar_t** argv)
     std::printf("%9s | %7s %9s %7s %8s %8s %8s %7s | %7s %8s %8s %8s | %s\n", "rows", "list",
                 "std::sort", "ratio", "virtual", "virt LV", "ListView", "ratio", "list", "virtual",
                 "virt LV", "ListView", "same");
+    bool allSame = true;
     for (int count : counts) {
         std::vector<std::wstring> texts = makeTexts(count);
         std::vector<std::wstring> floor;
@@ -331,8 +314,13 @@ int wmain(int argc, wchar_t** argv)
             figure(virtualView.fill).c_str(), figure(view.fill).c_str(), same(list), same(own),
             same(virtualView), same(view));
         std::fflush(stdout);
+        // A control that could not be made shows no order: only the filled ListView may go
+        // unmeasured.
+        for (const Timing* t : {&list, &own, &virtualView, &view})
+            if (same(*t) == 'N' || (t != &view && t->sort < 0))
+                allSame = false;
     }
     std::printf("ratios: list / std::sort, virtual list / virtual ListView\n");
     DestroyWindow(frame);
-    return 0;
+    return allSame ? 0 : 1;
 }

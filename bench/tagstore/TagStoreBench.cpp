@@ -248,6 +248,20 @@ HWND visibleDialogOf(DWORD processId)
     return nullptr;
 }
 
+// The process's visible dialog; null when the process ended without one or showed none within
+// a minute.
+HWND waitForDialog(const PROCESS_INFORMATION& process)
+{
+    const double deadline = seconds() + 60;
+    for (;;) {
+        if (HWND dialog = visibleDialogOf(process.dwProcessId))
+            return dialog;
+        if (WaitForSingleObject(process.hProcess, 0) == WAIT_OBJECT_0 || seconds() > deadline)
+            return nullptr;
+        Sleep(1);
+    }
+}
+
 // Both programs alike: started, timed until their dialog is visible, given "fresh" in the tag
 // edit box, sent OK and timed until they have ended.
 Figures runDialogProgram(const Fixture& fixture, const std::wstring& commandLine)
@@ -255,11 +269,19 @@ Figures runDialogProgram(const Fixture& fixture, const std::wstring& commandLine
     Figures figures;
     PROCESS_INFORMATION process{};
     const double started = seconds();
-    if (!start(commandLine, process))
+    if (!start(commandLine, process)) {
+        std::fprintf(stderr, "could not start %ls\n", commandLine.c_str());
+        figures.wrong = 1;
         return figures;
-    HWND dialog = nullptr;
-    while (!(dialog = visibleDialogOf(process.dwProcessId)))
-        Sleep(1);
+    }
+    const HWND dialog = waitForDialog(process);
+    if (dialog == nullptr) {
+        std::fprintf(stderr, "no dialog from %ls\n", commandLine.c_str());
+        TerminateProcess(process.hProcess, 1);  // still running when it timed out
+        finish(process);
+        figures.wrong = 1;
+        return figures;
+    }
     figures.visible = seconds() - started;
     SendMessageW(GetDlgItem(dialog, 1004), WM_SETTEXT, 0, LPARAM(L"fresh"));
     const double ok = seconds();
@@ -343,7 +365,8 @@ void printSteps(const Steps& floorSteps, const Steps& editorSteps)
     }
 }
 
-void measure(int n, const std::wstring& program, const std::wstring& floorProgram)
+// False when a stream or a time came out wrong.
+bool measure(int n, const std::wstring& program, const std::wstring& floorProgram)
 {
     Fixture fixture(n);
     const std::wstring copy = fixture.dir + L"\\pelloran.exe";
@@ -366,14 +389,15 @@ void measure(int n, const std::wstring& program, const std::wstring& floorProgra
                           ours / floorTime);
         return std::string(text);
     };
+    const bool right = floor.wrong + editor.wrong + store.wrong == 0;
     std::printf("%6d | %s | %s || %s | %s | %s\n", n, pair(floor.load, store.load).c_str(),
                 pair(floor.commit, store.commit).c_str(),
                 pair(floor.visible, editor.visible).c_str(),
                 pair(floor.okToExit, editor.okToExit).c_str(),
-                floor.wrong + editor.wrong + store.wrong == 0 ? "every stream and time checked"
-                                                              : "WRONG FILES");
+                right ? "every stream and time checked" : "WRONG FILES");
     std::fflush(stdout);
     printSteps(floor.steps, editor.steps);
+    return right;
 }
 
 }  // namespace
@@ -411,7 +435,8 @@ int main(int argc, char** argv)
         "ratio |    floor   editor ratio\n");
     std::printf("       |   start-up step (ms of its own)      floor   editor\n");
     // No files at all first: what starting, showing and ending the program costs by itself.
+    bool right = true;
     for (int n : sizes)
-        measure(n, program, floorProgram);
-    return 0;
+        right = measure(n, program, floorProgram) && right;
+    return right ? 0 : 1;
 }

@@ -9,89 +9,36 @@
 
 #include "RealInput.h"
 #include "listctrl/win/ListCtrl.h"
+#include "tests/support/UsedTagsWindow.h"
 
-using namespace winlayer;
 using namespace listctrl;
 
 namespace {
 
-constexpr int kListId = 1000;
+using Seen = support::Notified;
+std::vector<Seen>& seen = support::UsedTagsWindow::notified();
 
-struct Seen {
-    int code, item, subItem;
-    friend bool operator==(const Seen&, const Seen&) = default;
-};
-std::vector<Seen> seen;
-
-LRESULT CALLBACK parentProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    if (message == WM_NOTIFY) {
-        const auto* cell = reinterpret_cast<const NMLISTCELL*>(lParam);
-        seen.push_back({static_cast<int>(cell->hdr.code), cell->item, cell->subItem});
-        return 0;
-    }
-    return DefWindowProcW(window, message, wParam, lParam);
-}
-
-// A top-level window at a fixed place with one list over its client area, laid out as the tag
-// editor's used tags: a 21-pixel three-state box column, names, values.
+// The used-tags list of support::UsedTagsWindow, in front, under the pointer and the keyboard.
 class ListUnderInput : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        WNDCLASSW wc{};
-        wc.lpfnWndProc = parentProc;
-        wc.hInstance = GetModuleHandleW(nullptr);
-        wc.lpszClassName = L"InputTestParent";
-        wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-        RegisterClassW(&wc);
-        parent = CreateWindowExW(0, L"InputTestParent", L"input", WS_POPUP | WS_VISIBLE, 100, 100,
-                                 420, 300, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
-        ASSERT_NE(parent, nullptr);
-        ASSERT_NE(list.create(parent, RECT{0, 0, 420, 300}, kListId), nullptr);
-        list.addColumn(L"", 0, 8, true, CELL_CHECKBOX3, 0);
-        list.addColumn(L"Used Tags", 150, -1, false, CELL_TEXT, 0);
-        list.addColumn(L"Values", 100, -1, false, CELL_TEXT, 0);
-        const wchar_t* rows[][2] = {
-            {L"-1", L"x"}, {L"1", L"m"}, {L"-1", L"z"}, {L"0", L"b"}, {L"0", L"k"}};
-        for (const auto& row : rows) {
-            int item = list.addItem(row[0], -1, 0, 0);
-            list.setItemText(item, 1, row[1]);
-        }
-        list.cellFocus = true;
-        SetForegroundWindow(parent);
+        ASSERT_TRUE(used.open());
+        SetForegroundWindow(used.parent);
         realinput::settle(300);
-        rowHeight = list.rowHeight;
-        ASSERT_GT(rowHeight, 0);
+        ASSERT_GT(list.rowHeight, 0);
         seen.clear();
     }
-    void TearDown() override
-    {
-        if (parent)
-            DestroyWindow(parent);
-        UnregisterClassW(L"InputTestParent", GetModuleHandleW(nullptr));
-    }
-    HWND listWindow() const { return GetDlgItem(parent, kListId); }
-    realinput::ListOnScreen screen() const { return {listWindow(), rowHeight}; }
+    void TearDown() override { used.close(); }
+    realinput::ListOnScreen screen() const { return {used.window(), list.rowHeight}; }
     std::vector<int> selected() const
     {
         return std::vector<int>(list.selection.begin(), list.selection.end());
     }
-    // The inside of a row's 16 x 16 check-box glyph (x 3 .. 19 of the first column) as painted.
-    std::vector<COLORREF> boxPixels(int row) const
-    {
-        WindowDC dc(listWindow());
-        std::vector<COLORREF> pixels;
-        const int glyphTop = rowHeight * (row + 1) + rowHeight / 2 - 8;
-        for (int y = glyphTop + 3; y < glyphTop + 13; ++y)
-            for (int x = 6; x < 16; ++x)
-                pixels.push_back(GetPixel(dc.get(), x, y));
-        return pixels;
-    }
+    std::vector<COLORREF> boxPixels(int row) const { return used.boxPixels(row); }
 
-    HWND parent = nullptr;
-    CListCtrl<int> list;
-    int rowHeight = 0;
+    support::UsedTagsWindow used;
+    CListCtrl<int>& list = used.list;
 };
 
 TEST_F(ListUnderInput, MixedBoxCyclesAndReportsSelectionBeforeChangeBeforeClick)

@@ -54,18 +54,7 @@ protected:
         return RECT{corner.x, corner.y, corner.x + r.width(), corner.y + r.height()};
     }
 
-    // The inside of a row's check-box glyph as painted.
-    std::vector<COLORREF> boxPixels(int row) const
-    {
-        UpdateWindow(window());
-        winlayer::WindowDC dc(window());
-        std::vector<COLORREF> pixels;
-        const int glyphTop = list.rowHeight * (row + 1) + list.rowHeight / 2 - 8;
-        for (int y = glyphTop + 3; y < glyphTop + 13; ++y)
-            for (int x = 6; x < 16; ++x)
-                pixels.push_back(GetPixel(dc.get(), x, y));
-        return pixels;
-    }
+    std::vector<COLORREF> boxPixels(int row) const { return used.boxPixels(row); }
 
     support::UsedTagsWindow used;
     CListCtrl<int>& list = used.list;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "listctrl/win/ListCtrl.h"
+#include "winlayer/Handles.h"
 
 namespace support {
 
@@ -70,6 +71,19 @@ public:
     }
 
     HWND window() const { return GetDlgItem(parent, kListId); }
+
+    // The inside of a row's 16 x 16 check-box glyph (x 3 .. 19 of the first column) as painted.
+    std::vector<COLORREF> boxPixels(int row) const
+    {
+        UpdateWindow(window());
+        winlayer::WindowDC dc(window());
+        std::vector<COLORREF> pixels;
+        const int glyphTop = list.rowHeight * (row + 1) + list.rowHeight / 2 - 8;
+        for (int y = glyphTop + 3; y < glyphTop + 13; ++y)
+            for (int x = 6; x < 16; ++x)
+                pixels.push_back(GetPixel(dc.get(), x, y));
+        return pixels;
+    }
 
     static std::vector<Notified>& notified()
     {

@@ -208,9 +208,7 @@ HRESULT CDataObject::GetData(FORMATETC* format, STGMEDIUM* medium)
             continue;
         if (!media_[i].empty())
             return copyMedium(media_[i].get(), entry.cfFormat, *medium) ? S_OK : E_OUTOFMEMORY;
-        const int primary = swappedButtons_ ? VK_RBUTTON : VK_LBUTTON;
-        const bool released = GetAsyncKeyState(primary) >= 0;
-        if (renderData(entry, *medium, released))
+        if (renderData(entry, *medium))
             return S_OK;
         *medium = STGMEDIUM{};
         return DV_E_FORMATETC;
@@ -284,9 +282,9 @@ HRESULT CDataObject::DUnadvise(DWORD) { return E_NOTIMPL; }
 
 HRESULT CDataObject::EnumDAdvise(IEnumSTATDATA**) { return OLE_E_ADVISENOTSUPPORTED; }
 
-bool CDataObject::renderData(const FORMATETC&, STGMEDIUM&, bool) { return false; }
+bool CDataObject::renderData(const FORMATETC&, STGMEDIUM&) { return false; }
 
-bool CDataObjectT::renderData(const FORMATETC& format, STGMEDIUM& medium, bool)
+bool CDataObjectT::renderData(const FORMATETC& format, STGMEDIUM& medium)
 {
     if (format.cfFormat != headerFormat_)
         return false;

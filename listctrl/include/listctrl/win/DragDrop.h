@@ -108,8 +108,6 @@ private:
 // afresh by renderData at every GetData.
 class CDataObject : public winlayer::ComObject<IDataObject> {
 public:
-    CDataObject() noexcept : swappedButtons_(GetSystemMetrics(SM_SWAPBUTTON) != 0) {}
-
     HRESULT STDMETHODCALLTYPE GetData(FORMATETC* format, STGMEDIUM* medium) override;
     HRESULT STDMETHODCALLTYPE GetDataHere(FORMATETC* format, STGMEDIUM* medium) override;
     HRESULT STDMETHODCALLTYPE QueryGetData(FORMATETC* format) override;
@@ -123,12 +121,11 @@ public:
 
 protected:
     // Fills the medium for a format stored without one; false when it cannot.
-    virtual bool renderData(const FORMATETC& format, STGMEDIUM& medium, bool buttonReleased);
+    virtual bool renderData(const FORMATETC& format, STGMEDIUM& medium);
 
 private:
     std::vector<OwnedFormat> formats_;
     std::vector<OwnedMedium> media_;
-    bool swappedButtons_;
 };
 
 // The list's data object: renders the datum naming the list window.
@@ -139,7 +136,7 @@ public:
     }
 
 protected:
-    bool renderData(const FORMATETC& format, STGMEDIUM& medium, bool buttonReleased) override;
+    bool renderData(const FORMATETC& format, STGMEDIUM& medium) override;
 
 private:
     HWND list_;

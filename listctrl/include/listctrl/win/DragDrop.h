@@ -175,7 +175,6 @@ private:
 
     winlayer::ComPtr<IDropTargetHelper> helper_;
     std::vector<OwnedFormat> acceptedFormats_;
-    bool accepted_ = false;
     bool matched_ = false;
     FORMATETC matchedFormat_{};
     OwnedMedium enterMedium_;
@@ -246,22 +245,19 @@ public:
     CDragDrop& operator=(const CDragDrop&) = delete;
     ~CDragDrop() { revoke(); }
 
-    // Registers the clipboard format a dragged column travels in; false when it cannot.
-    bool registerFormat() noexcept;
+    // The clipboard format a dragged column travels in, 0 until a list registered.
     UINT headerFormat() const noexcept { return headerFormat_; }
 
-    // Makes the list window a drop target of the header format and, withSource, creates the drop
-    // source and the data object. False (and no drag and drop at all) when OLE refuses.
+    // Makes the list window a drop target of the header format and creates the drop source and
+    // the data object. False (and no drag and drop at all) when the format or OLE is refused.
     template <class L>
-    bool registerList(L& list, HWND window, bool withSource) noexcept
+    bool registerList(L& list, HWND window) noexcept
     {
         revoke();
-        if (headerFormat_ == 0)
+        if (!registerFormat())
             return false;
-        return registerTarget(
-            window,
-            winlayer::makeComObject<CDropTargetT<L>, CDropTarget>(list, window, headerFormat_),
-            withSource);
+        return registerTarget(window, winlayer::makeComObject<CDropTargetT<L>, CDropTarget>(
+                                          list, window, headerFormat_));
     }
     // Ends the registration (the window is going) and lets go of the target.
     void revoke() noexcept;
@@ -275,8 +271,9 @@ public:
     IDataObject* dataObject() const noexcept { return data_.get(); }
 
 private:
-    bool registerTarget(HWND window, winlayer::ComPtr<CDropTarget> target,
-                        bool withSource) noexcept;
+    // A format name's number never changes while the system runs: it is asked for once.
+    bool registerFormat() noexcept;
+    bool registerTarget(HWND window, winlayer::ComPtr<CDropTarget> target) noexcept;
 
     UINT headerFormat_ = 0;
     HWND window_ = nullptr;

@@ -97,18 +97,17 @@ public:
             return false;
         applyWindowStyles(window);
         // Without OLE (not initialised, or refused) the list works, only its columns stay put.
-        dragDrop.registerList(l, window, true);
+        dragDrop.registerList(l, window);
         return true;
     }
 
-    // Colours, clipboard format, wheel lines, fonts, row height, themes and (where made already)
-    // the drop arrows and the title tip, made again from the system's current settings.
+    // Colours, wheel lines, fonts, row height, themes and (where made already) the drop arrows
+    // and the title tip, made again from the system's current settings.
     bool refreshMetrics() noexcept
     {
         T& l = list();
         HWND window = this->hwnd();
         readColours(l.colours);
-        dragDrop.registerFormat();
         UINT lines = 0;
         if (SystemParametersInfoW(SPI_GETWHEELSCROLLLINES, 0, &lines, 0))
             l.wheelLines = static_cast<int32_t>(lines);

@@ -5,11 +5,11 @@
 #include <vssym32.h>
 #include <windowsx.h>
 
-#include <cstring>
 #include <new>
 #include <string>
 
 #include "listctrl/ListEditing.h"
+#include "listctrl/win/ListPaint.h"
 #include "listctrl/win/ListResources.h"
 #include "winlayer/DoubleBuffer.h"
 #include "listctrl/win/ListWindowBase.h"
@@ -24,14 +24,6 @@ namespace listctrl {
 namespace {
 
 constexpr wchar_t kTab = 9, kEnter = 13, kEscape = 27;
-
-SYSTEMTIME toSystemTime(const ListDateTime& time) noexcept
-{
-    static_assert(sizeof(SYSTEMTIME) == sizeof(ListDateTime));
-    SYSTEMTIME out;
-    std::memcpy(&out, &time, sizeof out);
-    return out;
-}
 
 std::wstring windowText(HWND window)
 {

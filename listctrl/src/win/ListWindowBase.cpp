@@ -296,18 +296,6 @@ bool CListWindowBase::openEditor(const ListEditorRequest& request)
     return editors.open(listWindow(), request);
 }
 
-SYSTEMTIME CListWindowBase::toSystemTime(const ListDateTime& time) noexcept
-{
-    return SYSTEMTIME{time.wYear, time.wMonth,  time.wDayOfWeek, time.wDay,
-                      time.wHour, time.wMinute, time.wSecond,    time.wMilliseconds};
-}
-
-ListDateTime CListWindowBase::toListDateTime(const SYSTEMTIME& t) noexcept
-{
-    return ListDateTime{t.wYear, t.wMonth,  t.wDayOfWeek, t.wDay,
-                        t.wHour, t.wMinute, t.wSecond,    t.wMilliseconds};
-}
-
 winlayer::Cursor CListWindowBase::loadCursor(int id) noexcept
 {
     return winlayer::Cursor(static_cast<HCURSOR>(

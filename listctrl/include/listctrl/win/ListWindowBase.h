@@ -124,8 +124,6 @@ public:
     bool initialised = false;
 
 protected:
-    static SYSTEMTIME toSystemTime(const ListDateTime& time) noexcept;
-    static ListDateTime toListDateTime(const SYSTEMTIME& time) noexcept;
     // Signed coordinates of a mouse message or a message position: left of or above the window
     // they are negative.
     static int32_t xOf(LPARAM value) noexcept { return static_cast<int16_t>(LOWORD(value)); }

@@ -25,15 +25,6 @@ namespace {
 
 constexpr wchar_t kTab = 9, kEnter = 13, kEscape = 27;
 
-std::wstring windowText(HWND window)
-{
-    const int length = GetWindowTextLengthW(window);
-    std::wstring text(static_cast<size_t>(length > 0 ? length : 0) + 1, L'\0');
-    const int copied = GetWindowTextW(window, text.data(), static_cast<int>(text.size()));
-    text.resize(static_cast<size_t>(copied > 0 ? copied : 0));
-    return text;
-}
-
 RECT inset(const ListRect& r, int left, int top, int right, int bottom) noexcept
 {
     return RECT{r.left + left, r.top + top, r.right - right, r.bottom - bottom};

@@ -2,8 +2,6 @@
 
 #include <windowsx.h>
 
-#include <algorithm>
-
 #include "listctrl/win/ListPaint.h"
 #include "listctrl/win/ListResources.h"
 
@@ -186,14 +184,13 @@ void CTitleTip::paint(HDC dc) noexcept
         fillSolid(dc, client, background);
         frameRect(dc, client, textColour);
     }
-    std::wstring text(static_cast<size_t>(std::max(GetWindowTextLengthW(hwnd()), 0)) + 1, L'\0');
-    const int length = GetWindowTextW(hwnd(), text.data(), static_cast<int>(text.size()));
+    const std::wstring text = winlayer::windowText(hwnd());
     RECT box = client;
     OffsetRect(&box, 4, 0);
     winlayer::SelectObjectGuard select(dc, font_.get());
     const int previousMode = SetBkMode(dc, TRANSPARENT);
     const COLORREF previousColour = SetTextColor(dc, textColour);
-    DrawTextW(dc, text.c_str(), length, &box, kTextFlags);
+    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &box, kTextFlags);
     SetTextColor(dc, previousColour);
     SetBkMode(dc, previousMode);
 }

@@ -82,7 +82,6 @@ void CTitleTip::destroy() noexcept
         destroyWindow();
     font_.reset();
     list_ = nullptr;
-    toolTipText_.clear();
 }
 
 void CTitleTip::OnFinalMessage(HWND)
@@ -121,17 +120,17 @@ bool CTitleTip::show(const RECT& textBox, const std::wstring& text,
 {
     if (hwnd() == nullptr || text.empty())
         return false;
-    toolTipText_ = hint;
-    SetWindowTextW(hwnd(), text.c_str());
+    // Every mouse move over a cell asks: the text is measured before anything changes.
     const int width = measure(text);
     if (width < 0 || textBox.right - textBox.left - 1 >= width)
         return false;
+    SetWindowTextW(hwnd(), text.c_str());
     if (!SetWindowPos(hwnd(), nullptr, textBox.left - 4, textBox.top, width + 11,
                       textBox.bottom - textBox.top,
                       SWP_NOACTIVATE | SWP_NOZORDER | SWP_SHOWWINDOW | SWP_NOCOPYBITS))
         return false;
     // The tool covers the whole tip, so it is registered once the tip has its size.
-    setToolTip(toolTipText_);
+    setToolTip(hint);
     InvalidateRect(hwnd(), nullptr, FALSE);
     SetCapture(hwnd());
     return true;

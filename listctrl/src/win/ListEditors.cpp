@@ -215,9 +215,8 @@ public:
         return {.className = L"PelloranListCombo", .baseClass = L"COMBOBOX"};
     }
 
-    bool create(HWND list, const ListEditorRequest& request, bool themedLook)
+    bool create(HWND list, const ListEditorRequest& request)
     {
-        themed = themedLook;
         hot = false;
         swapButtons = GetSystemMetrics(SM_SWAPBUTTON) != 0;
         highlight = GetSysColor(COLOR_HIGHLIGHT);
@@ -322,7 +321,6 @@ public:
         return dispatchMessageTable(*this, table, window, message, wParam, lParam, result);
     }
 
-    bool themed = true;
     bool hot = false;
     bool tracking = false;
     bool swapButtons = false;
@@ -401,7 +399,7 @@ private:
             hovered && (GetAsyncKeyState(swapButtons ? VK_RBUTTON : VK_LBUTTON) & 0x8000) != 0;
         if (!editable && !buttonOnly)
             paintSelectionField(dc);
-        if (themed && theme) {
+        if (theme) {
             const int state = pressed ? CBXS_PRESSED : hovered ? CBXS_HOT : CBXS_NORMAL;
             DrawThemeBackground(theme.get(), dc, CP_DROPDOWNBUTTON, state, &buttonRect, nullptr);
         } else {
@@ -604,7 +602,7 @@ bool CListEditors::open(HWND list, const ListEditorRequest& request) noexcept
             case ListEditorKind::combo:
                 if (!combo)
                     combo = std::make_unique<CListCombo>();
-                return combo->create(list, request, themed);
+                return combo->create(list, request);
             case ListEditorKind::date:
                 if (!datePickerClassReady())
                     return false;

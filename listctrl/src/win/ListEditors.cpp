@@ -273,21 +273,7 @@ public:
     {
         if (hwnd() == nullptr)
             return;
-        std::wstring text;
-        if (flags & CELLF_COMBO_EDIT) {
-            text = windowText(hwnd());
-        } else {
-            const LRESULT selected = sendMessage(CB_GETCURSEL);
-            if (selected != CB_ERR) {
-                const LRESULT length = sendMessage(CB_GETLBTEXTLEN, static_cast<WPARAM>(selected));
-                if (length > 0) {
-                    text.resize(static_cast<size_t>(length) + 1);
-                    const LRESULT copied = sendMessage(CB_GETLBTEXT, static_cast<WPARAM>(selected),
-                                                       reinterpret_cast<LPARAM>(text.data()));
-                    text.resize(copied > 0 ? static_cast<size_t>(copied) : 0);
-                }
-            }
-        }
+        const std::wstring text = (flags & CELLF_COMBO_EDIT) ? windowText(hwnd()) : selectedText();
         report(hwnd(), text.c_str(), nullptr);
     }
 
@@ -421,27 +407,34 @@ private:
         SetViewportOrgEx(dc, previous.x, previous.y, nullptr);
     }
 
-    void paintSelectionField(HDC dc)
+    // The text of the selected choice, empty when none is selected.
+    std::wstring selectedText()
     {
-        Brush fill(CreateSolidBrush(highlight));
-        FillRect(dc, &itemRect, fill.get());
         const LRESULT selected = sendMessage(CB_GETCURSEL);
         if (selected == CB_ERR)
-            return;
+            return {};
         const LRESULT length = sendMessage(CB_GETLBTEXTLEN, static_cast<WPARAM>(selected));
         if (length <= 0)
-            return;
+            return {};
         std::wstring text(static_cast<size_t>(length) + 1, L'\0');
         const LRESULT copied = sendMessage(CB_GETLBTEXT, static_cast<WPARAM>(selected),
                                            reinterpret_cast<LPARAM>(text.data()));
-        if (copied <= 0)
+        text.resize(copied > 0 ? static_cast<size_t>(copied) : 0);
+        return text;
+    }
+
+    void paintSelectionField(HDC dc)
+    {
+        fillSolid(dc, itemRect, highlight);
+        const std::wstring text = selectedText();
+        if (text.empty())
             return;
         RECT box = itemRect;
         OffsetRect(&box, 1, 1);
         SelectObjectGuard selectFont(dc, font.get());
         SetTextColor(dc, highlightText);
         SetBkMode(dc, TRANSPARENT);
-        DrawTextW(dc, text.c_str(), static_cast<int>(copied), &box,
+        DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &box,
                   DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
     }
 

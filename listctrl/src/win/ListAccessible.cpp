@@ -156,8 +156,7 @@ public:
             }
             VariantInit(&out[given]);
             out[given].vt = VT_DISPATCH;
-            out[given].pdispVal = row.get();
-            row->AddRef();
+            out[given].pdispVal = row.release();
         }
         if (fetched)
             *fetched = given;
@@ -347,8 +346,7 @@ public:
         if (!all)
             return E_OUTOFMEMORY;
         out->vt = VT_UNKNOWN;
-        out->punkVal = all.get();
-        all->AddRef();
+        out->punkVal = all.release();
         return S_OK;
     }
 

@@ -664,8 +664,7 @@ private:
         Provider provider = makeListUiaProvider(link_, e);
         if (!provider)
             return E_OUTOFMEMORY;
-        *out = provider.get();
-        provider->AddRef();
+        *out = provider.release();
         return S_OK;
     }
 

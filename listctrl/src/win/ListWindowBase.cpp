@@ -231,8 +231,6 @@ void CListWindowBase::hideRowToolTip()
     removeRowTool();
 }
 
-// The arrows' tips meet at the boundary point: the window's top-left goes 7 pixels left of it and
-// half the window's height above it.
 bool CListWindowBase::sameRange(int32_t bar, const SCROLLINFO& wanted) const
 {
     SCROLLINFO now{};
@@ -242,6 +240,8 @@ bool CListWindowBase::sameRange(int32_t bar, const SCROLLINFO& wanted) const
            now.nMax == wanted.nMax && now.nPage == wanted.nPage;
 }
 
+// The arrows' tips meet at the boundary point: the window's top-left goes 7 pixels left of it and
+// half the window's height above it.
 void CListWindowBase::showDropArrows(ListPoint boundary)
 {
     if (!ensureDropArrows())

@@ -37,6 +37,8 @@ class CListWindowImpl : public winlayer::CWindowImpl<T>,
                         public CListWindowBase {
 public:
     CListWindowImpl() = default;
+    // Here, not only in the base: destroying the editors sends the list window messages, which
+    // must still find this class's message table whole.
     ~CListWindowImpl() override { destroyAuxiliaryWindows(); }
 
     HWND listWindow() const noexcept override { return this->hwnd(); }

@@ -218,6 +218,7 @@ public:
     bool create(HWND list, const ListEditorRequest& request)
     {
         hot = false;
+        shownState = CBXS_NORMAL;
         swapButtons = GetSystemMetrics(SM_SWAPBUTTON) != 0;
         highlight = GetSysColor(COLOR_HIGHLIGHT);
         highlightText = GetSysColor(COLOR_HIGHLIGHTTEXT);
@@ -308,6 +309,7 @@ public:
     }
 
     bool hot = false;
+    int shownState = CBXS_NORMAL;  // the button's look last painted on screen or asked for
     bool tracking = false;
     bool swapButtons = false;
     COLORREF highlight = 0;
@@ -326,10 +328,15 @@ private:
         return 0;
     }
 
+    // The button is painted again only when its look changes, not at every mouse move over it.
     LRESULT onMouse(UINT message, WPARAM, LPARAM, bool& handled)
     {
         hot = true;
-        InvalidateRect(hwnd(), &buttonRect, TRUE);
+        const int state = buttonState();
+        if (state != shownState) {
+            shownState = state;
+            InvalidateRect(hwnd(), &buttonRect, TRUE);
+        }
         if (message == WM_MOUSEMOVE && !tracking) {
             TRACKMOUSEEVENT track{sizeof track, TME_LEAVE, hwnd(), 0};
             tracking = TrackMouseEvent(&track) != FALSE;
@@ -356,6 +363,7 @@ private:
             paintBuffered(reinterpret_cast<HDC>(wParam), client, client);
         } else {
             PaintDC screen(hwnd());
+            shownState = buttonState();
             paintBuffered(screen.get(), client, screen.paintStruct().rcPaint);
         }
         return 0;
@@ -366,30 +374,42 @@ private:
         const bool buttonOnly = EqualRect(&update, &buttonRect) != FALSE;
         winlayer::paintBuffered(target, client, [&](HDC dc) {
             if (!IsRectEmpty(&update))
-                paintInto(dc, client, buttonOnly);
+                paintInto(dc, buttonOnly);
         });
     }
 
-    void paintInto(HDC dc, const RECT& client, bool buttonOnly)
+    // The drop button's look for the pointer where the current message found it: hot over the
+    // button (over the whole box for a pick-only list) once the mouse moved, pressed while the
+    // primary button is down there.
+    int buttonState() const noexcept
+    {
+        RECT client{};
+        GetClientRect(hwnd(), &client);
+        const bool editable = (flags & CELLF_COMBO_EDIT) != 0;
+        const DWORD where = GetMessagePos();
+        POINT pointer{GET_X_LPARAM(where), GET_Y_LPARAM(where)};
+        ScreenToClient(hwnd(), &pointer);
+        const bool hovered = hot && PtInRect(editable ? &buttonRect : &client, pointer) != FALSE;
+        if (!hovered)
+            return CBXS_NORMAL;
+        const bool pressed =
+            (GetAsyncKeyState(swapButtons ? VK_RBUTTON : VK_LBUTTON) & 0x8000) != 0;
+        return pressed ? CBXS_PRESSED : CBXS_HOT;
+    }
+
+    void paintInto(HDC dc, bool buttonOnly)
     {
         const bool editable = (flags & CELLF_COMBO_EDIT) != 0;
         if (!buttonOnly)
             paintListBehind(dc);
-        POINT pointer{};
-        const DWORD where = GetMessagePos();
-        pointer.x = GET_X_LPARAM(where);
-        pointer.y = GET_Y_LPARAM(where);
-        ScreenToClient(hwnd(), &pointer);
-        const bool hovered = hot && PtInRect(editable ? &buttonRect : &client, pointer) != FALSE;
-        const bool pressed =
-            hovered && (GetAsyncKeyState(swapButtons ? VK_RBUTTON : VK_LBUTTON) & 0x8000) != 0;
+        const int state = buttonState();
         if (!editable && !buttonOnly)
             paintSelectionField(dc);
         if (theme) {
-            const int state = pressed ? CBXS_PRESSED : hovered ? CBXS_HOT : CBXS_NORMAL;
             DrawThemeBackground(theme.get(), dc, CP_DROPDOWNBUTTON, state, &buttonRect, nullptr);
         } else {
             RECT button = buttonRect;
+            const bool pressed = state == CBXS_PRESSED;
             DrawFrameControl(dc, &button, DFC_SCROLL,
                              DFCS_SCROLLDOWN | (pressed ? DFCS_FLAT | DFCS_PUSHED : 0));
         }

@@ -4,6 +4,7 @@
 
 #include "tagstore/TextConverter.h"
 #include "winlayer/MessageTable.h"
+#include "winlayer/Window.h"
 
 #include <string>
 
@@ -22,17 +23,6 @@ const wchar_t* checkText(CellFormat format, int state)
     if (format == CELL_CHECKBOX3 && state < 0)
         return L"-1";
     return state >= 1 ? L"1" : L"0";
-}
-
-std::wstring windowText(HWND window)
-{
-    const int length = GetWindowTextLengthW(window);
-    if (length <= 0)
-        return {};
-    std::wstring text(static_cast<size_t>(length) + 1, L'\0');
-    const int got = GetWindowTextW(window, text.data(), length + 1);
-    text.resize(got > 0 ? static_cast<size_t>(got) : 0);
-    return text;
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // The showcase's editable columns under real clicks, in both looks: each editor opens over its
 // cell (the screen around it is kept with PAINT_TEST_SHOTS set, to be looked at) and Escape leaves
 // every cell as it was; the drop list's own painting shows its selection field, its text, the cell behind it
-// and the button of the look.
+// and the button of the look, which is painted again only when the pointer changes it.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -73,6 +73,24 @@ protected:
         BitBlt(canvas.dc(), 0, 0, canvas.width(), canvas.height(), shown.get(), origin.x, origin.y,
                SRCCOPY);
         canvas.keep("editor_" + name + "_" + look());
+    }
+    // Moves the pointer and handles only the mouse messages it brings, so what they invalidated
+    // is still waiting to be painted.
+    static void moveUnpainted(POINT screen)
+    {
+        INPUT input{};
+        input.type = INPUT_MOUSE;
+        input.mi.dx = MulDiv(screen.x, 65536, GetSystemMetrics(SM_CXSCREEN));
+        input.mi.dy = MulDiv(screen.y, 65536, GetSystemMetrics(SM_CYSCREEN));
+        input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+        SendInput(1, &input, sizeof input);
+        const DWORD end = GetTickCount() + 150;
+        while (GetTickCount() < end) {
+            MSG message;
+            while (PeekMessageW(&message, nullptr, WM_MOUSEFIRST, WM_MOUSELAST, PM_REMOVE))
+                DispatchMessageW(&message);
+            Sleep(5);
+        }
     }
     static RECT rectIn(HWND child, HWND parent)
     {
@@ -172,6 +190,39 @@ TEST_P(EditorLooks, DropListPaintsItsFieldAndButton)
     for (POINT p : {POINT{0, 0}, POINT{1, client.bottom / 2}, POINT{item.right, 0}})
         EXPECT_EQ(canvas.at(p.x, p.y), behind.at(placed.left + p.x, placed.top + p.y))
             << p.x << ", " << p.y;
+    realinput::key(VK_ESCAPE);
+}
+
+// The drop button is painted again when the pointer changes its look, and only then: moves over
+// the box that keep it hot leave nothing to paint.
+TEST_P(EditorLooks, DropButtonRepaintsOnlyWhenItsLookChanges)
+{
+    HWND combo = openOn(1, SHOW_KIND);
+    ASSERT_NE(combo, nullptr);
+    COMBOBOXINFO info{};
+    info.cbSize = sizeof info;
+    ASSERT_TRUE(GetComboBoxInfo(combo, &info));
+    RECT button = info.rcButton;
+    InflateRect(&button, 0, -1);
+    OffsetRect(&button, -2, 0);
+    const RECT item = info.rcItem;
+    const int middle = (item.top + item.bottom) / 2;
+    // A pick-only list is hot anywhere over it.
+    realinput::moveTo(realinput::onScreen(combo, item.left + 4, middle));
+    realinput::settle(150);
+    RECT waiting{};
+    ASSERT_FALSE(GetUpdateRect(combo, &waiting, FALSE)) << "painted while hot";
+
+    moveUnpainted(realinput::onScreen(combo, item.left + 12, middle));
+    EXPECT_FALSE(GetUpdateRect(combo, &waiting, FALSE)) << "a move that keeps it hot";
+
+    // Off the box (into the row above) it turns normal; back over it, it turns hot again.
+    realinput::moveTo(realinput::onScreen(combo, item.left + 4, -list().rowHeight / 2));
+    realinput::settle(150);
+    moveUnpainted(realinput::onScreen(combo, item.left + 4, middle));
+    ASSERT_TRUE(GetUpdateRect(combo, &waiting, FALSE)) << "back over the box";
+    EXPECT_TRUE(EqualRect(&waiting, &button)) << "the button alone";
+    keepShown(rectIn(combo, list().hwnd()), "droplist_hot");
     realinput::key(VK_ESCAPE);
 }
 

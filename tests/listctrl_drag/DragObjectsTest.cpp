@@ -61,7 +61,7 @@ public:
     }
 
 protected:
-    bool renderData(const FORMATETC&, STGMEDIUM& medium, bool) override { return make_(medium); }
+    bool renderData(const FORMATETC&, STGMEDIUM& medium) override { return make_(medium); }
 
 private:
     UINT header;

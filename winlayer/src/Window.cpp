@@ -391,4 +391,15 @@ INT_PTR CALLBACK CWindowBase::dialogProc(HWND target, UINT message, WPARAM wPara
     return TRUE;
 }
 
+std::wstring windowText(HWND window)
+{
+    const int length = GetWindowTextLengthW(window);
+    if (length <= 0)
+        return {};
+    std::wstring text(static_cast<size_t>(length) + 1, L'\0');
+    const int got = GetWindowTextW(window, text.data(), length + 1);
+    text.resize(got > 0 ? static_cast<size_t>(got) : 0);
+    return text;
+}
+
 }  // namespace winlayer

@@ -208,9 +208,7 @@ HRESULT CDataObject::GetData(FORMATETC* format, STGMEDIUM* medium)
             continue;
         if (!media_[i].empty())
             return copyMedium(media_[i].get(), entry.cfFormat, *medium) ? S_OK : E_OUTOFMEMORY;
-        const int primary = swappedButtons_ ? VK_RBUTTON : VK_LBUTTON;
-        const bool released = GetAsyncKeyState(primary) >= 0;
-        if (renderData(entry, *medium, released))
+        if (renderData(entry, *medium))
             return S_OK;
         *medium = STGMEDIUM{};
         return DV_E_FORMATETC;
@@ -284,9 +282,9 @@ HRESULT CDataObject::DUnadvise(DWORD) { return E_NOTIMPL; }
 
 HRESULT CDataObject::EnumDAdvise(IEnumSTATDATA**) { return OLE_E_ADVISENOTSUPPORTED; }
 
-bool CDataObject::renderData(const FORMATETC&, STGMEDIUM&, bool) { return false; }
+bool CDataObject::renderData(const FORMATETC&, STGMEDIUM&) { return false; }
 
-bool CDataObjectT::renderData(const FORMATETC& format, STGMEDIUM& medium, bool)
+bool CDataObjectT::renderData(const FORMATETC& format, STGMEDIUM& medium)
 {
     if (format.cfFormat != headerFormat_)
         return false;
@@ -323,14 +321,13 @@ POINT CDropTarget::clientPoint(POINTL screen) const noexcept
 bool CDropTarget::chooseEffect(DWORD keyState, DWORD& effect) const noexcept
 {
     DropEffect chosen = effect;
-    const bool ok = chooseDropEffect(accepted_, static_cast<int32_t>(keyState), chosen);
+    const bool ok = chooseDropEffect(matched_, static_cast<int32_t>(keyState), chosen);
     effect = chosen;
     return ok;
 }
 
 void CDropTarget::forgetMatch() noexcept
 {
-    accepted_ = false;
     matched_ = false;
     matchedFormat_ = FORMATETC{};
     enterMedium_.reset();
@@ -348,7 +345,6 @@ HRESULT CDropTarget::DragEnter(IDataObject* data, DWORD keyState, POINTL point, 
     for (const OwnedFormat& accepted : acceptedFormats_) {
         if (!fetch(data, accepted.get(), enterMedium_))
             continue;
-        accepted_ = true;
         matched_ = true;
         matchedFormat_ = accepted.get();
         *effect = onDragEnter(matchedFormat_, enterMedium_.get(), keyState, clientPoint(point));
@@ -366,7 +362,7 @@ HRESULT CDropTarget::DragOver(DWORD keyState, POINTL point, DWORD* effect)
         POINT screen{point.x, point.y};
         helper_->DragOver(&screen, *effect);
     }
-    if (accepted_ && matched_ && !enterMedium_.empty())
+    if (matched_ && !enterMedium_.empty())
         *effect = onDragOver(matchedFormat_, enterMedium_.get(), keyState, clientPoint(point));
     chooseEffect(keyState, *effect);
     return S_OK;
@@ -436,12 +432,12 @@ winlayer::Bitmap DragImage::take() noexcept
 
 bool CDragDrop::registerFormat() noexcept
 {
-    headerFormat_ = RegisterClipboardFormatW(L"HEADERCLIPBOARDFORMAT");
+    if (headerFormat_ == 0)
+        headerFormat_ = RegisterClipboardFormatW(L"HEADERCLIPBOARDFORMAT");
     return headerFormat_ != 0;
 }
 
-bool CDragDrop::registerTarget(HWND window, winlayer::ComPtr<CDropTarget> target,
-                               bool withSource) noexcept
+bool CDragDrop::registerTarget(HWND window, winlayer::ComPtr<CDropTarget> target) noexcept
 {
     if (!target || winlayer::failed(RegisterDragDrop(window, target.get())))
         return false;
@@ -450,8 +446,6 @@ bool CDragDrop::registerTarget(HWND window, winlayer::ComPtr<CDropTarget> target
     FORMATETC format{static_cast<CLIPFORMAT>(headerFormat_), nullptr, DVASPECT_CONTENT, -1,
                      TYMED_HGLOBAL};
     target_->acceptFormat(format);
-    if (!withSource)
-        return true;
     source_ = winlayer::makeComObject<CDropSource, IDropSource>();
     data_ = winlayer::makeComObject<CDataObjectT, IDataObject>(window, headerFormat_);
     // An empty medium: the datum is rendered afresh at every GetData.

@@ -2,6 +2,7 @@
 
 #include <oleauto.h>
 
+#include <iterator>
 #include <new>
 #include <string>
 #include <utility>
@@ -92,34 +93,16 @@ DWORD eventOf(AccessEventKind kind)
 
 bool navigationOf(LONG direction, AccessNavigation& out)
 {
-    switch (direction) {
-        case NAVDIR_UP:
-            out = AccessNavigation::up;
-            return true;
-        case NAVDIR_DOWN:
-            out = AccessNavigation::down;
-            return true;
-        case NAVDIR_LEFT:
-            out = AccessNavigation::left;
-            return true;
-        case NAVDIR_RIGHT:
-            out = AccessNavigation::right;
-            return true;
-        case NAVDIR_NEXT:
-            out = AccessNavigation::next;
-            return true;
-        case NAVDIR_PREVIOUS:
-            out = AccessNavigation::previous;
-            return true;
-        case NAVDIR_FIRSTCHILD:
-            out = AccessNavigation::firstChild;
-            return true;
-        case NAVDIR_LASTCHILD:
-            out = AccessNavigation::lastChild;
-            return true;
-        default:
-            return false;
-    }
+    // NAVDIR_UP (1) to NAVDIR_LASTCHILD (8), in their order.
+    static constexpr AccessNavigation byDirection[] = {
+        AccessNavigation::up,         AccessNavigation::down,     AccessNavigation::left,
+        AccessNavigation::right,      AccessNavigation::next,     AccessNavigation::previous,
+        AccessNavigation::firstChild, AccessNavigation::lastChild};
+    static_assert(NAVDIR_UP == 1 && std::size(byDirection) == size_t{NAVDIR_LASTCHILD});
+    if (direction < NAVDIR_UP || direction > NAVDIR_LASTCHILD)
+        return false;
+    out = byDirection[direction - NAVDIR_UP];
+    return true;
 }
 
 // A text for a BSTR out-parameter: S_FALSE and null for an empty one.
@@ -156,8 +139,7 @@ public:
             }
             VariantInit(&out[given]);
             out[given].vt = VT_DISPATCH;
-            out[given].pdispVal = row.get();
-            row->AddRef();
+            out[given].pdispVal = row.release();
         }
         if (fetched)
             *fetched = given;
@@ -347,8 +329,7 @@ public:
         if (!all)
             return E_OUTOFMEMORY;
         out->vt = VT_UNKNOWN;
-        out->punkVal = all.get();
-        all->AddRef();
+        out->punkVal = all.release();
         return S_OK;
     }
 

@@ -5,11 +5,11 @@
 #include <vssym32.h>
 #include <windowsx.h>
 
-#include <cstring>
 #include <new>
 #include <string>
 
 #include "listctrl/ListEditing.h"
+#include "listctrl/win/ListPaint.h"
 #include "listctrl/win/ListResources.h"
 #include "winlayer/DoubleBuffer.h"
 #include "listctrl/win/ListWindowBase.h"
@@ -24,23 +24,6 @@ namespace listctrl {
 namespace {
 
 constexpr wchar_t kTab = 9, kEnter = 13, kEscape = 27;
-
-SYSTEMTIME toSystemTime(const ListDateTime& time) noexcept
-{
-    static_assert(sizeof(SYSTEMTIME) == sizeof(ListDateTime));
-    SYSTEMTIME out;
-    std::memcpy(&out, &time, sizeof out);
-    return out;
-}
-
-std::wstring windowText(HWND window)
-{
-    const int length = GetWindowTextLengthW(window);
-    std::wstring text(static_cast<size_t>(length > 0 ? length : 0) + 1, L'\0');
-    const int copied = GetWindowTextW(window, text.data(), static_cast<int>(text.size()));
-    text.resize(static_cast<size_t>(copied > 0 ? copied : 0));
-    return text;
-}
 
 RECT inset(const ListRect& r, int left, int top, int right, int bottom) noexcept
 {
@@ -232,10 +215,10 @@ public:
         return {.className = L"PelloranListCombo", .baseClass = L"COMBOBOX"};
     }
 
-    bool create(HWND list, const ListEditorRequest& request, bool themedLook)
+    bool create(HWND list, const ListEditorRequest& request)
     {
-        themed = themedLook;
         hot = false;
+        shownState = CBXS_NORMAL;
         swapButtons = GetSystemMetrics(SM_SWAPBUTTON) != 0;
         highlight = GetSysColor(COLOR_HIGHLIGHT);
         highlightText = GetSysColor(COLOR_HIGHLIGHTTEXT);
@@ -291,21 +274,7 @@ public:
     {
         if (hwnd() == nullptr)
             return;
-        std::wstring text;
-        if (flags & CELLF_COMBO_EDIT) {
-            text = windowText(hwnd());
-        } else {
-            const LRESULT selected = sendMessage(CB_GETCURSEL);
-            if (selected != CB_ERR) {
-                const LRESULT length = sendMessage(CB_GETLBTEXTLEN, static_cast<WPARAM>(selected));
-                if (length > 0) {
-                    text.resize(static_cast<size_t>(length) + 1);
-                    const LRESULT copied = sendMessage(CB_GETLBTEXT, static_cast<WPARAM>(selected),
-                                                       reinterpret_cast<LPARAM>(text.data()));
-                    text.resize(copied > 0 ? static_cast<size_t>(copied) : 0);
-                }
-            }
-        }
+        const std::wstring text = (flags & CELLF_COMBO_EDIT) ? windowText(hwnd()) : selectedText();
         report(hwnd(), text.c_str(), nullptr);
     }
 
@@ -339,8 +308,8 @@ public:
         return dispatchMessageTable(*this, table, window, message, wParam, lParam, result);
     }
 
-    bool themed = true;
     bool hot = false;
+    int shownState = CBXS_NORMAL;  // the button's look last painted on screen or asked for
     bool tracking = false;
     bool swapButtons = false;
     COLORREF highlight = 0;
@@ -359,10 +328,15 @@ private:
         return 0;
     }
 
+    // The button is painted again only when its look changes, not at every mouse move over it.
     LRESULT onMouse(UINT message, WPARAM, LPARAM, bool& handled)
     {
         hot = true;
-        InvalidateRect(hwnd(), &buttonRect, TRUE);
+        const int state = buttonState();
+        if (state != shownState) {
+            shownState = state;
+            InvalidateRect(hwnd(), &buttonRect, TRUE);
+        }
         if (message == WM_MOUSEMOVE && !tracking) {
             TRACKMOUSEEVENT track{sizeof track, TME_LEAVE, hwnd(), 0};
             tracking = TrackMouseEvent(&track) != FALSE;
@@ -389,6 +363,7 @@ private:
             paintBuffered(reinterpret_cast<HDC>(wParam), client, client);
         } else {
             PaintDC screen(hwnd());
+            shownState = buttonState();
             paintBuffered(screen.get(), client, screen.paintStruct().rcPaint);
         }
         return 0;
@@ -399,30 +374,42 @@ private:
         const bool buttonOnly = EqualRect(&update, &buttonRect) != FALSE;
         winlayer::paintBuffered(target, client, [&](HDC dc) {
             if (!IsRectEmpty(&update))
-                paintInto(dc, client, buttonOnly);
+                paintInto(dc, buttonOnly);
         });
     }
 
-    void paintInto(HDC dc, const RECT& client, bool buttonOnly)
+    // The drop button's look for the pointer where the current message found it: hot over the
+    // button (over the whole box for a pick-only list) once the mouse moved, pressed while the
+    // primary button is down there.
+    int buttonState() const noexcept
+    {
+        RECT client{};
+        GetClientRect(hwnd(), &client);
+        const bool editable = (flags & CELLF_COMBO_EDIT) != 0;
+        const DWORD where = GetMessagePos();
+        POINT pointer{GET_X_LPARAM(where), GET_Y_LPARAM(where)};
+        ScreenToClient(hwnd(), &pointer);
+        const bool hovered = hot && PtInRect(editable ? &buttonRect : &client, pointer) != FALSE;
+        if (!hovered)
+            return CBXS_NORMAL;
+        const bool pressed =
+            (GetAsyncKeyState(swapButtons ? VK_RBUTTON : VK_LBUTTON) & 0x8000) != 0;
+        return pressed ? CBXS_PRESSED : CBXS_HOT;
+    }
+
+    void paintInto(HDC dc, bool buttonOnly)
     {
         const bool editable = (flags & CELLF_COMBO_EDIT) != 0;
         if (!buttonOnly)
             paintListBehind(dc);
-        POINT pointer{};
-        const DWORD where = GetMessagePos();
-        pointer.x = GET_X_LPARAM(where);
-        pointer.y = GET_Y_LPARAM(where);
-        ScreenToClient(hwnd(), &pointer);
-        const bool hovered = hot && PtInRect(editable ? &buttonRect : &client, pointer) != FALSE;
-        const bool pressed =
-            hovered && (GetAsyncKeyState(swapButtons ? VK_RBUTTON : VK_LBUTTON) & 0x8000) != 0;
+        const int state = buttonState();
         if (!editable && !buttonOnly)
             paintSelectionField(dc);
-        if (themed && theme) {
-            const int state = pressed ? CBXS_PRESSED : hovered ? CBXS_HOT : CBXS_NORMAL;
+        if (theme) {
             DrawThemeBackground(theme.get(), dc, CP_DROPDOWNBUTTON, state, &buttonRect, nullptr);
         } else {
             RECT button = buttonRect;
+            const bool pressed = state == CBXS_PRESSED;
             DrawFrameControl(dc, &button, DFC_SCROLL,
                              DFCS_SCROLLDOWN | (pressed ? DFCS_FLAT | DFCS_PUSHED : 0));
         }
@@ -440,27 +427,34 @@ private:
         SetViewportOrgEx(dc, previous.x, previous.y, nullptr);
     }
 
-    void paintSelectionField(HDC dc)
+    // The text of the selected choice, empty when none is selected.
+    std::wstring selectedText()
     {
-        Brush fill(CreateSolidBrush(highlight));
-        FillRect(dc, &itemRect, fill.get());
         const LRESULT selected = sendMessage(CB_GETCURSEL);
         if (selected == CB_ERR)
-            return;
+            return {};
         const LRESULT length = sendMessage(CB_GETLBTEXTLEN, static_cast<WPARAM>(selected));
         if (length <= 0)
-            return;
+            return {};
         std::wstring text(static_cast<size_t>(length) + 1, L'\0');
         const LRESULT copied = sendMessage(CB_GETLBTEXT, static_cast<WPARAM>(selected),
                                            reinterpret_cast<LPARAM>(text.data()));
-        if (copied <= 0)
+        text.resize(copied > 0 ? static_cast<size_t>(copied) : 0);
+        return text;
+    }
+
+    void paintSelectionField(HDC dc)
+    {
+        fillSolid(dc, itemRect, highlight);
+        const std::wstring text = selectedText();
+        if (text.empty())
             return;
         RECT box = itemRect;
         OffsetRect(&box, 1, 1);
         SelectObjectGuard selectFont(dc, font.get());
         SetTextColor(dc, highlightText);
         SetBkMode(dc, TRANSPARENT);
-        DrawTextW(dc, text.c_str(), static_cast<int>(copied), &box,
+        DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &box,
                   DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
     }
 
@@ -621,7 +615,7 @@ bool CListEditors::open(HWND list, const ListEditorRequest& request) noexcept
             case ListEditorKind::combo:
                 if (!combo)
                     combo = std::make_unique<CListCombo>();
-                return combo->create(list, request, themed);
+                return combo->create(list, request);
             case ListEditorKind::date:
                 if (!datePickerClassReady())
                     return false;

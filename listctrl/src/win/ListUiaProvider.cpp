@@ -127,6 +127,29 @@ ToggleState toggleStateOf(CheckMark mark)
     return ToggleState_Off;
 }
 
+// The automation event an access event raises; 0 for those told as a property or structure change.
+EVENTID automationEventOf(AccessEventKind kind)
+{
+    switch (kind) {
+        case AccessEventKind::focus:
+            return UIA_AutomationFocusChangedEventId;
+        case AccessEventKind::selection:
+            return UIA_SelectionItem_ElementSelectedEventId;
+        case AccessEventKind::selectionAdd:
+            return UIA_SelectionItem_ElementAddedToSelectionEventId;
+        case AccessEventKind::selectionRemove:
+            return UIA_SelectionItem_ElementRemovedFromSelectionEventId;
+        case AccessEventKind::selectionWithin:
+            return UIA_Selection_InvalidatedEventId;
+        case AccessEventKind::stateChange:
+        case AccessEventKind::nameChange:
+        case AccessEventKind::valueChange:
+        case AccessEventKind::reorder:
+            break;
+    }
+    return 0;
+}
+
 std::wstring automationIdOf(const AccessElement& e)
 {
     switch (e.kind) {
@@ -641,8 +664,7 @@ private:
         Provider provider = makeListUiaProvider(link_, e);
         if (!provider)
             return E_OUTOFMEMORY;
-        *out = provider.get();
-        provider->AddRef();
+        *out = provider.release();
         return S_OK;
     }
 
@@ -707,29 +729,12 @@ void raiseUiaEvent(const std::shared_ptr<AccessLink>& link, const AccessEvent& e
     Provider provider = makeListUiaProvider(link, event.element);
     if (!provider)
         return;
+    if (const EVENTID id = automationEventOf(event.kind); id != 0) {
+        if (uia->raiseAutomationEvent)
+            uia->raiseAutomationEvent(provider.get(), id);
+        return;
+    }
     switch (event.kind) {
-        case AccessEventKind::focus:
-            if (uia->raiseAutomationEvent)
-                uia->raiseAutomationEvent(provider.get(), UIA_AutomationFocusChangedEventId);
-            return;
-        case AccessEventKind::selection:
-            if (uia->raiseAutomationEvent)
-                uia->raiseAutomationEvent(provider.get(), UIA_SelectionItem_ElementSelectedEventId);
-            return;
-        case AccessEventKind::selectionAdd:
-            if (uia->raiseAutomationEvent)
-                uia->raiseAutomationEvent(provider.get(),
-                                          UIA_SelectionItem_ElementAddedToSelectionEventId);
-            return;
-        case AccessEventKind::selectionRemove:
-            if (uia->raiseAutomationEvent)
-                uia->raiseAutomationEvent(provider.get(),
-                                          UIA_SelectionItem_ElementRemovedFromSelectionEventId);
-            return;
-        case AccessEventKind::selectionWithin:
-            if (uia->raiseAutomationEvent)
-                uia->raiseAutomationEvent(provider.get(), UIA_Selection_InvalidatedEventId);
-            return;
         case AccessEventKind::stateChange: {
             ListAccessModel* model = link->model();
             if (model == nullptr || uia->raisePropertyChangedEvent == nullptr)
@@ -767,6 +772,8 @@ void raiseUiaEvent(const std::shared_ptr<AccessLink>& link, const AccessEvent& e
                                                 StructureChangeType_ChildrenReordered, id, 4);
             }
             return;
+        default:
+            return;
     }
 }
 
@@ -787,7 +794,6 @@ const UiaFunctions* uiaFunctions() noexcept
         find(functions.raisePropertyChangedEvent, "UiaRaiseAutomationPropertyChangedEvent");
         find(functions.raiseStructureChangedEvent, "UiaRaiseStructureChangedEvent");
         find(functions.clientsAreListening, "UiaClientsAreListening");
-        find(functions.disconnectProvider, "UiaDisconnectProvider");
         return &functions;
     }();
     return loaded;

@@ -231,8 +231,6 @@ void CListWindowBase::hideRowToolTip()
     removeRowTool();
 }
 
-// The arrows' tips meet at the boundary point: the window's top-left goes 7 pixels left of it and
-// half the window's height above it.
 bool CListWindowBase::sameRange(int32_t bar, const SCROLLINFO& wanted) const
 {
     SCROLLINFO now{};
@@ -242,6 +240,8 @@ bool CListWindowBase::sameRange(int32_t bar, const SCROLLINFO& wanted) const
            now.nMax == wanted.nMax && now.nPage == wanted.nPage;
 }
 
+// The arrows' tips meet at the boundary point: the window's top-left goes 7 pixels left of it and
+// half the window's height above it.
 void CListWindowBase::showDropArrows(ListPoint boundary)
 {
     if (!ensureDropArrows())
@@ -294,18 +294,6 @@ void CListWindowBase::postKeyDown(uint32_t virtualKey)
 bool CListWindowBase::openEditor(const ListEditorRequest& request)
 {
     return editors.open(listWindow(), request);
-}
-
-SYSTEMTIME CListWindowBase::toSystemTime(const ListDateTime& time) noexcept
-{
-    return SYSTEMTIME{time.wYear, time.wMonth,  time.wDayOfWeek, time.wDay,
-                      time.wHour, time.wMinute, time.wSecond,    time.wMilliseconds};
-}
-
-ListDateTime CListWindowBase::toListDateTime(const SYSTEMTIME& t) noexcept
-{
-    return ListDateTime{t.wYear, t.wMonth,  t.wDayOfWeek, t.wDay,
-                        t.wHour, t.wMinute, t.wSecond,    t.wMilliseconds};
 }
 
 winlayer::Cursor CListWindowBase::loadCursor(int id) noexcept

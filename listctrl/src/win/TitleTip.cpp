@@ -2,8 +2,6 @@
 
 #include <windowsx.h>
 
-#include <algorithm>
-
 #include "listctrl/win/ListPaint.h"
 #include "listctrl/win/ListResources.h"
 
@@ -84,7 +82,6 @@ void CTitleTip::destroy() noexcept
         destroyWindow();
     font_.reset();
     list_ = nullptr;
-    toolTipText_.clear();
 }
 
 void CTitleTip::OnFinalMessage(HWND)
@@ -123,17 +120,17 @@ bool CTitleTip::show(const RECT& textBox, const std::wstring& text,
 {
     if (hwnd() == nullptr || text.empty())
         return false;
-    toolTipText_ = hint;
-    SetWindowTextW(hwnd(), text.c_str());
+    // Every mouse move over a cell asks: the text is measured before anything changes.
     const int width = measure(text);
     if (width < 0 || textBox.right - textBox.left - 1 >= width)
         return false;
+    SetWindowTextW(hwnd(), text.c_str());
     if (!SetWindowPos(hwnd(), nullptr, textBox.left - 4, textBox.top, width + 11,
                       textBox.bottom - textBox.top,
                       SWP_NOACTIVATE | SWP_NOZORDER | SWP_SHOWWINDOW | SWP_NOCOPYBITS))
         return false;
     // The tool covers the whole tip, so it is registered once the tip has its size.
-    setToolTip(toolTipText_);
+    setToolTip(hint);
     InvalidateRect(hwnd(), nullptr, FALSE);
     SetCapture(hwnd());
     return true;
@@ -186,14 +183,13 @@ void CTitleTip::paint(HDC dc) noexcept
         fillSolid(dc, client, background);
         frameRect(dc, client, textColour);
     }
-    std::wstring text(static_cast<size_t>(std::max(GetWindowTextLengthW(hwnd()), 0)) + 1, L'\0');
-    const int length = GetWindowTextW(hwnd(), text.data(), static_cast<int>(text.size()));
+    const std::wstring text = winlayer::windowText(hwnd());
     RECT box = client;
     OffsetRect(&box, 4, 0);
     winlayer::SelectObjectGuard select(dc, font_.get());
     const int previousMode = SetBkMode(dc, TRANSPARENT);
     const COLORREF previousColour = SetTextColor(dc, textColour);
-    DrawTextW(dc, text.c_str(), length, &box, kTextFlags);
+    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &box, kTextFlags);
     SetTextColor(dc, previousColour);
     SetBkMode(dc, previousMode);
 }

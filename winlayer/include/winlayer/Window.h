@@ -39,6 +39,7 @@
 #include <windows.h>
 
 #include <cwchar>
+#include <string>
 
 namespace winlayer {
 
@@ -69,6 +70,9 @@ bool registerWindowClass(const WindowTraits& traits, WNDPROC proc = nullptr) noe
 // owner), else in the work area of its monitor, never off that work area. A child window is
 // centred in its parent's client area.
 bool centerWindow(HWND window, HWND over = nullptr) noexcept;
+
+// The window's text, empty when it has none or it cannot be read.
+std::wstring windowText(HWND window);
 
 // What every window and dialog object of this layer shares: the handle and the two virtuals.
 class CWindowBase {

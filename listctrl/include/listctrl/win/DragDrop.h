@@ -108,8 +108,6 @@ private:
 // afresh by renderData at every GetData.
 class CDataObject : public winlayer::ComObject<IDataObject> {
 public:
-    CDataObject() noexcept : swappedButtons_(GetSystemMetrics(SM_SWAPBUTTON) != 0) {}
-
     HRESULT STDMETHODCALLTYPE GetData(FORMATETC* format, STGMEDIUM* medium) override;
     HRESULT STDMETHODCALLTYPE GetDataHere(FORMATETC* format, STGMEDIUM* medium) override;
     HRESULT STDMETHODCALLTYPE QueryGetData(FORMATETC* format) override;
@@ -123,12 +121,11 @@ public:
 
 protected:
     // Fills the medium for a format stored without one; false when it cannot.
-    virtual bool renderData(const FORMATETC& format, STGMEDIUM& medium, bool buttonReleased);
+    virtual bool renderData(const FORMATETC& format, STGMEDIUM& medium);
 
 private:
     std::vector<OwnedFormat> formats_;
     std::vector<OwnedMedium> media_;
-    bool swappedButtons_;
 };
 
 // The list's data object: renders the datum naming the list window.
@@ -139,7 +136,7 @@ public:
     }
 
 protected:
-    bool renderData(const FORMATETC& format, STGMEDIUM& medium, bool buttonReleased) override;
+    bool renderData(const FORMATETC& format, STGMEDIUM& medium) override;
 
 private:
     HWND list_;
@@ -178,7 +175,6 @@ private:
 
     winlayer::ComPtr<IDropTargetHelper> helper_;
     std::vector<OwnedFormat> acceptedFormats_;
-    bool accepted_ = false;
     bool matched_ = false;
     FORMATETC matchedFormat_{};
     OwnedMedium enterMedium_;
@@ -249,22 +245,19 @@ public:
     CDragDrop& operator=(const CDragDrop&) = delete;
     ~CDragDrop() { revoke(); }
 
-    // Registers the clipboard format a dragged column travels in; false when it cannot.
-    bool registerFormat() noexcept;
+    // The clipboard format a dragged column travels in, 0 until a list registered.
     UINT headerFormat() const noexcept { return headerFormat_; }
 
-    // Makes the list window a drop target of the header format and, withSource, creates the drop
-    // source and the data object. False (and no drag and drop at all) when OLE refuses.
+    // Makes the list window a drop target of the header format and creates the drop source and
+    // the data object. False (and no drag and drop at all) when the format or OLE is refused.
     template <class L>
-    bool registerList(L& list, HWND window, bool withSource) noexcept
+    bool registerList(L& list, HWND window) noexcept
     {
         revoke();
-        if (headerFormat_ == 0)
+        if (!registerFormat())
             return false;
-        return registerTarget(
-            window,
-            winlayer::makeComObject<CDropTargetT<L>, CDropTarget>(list, window, headerFormat_),
-            withSource);
+        return registerTarget(window, winlayer::makeComObject<CDropTargetT<L>, CDropTarget>(
+                                          list, window, headerFormat_));
     }
     // Ends the registration (the window is going) and lets go of the target.
     void revoke() noexcept;
@@ -278,8 +271,9 @@ public:
     IDataObject* dataObject() const noexcept { return data_.get(); }
 
 private:
-    bool registerTarget(HWND window, winlayer::ComPtr<CDropTarget> target,
-                        bool withSource) noexcept;
+    // A format name's number never changes while the system runs: it is asked for once.
+    bool registerFormat() noexcept;
+    bool registerTarget(HWND window, winlayer::ComPtr<CDropTarget> target) noexcept;
 
     UINT headerFormat_ = 0;
     HWND window_ = nullptr;

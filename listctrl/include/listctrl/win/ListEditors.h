@@ -45,10 +45,6 @@ public:
     void comboFocusLost();
     void dateCalendarClosed() noexcept;
 
-    // The list's own switch for the themed look of the drop button; the theme itself opens only
-    // when the theme library is there.
-    bool themed = true;
-
 private:
     std::unique_ptr<CListEdit> edit;
     std::unique_ptr<CListCombo> combo;

@@ -35,6 +35,16 @@ static_assert(sizeof(ListDateTime) == sizeof(SYSTEMTIME));
 inline RECT toRect(const ListRect& r) { return RECT{r.left, r.top, r.right, r.bottom}; }
 inline ListRect toListRect(const RECT& r) { return ListRect{r.left, r.top, r.right, r.bottom}; }
 inline COLORREF toColorRef(ListColour c) { return static_cast<COLORREF>(c); }
+inline SYSTEMTIME toSystemTime(const ListDateTime& t) noexcept
+{
+    return SYSTEMTIME{t.wYear, t.wMonth,  t.wDayOfWeek, t.wDay,
+                      t.wHour, t.wMinute, t.wSecond,    t.wMilliseconds};
+}
+inline ListDateTime toListDateTime(const SYSTEMTIME& t) noexcept
+{
+    return ListDateTime{t.wYear, t.wMonth,  t.wDayOfWeek, t.wDay,
+                        t.wHour, t.wMinute, t.wSecond,    t.wMilliseconds};
+}
 inline RECT shrunk(const RECT& r, int by)
 {
     return RECT{r.left + by, r.top + by, r.right - by, r.bottom - by};

@@ -37,6 +37,8 @@ class CListWindowImpl : public winlayer::CWindowImpl<T>,
                         public CListWindowBase {
 public:
     CListWindowImpl() = default;
+    // Here, not only in the base: destroying the editors sends the list window messages, which
+    // must still find this class's message table whole.
     ~CListWindowImpl() override { destroyAuxiliaryWindows(); }
 
     HWND listWindow() const noexcept override { return this->hwnd(); }
@@ -97,18 +99,17 @@ public:
             return false;
         applyWindowStyles(window);
         // Without OLE (not initialised, or refused) the list works, only its columns stay put.
-        dragDrop.registerList(l, window, true);
+        dragDrop.registerList(l, window);
         return true;
     }
 
-    // Colours, clipboard format, wheel lines, fonts, row height, themes and (where made already)
-    // the drop arrows and the title tip, made again from the system's current settings.
+    // Colours, wheel lines, fonts, row height, themes and (where made already) the drop arrows
+    // and the title tip, made again from the system's current settings.
     bool refreshMetrics() noexcept
     {
         T& l = list();
         HWND window = this->hwnd();
         readColours(l.colours);
-        dragDrop.registerFormat();
         UINT lines = 0;
         if (SystemParametersInfoW(SPI_GETWHEELSCROLLLINES, 0, &lines, 0))
             l.wheelLines = static_cast<int32_t>(lines);

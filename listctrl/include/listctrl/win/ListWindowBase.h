@@ -66,9 +66,6 @@ public:
     void invalidateRect(const ListRect& rect, bool erase) override;
     void updateNow() override;
     bool setScrollBar(int32_t bar, int32_t max, int32_t page, int32_t pos) override;
-    bool sameRange(int32_t bar, const SCROLLINFO& wanted) const;
-    // Nothing invalid waits to be painted: what the window shows is the list as it is.
-    bool showsCurrentState() const;
     int32_t scrollTrackPos(int32_t bar) override;
     void setTimer(uint32_t id, uint32_t milliseconds) override;
     void killTimer(uint32_t id) override;
@@ -124,8 +121,6 @@ public:
     bool initialised = false;
 
 protected:
-    static SYSTEMTIME toSystemTime(const ListDateTime& time) noexcept;
-    static ListDateTime toListDateTime(const SYSTEMTIME& time) noexcept;
     // Signed coordinates of a mouse message or a message position: left of or above the window
     // they are negative.
     static int32_t xOf(LPARAM value) noexcept { return static_cast<int16_t>(LOWORD(value)); }
@@ -154,6 +149,9 @@ protected:
     void forgetInvalidation() noexcept;
 
 private:
+    bool sameRange(int32_t bar, const SCROLLINFO& wanted) const;
+    // Nothing invalid waits to be painted: what the window shows is the list as it is.
+    bool showsCurrentState() const;
     void removeRowTool() noexcept;
     // Whether the whole client area (with an erase) and the frame are invalid and not yet painted.
     bool coversRequest(bool erase) const noexcept

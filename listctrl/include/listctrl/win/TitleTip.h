@@ -77,7 +77,6 @@ private:
     winlayer::ToolTip toolTip_;
     winlayer::Font font_;
     bool themed_ = true;
-    std::wstring toolTipText_;
 };
 
 }  // namespace listctrl

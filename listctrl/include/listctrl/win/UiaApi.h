@@ -44,9 +44,6 @@
 #ifndef UIA_E_ELEMENTNOTENABLED
 #define UIA_E_ELEMENTNOTENABLED ((HRESULT)0x80040200L)
 #endif
-#ifndef UIA_E_TIMEOUT
-#define UIA_E_TIMEOUT ((HRESULT)0x80131505L)
-#endif
 
 enum ToggleState { ToggleState_Off = 0, ToggleState_On = 1, ToggleState_Indeterminate = 2 };
 enum RowOrColumnMajor {
@@ -140,7 +137,6 @@ struct UiaFunctions {
     HRESULT(WINAPI* raiseStructureChangedEvent)
     (IRawElementProviderSimple*, StructureChangeType, int*, int) = nullptr;
     BOOL(WINAPI* clientsAreListening)() = nullptr;
-    HRESULT(WINAPI* disconnectProvider)(IRawElementProviderSimple*) = nullptr;
 };
 
 // Loaded once per process; null when the library is not there.

@@ -264,19 +264,18 @@ bool CListImpl<T>::startSmoothScroll(int32_t fromRow, int32_t toRow)
     scrollImage = true;
     host->paintScrollImageBackground();
     const int32_t first = (std::min)(fromRow, toRow);
-    // The rows fully shown before the scroll are copied from the window; only the rows that come
-    // into view are rendered. A rubber band drawn over the rows would be copied too: no copy then.
+    // The rows fully shown before the scroll (all inside the picture, which holds the partly shown
+    // rows too) are copied from the window; only the rows that come into view are rendered. A
+    // rubber band drawn over the rows would be copied too: no copy then.
+    const int32_t count = getItemCount();
     const int32_t shownRows = (client.y - headerHeight) / rowHeight;
-    int32_t keptFrom = (std::max)(fromRow, first);
-    int32_t keptTo =
-        (std::min)({fromRow + shownRows, first + smoothImageHeight / rowHeight, getItemCount()});
-    const ListRect shown{0, headerHeight + (keptFrom - fromRow) * rowHeight, client.x,
-                         headerHeight + (keptTo - fromRow) * rowHeight};
+    int32_t keptFrom = fromRow;
+    int32_t keptTo = (std::min)(fromRow + shownRows, count);
+    const ListRect shown{0, headerHeight, client.x, headerHeight + (keptTo - fromRow) * rowHeight};
     if (keptTo <= keptFrom || rubberBand || animating ||
-        !host->copyWindowToScrollImage(shown, (keptFrom - first) * rowHeight))
+        !host->copyWindowToScrollImage(shown, (fromRow - first) * rowHeight))
         keptFrom = keptTo = first;
     smoothRowsCopied = keptTo - keptFrom;
-    int32_t count = getItemCount();
     int32_t top = 0;
     for (int32_t item = first; item < count && top < smoothImageHeight; ++item) {
         if (item < keptFrom || item >= keptTo)

@@ -270,7 +270,6 @@ public:
     // Whether the rows changed on screen after the picture was made: its last frame is then out
     // of date and the window is painted again at the end.
     bool smoothPictureStale = false;
-    ListPoint smoothClient;
 
 protected:
     T& derived() { return static_cast<T&>(*this); }

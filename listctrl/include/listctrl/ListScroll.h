@@ -283,7 +283,6 @@ bool CListImpl<T>::startSmoothScroll(int32_t fromRow, int32_t toRow)
         top += rowHeight;
     }
     smoothPictureStale = false;
-    smoothClient = client;
     if (!smoothScrollStep()) {
         stopSmoothScroll();
         return false;
@@ -419,9 +418,9 @@ void CListImpl<T>::onSmoothScrollTimer()
     if (smoothScrollStep())
         return;
     // The last frame showed the rows at their final place, drawn as a paint draws them (the header
-    // is not part of it): unless something changed since, the window is right as it stands.
-    const bool current =
-        scrollImage && !smoothPictureStale && !editing && clientSize() == smoothClient;
+    // is not part of it): unless something changed since, the window is right as it stands. A size
+    // change needs no check here: onSize has stopped the animation.
+    const bool current = scrollImage && !smoothPictureStale && !editing;
     if (current)
         endSmoothScroll();
     else

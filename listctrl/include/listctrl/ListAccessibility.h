@@ -400,7 +400,7 @@ public:
     {
         if (role(e) != AccessRole::progressBar)
             return {};
-        const double percent = L::progressPercent(list.getItemText(e.row, e.column));
+        const double percent = L::progressPercent(list.itemTextView(e.row, e.column));
         return std::to_wstring(static_cast<int32_t>(percent)) + L"%";
     }
 
@@ -410,7 +410,7 @@ public:
         if (role(e) != AccessRole::checkBox)
             return CheckMark::clear;
         return checkMarkOf(list.getItemFormat(e.row, e.column),
-                           L::checkValue(list.getItemText(e.row, e.column)));
+                           L::checkValue(list.itemTextView(e.row, e.column)));
     }
 
     bool isReadOnly(const AccessElement& e) const

@@ -88,6 +88,8 @@ public:
     ListRect paintCellRect(const ListRect& row, int32_t position) const;
     bool getHeaderItemRect(int32_t position, ListRect& rect) const;
     bool getCellRect(int32_t item, int32_t position, ListRect& rect) const;
+    // getCellRect's rectangle wherever the row is, also out of view; false for a bad position.
+    bool cellRectAt(int32_t item, int32_t position, ListRect& rect) const;
     ListRect headerRect() const;
     static ListRect cellTextBox(const ListRect& cell, int32_t position);
     // The box a header item's picture and title go in; sortSpace keeps room for the sort indicator.

@@ -177,12 +177,12 @@ void CListImpl<T>::onEndEdit(int32_t item, int32_t position, uint16_t exitKey,
 {
     editing = false;
     const int32_t index = columnIndexAt(position);
-    if (exitKey != 27) {
+    if (exitKey != LVK_ESCAPE) {
         if (date == nullptr)
             setItemText(item, index, text);
         else
             setItemText(item, index, checkValue(text) != 0 ? dateText(*date) : std::wstring());
-        if (exitKey == 9)
+        if (exitKey == LVK_TAB)
             host->postKeyDown(LVK_TAB);
         notifyParent(item, position, LN_MODIFIED);
     }

@@ -21,7 +21,7 @@ int32_t CListImpl<T>::applyScrollBar(int32_t bar, int32_t max, int32_t page, int
     pos = std::clamp(pos, 0, max - (std::max)(page - 1, 0));
     ScrollBarState& state = scrollBars[bar];
     succeeded = true;  // unchanged values stand as the host took them
-    if ((!state.sent || state.max != max || state.page != page || state.pos != pos)) {
+    if (!state.sent || state.max != max || state.page != page || state.pos != pos) {
         // Recorded before the call: showing or hiding a bar resizes the window, and the WM_SIZE that
         // arrives inside the call updates the bars again.
         state = ScrollBarState{max, page, pos, true};

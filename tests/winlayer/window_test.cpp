@@ -82,7 +82,7 @@ public:
             Row::message(WM_USER + 7, &CTestWnd::onThrow),
             Row::command(10, &CTestWnd::onCommand),
             Row::commands(20, 29, &CTestWnd::onCommand),
-            Row::command(CBN_KILLFOCUS, 40, &CTestWnd::onCommand),
+            Row::command(40, CBN_KILLFOCUS, &CTestWnd::onCommand),
             Row::notify(-1505, &CTestWnd::onNotify),
             Row::notify(7, -1506, &CTestWnd::onNotify),
             Row::chain<CMixin>(),

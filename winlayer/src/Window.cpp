@@ -11,8 +11,8 @@ namespace {
 // The object serving a window is found through a window property rather than GWLP_USERDATA,
 // which belongs to the window's own class (controls and dialogs use it).
 const wchar_t* const objectProperty = L"winlayer.object";
-// The procedure below this layer's, kept on the window while this layer's procedure is in its
-// chain: an object that lets go while another procedure is on top leaves ours there, inert.
+// The procedure below this layer's, kept on the window for an inert procedure of this layer: an
+// object that lets go while another procedure is on top leaves ours there.
 const wchar_t* const previousProperty = L"winlayer.previous";
 
 // The object whose window or dialog is being created on this thread.
@@ -184,21 +184,17 @@ void CWindowBase::bindTo(HWND target, WNDPROC previous, Binding how) noexcept
     SetPropW(target, objectProperty, this);
 }
 
-void CWindowBase::keepPrevious() noexcept
-{
-    if (bindingKind != Binding::dialog)
-        SetPropW(boundWindow, previousProperty, reinterpret_cast<HANDLE>(previousProc));
-}
-
 // Lets go of the window. With this layer's procedure on top the previous one goes back; below
-// another procedure it stays, inert, passing everything on to the previous procedure (which
-// stays on the window for it) until it is on top again. The object keeps previousProc for
+// another procedure it stays, inert, passing everything on to the previous procedure (which is
+// left on the window for it) until it is on top again. The object keeps previousProc for
 // messages that are still being processed.
 void CWindowBase::unbind() noexcept
 {
-    if (bindingKind != Binding::dialog && currentProc(boundWindow) == windowProc) {
-        SetWindowLongPtrW(boundWindow, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previousProc));
-        RemovePropW(boundWindow, previousProperty);
+    if (bindingKind != Binding::dialog) {
+        if (currentProc(boundWindow) == windowProc)
+            SetWindowLongPtrW(boundWindow, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previousProc));
+        else
+            SetPropW(boundWindow, previousProperty, reinterpret_cast<HANDLE>(previousProc));
     }
     if (GetPropW(boundWindow, objectProperty) == this)
         RemovePropW(boundWindow, objectProperty);
@@ -216,16 +212,14 @@ bool CWindowBase::installProc(HWND target) noexcept
     // Messages of a window run on its own thread; an object serves windows of its thread only.
     if (GetWindowThreadProcessId(target, nullptr) != GetCurrentThreadId())
         return false;
-    bindTo(target, nullptr, Binding::subclassed);
+    // Bound once the procedure is in place (the exchange sends no message), so a failed exchange
+    // leaves nothing behind: unbind would take it for our procedure below another one.
     SetLastError(0);
     const LONG_PTR previous =
         SetWindowLongPtrW(target, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(windowProc));
-    if (previous == 0 && GetLastError() != 0) {
-        unbind();
+    if (previous == 0 && GetLastError() != 0)
         return false;
-    }
-    previousProc = reinterpret_cast<WNDPROC>(previous);
-    keepPrevious();
+    bindTo(target, reinterpret_cast<WNDPROC>(previous), Binding::subclassed);
     return true;
 }
 
@@ -277,7 +271,6 @@ LRESULT CALLBACK CWindowBase::creationHook(int code, WPARAM wParam, LPARAM lPara
                                : nullptr;
         if (record != nullptr && record->object->boundWindow == nullptr) {
             record->object->bindTo(target, currentProc(target), Binding::created);
-            record->object->keepPrevious();
             SetWindowLongPtrW(target, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(windowProc));
         }
     }

@@ -400,7 +400,7 @@ public:
     {
         if (role(e) != AccessRole::progressBar)
             return {};
-        const double percent = L::progressPercent(list.getItemText(e.row, e.column));
+        const double percent = L::progressPercent(list.itemTextView(e.row, e.column));
         return std::to_wstring(static_cast<int32_t>(percent)) + L"%";
     }
 
@@ -410,7 +410,7 @@ public:
         if (role(e) != AccessRole::checkBox)
             return CheckMark::clear;
         return checkMarkOf(list.getItemFormat(e.row, e.column),
-                           L::checkValue(list.getItemText(e.row, e.column)));
+                           L::checkValue(list.itemTextView(e.row, e.column)));
     }
 
     bool isReadOnly(const AccessElement& e) const
@@ -500,22 +500,10 @@ public:
                 return list.getHeaderItemRect(positionOf(e), rect);
             case AccessKind::row:
             case AccessKind::cell:
-                break;
+                return list.cellRectAt(e.row, positionOf(e), rect);
             default:
                 return false;
         }
-        const int32_t position = positionOf(e);
-        if (list.getCellRect(e.row, position, rect))
-            return true;
-        // Out of view: the row's place from the painting rectangle, the width as in view.
-        const ListRect row = list.rowRect(e.row);
-        ListRect across;
-        if (position == -1)
-            across = ListRect{0, 0, (std::min)(list.clientSize().x, list.totalWidth - 1), 0};
-        else if (!list.getHeaderItemRect(position, across))
-            return false;
-        rect = ListRect{across.left, row.top, across.right, row.bottom};
-        return true;
     }
 
     // The deepest element under a client point: a header item, a cell, a row (right of the columns),

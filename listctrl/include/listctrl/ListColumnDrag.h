@@ -58,9 +58,7 @@ template <class T>
 void CListImpl<T>::beginColumnDrag()
 {
     hideTitleTip();
-    ListRect item;
-    CellColumn column;
-    if (!getHeaderItemRect(pressedColumn, item) || !getColumn(pressedColumn, column))
+    if (pressedColumn < 0 || pressedColumn >= getColumnCount())
         return;
     draggedColumn = pressedColumn;
     host->startColumnDrag(draggedColumn);

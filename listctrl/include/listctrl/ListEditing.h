@@ -21,14 +21,6 @@ struct NumberField {
     int32_t end = 0;
 };
 
-// The leading decimal integer of a text as a 32-bit value, saturated (the native build's long has
-// 64 bits, Windows' 32), 0 when there is none.
-inline int32_t leadingInt32(const std::wstring& text)
-{
-    const long long value = std::wcstoll(text.c_str(), nullptr, 10);
-    return static_cast<int32_t>(std::clamp<long long>(value, INT32_MIN, INT32_MAX));
-}
-
 // '-' in a number cell that may be negative flips the sign of the whole value. The most negative
 // integer has no positive counterpart, so its text stays as it is.
 inline void flipNumberSign(CellFlags flags, NumberField& field)
@@ -185,12 +177,12 @@ void CListImpl<T>::onEndEdit(int32_t item, int32_t position, uint16_t exitKey,
 {
     editing = false;
     const int32_t index = columnIndexAt(position);
-    if (exitKey != 27) {
+    if (exitKey != LVK_ESCAPE) {
         if (date == nullptr)
             setItemText(item, index, text);
         else
             setItemText(item, index, checkValue(text) != 0 ? dateText(*date) : std::wstring());
-        if (exitKey == 9)
+        if (exitKey == LVK_TAB)
             host->postKeyDown(LVK_TAB);
         notifyParent(item, position, LN_MODIFIED);
     }

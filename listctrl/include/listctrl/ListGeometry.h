@@ -77,15 +77,21 @@ bool CListImpl<T>::getCellRect(int32_t item, int32_t position, ListRect& rect) c
     int32_t first = firstVisibleRow();
     if (item < first || item >= getItemCount() || item >= first + visibleRowCount(true))
         return false;
-    int32_t top = headerHeight + (item - first) * rowHeight;
+    return cellRectAt(item, position, rect);
+}
+
+template <class T>
+bool CListImpl<T>::cellRectAt(int32_t item, int32_t position, ListRect& rect) const
+{
+    const ListRect row = rowRect(item);
     if (position == -1) {
-        rect = ListRect{0, top, (std::min)(clientSize().x, totalWidth - 1), top + rowHeight};
+        rect = ListRect{0, row.top, (std::min)(clientSize().x, totalWidth - 1), row.bottom};
         return true;
     }
     ListRect header;
     if (!getHeaderItemRect(position, header))
         return false;
-    rect = ListRect{header.left, top, header.right, top + rowHeight};
+    rect = ListRect{header.left, row.top, header.right, row.bottom};
     return true;
 }
 

@@ -14,8 +14,9 @@
 // - Client coordinates have the header strip from y = 0 to headerHeight; content coordinates are
 //   client coordinates plus (hpos, vpos). Rectangles have exclusive right and bottom edges.
 // - host is the window and never null: a list without a window has the null host, where every
-//   window-facing step does nothing and the client area counts as 0 x 0. The core is the authority for hpos and vpos: it clamps them as a system
-//   scroll bar would and only passes changed values on to the host.
+//   window-facing step does nothing and the client area counts as 0 x 0. The core is the
+//   authority for hpos and vpos: it clamps them as a system scroll bar would and only passes
+//   changed values on to the host.
 // - Members are plain and public, so the window side and the tests read the state directly.
 #include <cstdint>
 #include <set>
@@ -88,6 +89,8 @@ public:
     ListRect paintCellRect(const ListRect& row, int32_t position) const;
     bool getHeaderItemRect(int32_t position, ListRect& rect) const;
     bool getCellRect(int32_t item, int32_t position, ListRect& rect) const;
+    // getCellRect's rectangle wherever the row is, also out of view; false for a bad position.
+    bool cellRectAt(int32_t item, int32_t position, ListRect& rect) const;
     ListRect headerRect() const;
     static ListRect cellTextBox(const ListRect& cell, int32_t position);
     // The box a header item's picture and title go in; sortSpace keeps room for the sort indicator.
@@ -107,17 +110,16 @@ public:
     bool startSmoothScroll(int32_t fromRow, int32_t toRow);
     bool smoothScrollStep();  // false when the animation is over
     void stopSmoothScroll();
-    void jumpTo(int32_t oldFirst);
-    void
-    endSmoothScroll();  // the timer and the picture go; the caller repaints  // a vertical move without animation, from the old first row
+    void jumpTo(int32_t oldFirst);  // a vertical move without animation, from the old first row
+    void endSmoothScroll();         // the timer and the picture go; the caller repaints
     bool autoScrollStep(int32_t x, int32_t y);   // rubber band; true when it scrolled
     bool autoScrollIfDue(int32_t x, int32_t y);  // at most one scrolling step per 10 ms
     void endEditByFocus();  // an open editor closes when the list takes the focus
 
     // ---- Entry points of the window side, one per message -----------------------------------------
     void onSize();
-    void
-    onMetricsChanged();  // after refreshMetrics: scroll bars with the total recomputed, repaint
+    // After refreshMetrics: scroll bars with the total recomputed, repaint.
+    void onMetricsChanged();
     void onHScroll(int32_t request);
     void onVScroll(int32_t request);
     bool onMouseWheel(int32_t delta);  // true: handled
@@ -270,7 +272,6 @@ public:
     // Whether the rows changed on screen after the picture was made: its last frame is then out
     // of date and the window is painted again at the end.
     bool smoothPictureStale = false;
-    ListPoint smoothClient;
 
 protected:
     T& derived() { return static_cast<T&>(*this); }

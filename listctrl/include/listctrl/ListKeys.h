@@ -12,6 +12,7 @@
 namespace listctrl {
 
 inline constexpr uint32_t LVK_TAB = 0x09;
+inline constexpr uint32_t LVK_ESCAPE = 0x1B;
 inline constexpr uint32_t LVK_SPACE = 0x20;
 inline constexpr uint32_t LVK_PRIOR = 0x21;
 inline constexpr uint32_t LVK_NEXT = 0x22;

@@ -28,12 +28,18 @@ CellFlags CListImpl<T>::normaliseFlags(CellFlags flags)
     return flags;
 }
 
+// The leading decimal integer of a text as the C library reads it, as a 32-bit value saturated
+// instead of overflowing (the native build's long has 64 bits, Windows' 32), 0 when there is none.
+inline int32_t leadingInt32(std::wstring_view text)
+{
+    const long long value = std::wcstoll(std::wstring(text).c_str(), nullptr, 10);
+    return static_cast<int32_t>(std::clamp<long long>(value, INT32_MIN, INT32_MAX));
+}
+
 template <class T>
 int32_t CListImpl<T>::checkValue(std::wstring_view text)
 {
-    // Leading-number reading as the C library does it, saturated instead of overflowing.
-    long long value = std::wcstoll(std::wstring(text).c_str(), nullptr, 10);
-    return static_cast<int32_t>(std::clamp<long long>(value, INT32_MIN, INT32_MAX));
+    return leadingInt32(text);
 }
 
 template <class T>

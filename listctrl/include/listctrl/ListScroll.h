@@ -21,7 +21,7 @@ int32_t CListImpl<T>::applyScrollBar(int32_t bar, int32_t max, int32_t page, int
     pos = std::clamp(pos, 0, max - (std::max)(page - 1, 0));
     ScrollBarState& state = scrollBars[bar];
     succeeded = true;  // unchanged values stand as the host took them
-    if ((!state.sent || state.max != max || state.page != page || state.pos != pos)) {
+    if (!state.sent || state.max != max || state.page != page || state.pos != pos) {
         // Recorded before the call: showing or hiding a bar resizes the window, and the WM_SIZE that
         // arrives inside the call updates the bars again.
         state = ScrollBarState{max, page, pos, true};
@@ -264,19 +264,18 @@ bool CListImpl<T>::startSmoothScroll(int32_t fromRow, int32_t toRow)
     scrollImage = true;
     host->paintScrollImageBackground();
     const int32_t first = (std::min)(fromRow, toRow);
-    // The rows fully shown before the scroll are copied from the window; only the rows that come
-    // into view are rendered. A rubber band drawn over the rows would be copied too: no copy then.
+    // The rows fully shown before the scroll (all inside the picture, which holds the partly shown
+    // rows too) are copied from the window; only the rows that come into view are rendered. A
+    // rubber band drawn over the rows would be copied too: no copy then.
+    const int32_t count = getItemCount();
     const int32_t shownRows = (client.y - headerHeight) / rowHeight;
-    int32_t keptFrom = (std::max)(fromRow, first);
-    int32_t keptTo =
-        (std::min)({fromRow + shownRows, first + smoothImageHeight / rowHeight, getItemCount()});
-    const ListRect shown{0, headerHeight + (keptFrom - fromRow) * rowHeight, client.x,
-                         headerHeight + (keptTo - fromRow) * rowHeight};
+    int32_t keptFrom = fromRow;
+    int32_t keptTo = (std::min)(fromRow + shownRows, count);
+    const ListRect shown{0, headerHeight, client.x, headerHeight + (keptTo - fromRow) * rowHeight};
     if (keptTo <= keptFrom || rubberBand || animating ||
-        !host->copyWindowToScrollImage(shown, (keptFrom - first) * rowHeight))
+        !host->copyWindowToScrollImage(shown, (fromRow - first) * rowHeight))
         keptFrom = keptTo = first;
     smoothRowsCopied = keptTo - keptFrom;
-    int32_t count = getItemCount();
     int32_t top = 0;
     for (int32_t item = first; item < count && top < smoothImageHeight; ++item) {
         if (item < keptFrom || item >= keptTo)
@@ -284,7 +283,6 @@ bool CListImpl<T>::startSmoothScroll(int32_t fromRow, int32_t toRow)
         top += rowHeight;
     }
     smoothPictureStale = false;
-    smoothClient = client;
     if (!smoothScrollStep()) {
         stopSmoothScroll();
         return false;
@@ -420,9 +418,9 @@ void CListImpl<T>::onSmoothScrollTimer()
     if (smoothScrollStep())
         return;
     // The last frame showed the rows at their final place, drawn as a paint draws them (the header
-    // is not part of it): unless something changed since, the window is right as it stands.
-    const bool current =
-        scrollImage && !smoothPictureStale && !editing && clientSize() == smoothClient;
+    // is not part of it): unless something changed since, the window is right as it stands. A size
+    // change needs no check here: onSize has stopped the animation.
+    const bool current = scrollImage && !smoothPictureStale && !editing;
     if (current)
         endSmoothScroll();
     else

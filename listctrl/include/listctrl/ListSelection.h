@@ -95,7 +95,7 @@ bool CListImpl<T>::toggleCheck(int32_t item, int32_t index)
     CellFormat format = getItemFormat(item, index);
     if (format != CELL_CHECKBOX && format != CELL_CHECKBOX3)
         return false;
-    int32_t value = checkValue(getItemText(item, index));
+    int32_t value = checkValue(itemTextView(item, index));
     const wchar_t* next;
     if (format == CELL_CHECKBOX)
         next = value < 1 ? L"1" : L"0";

@@ -7,7 +7,7 @@
 //         HRESULT STDMETHODCALLTYPE QueryContinueDrag(BOOL escape, DWORD keys) override;
 //         HRESULT STDMETHODCALLTYPE GiveFeedback(DWORD effect) override;
 //     };
-//     ComPtr<IDropSource> source = makeComObject<CDropSource>();  // empty when memory runs out
+//     ComPtr<IDropSource> source = makeComObject<CDropSource, IDropSource>();  // empty: no memory
 //
 // Conventions: an object starts with one reference, the one makeComObject hands to its ComPtr
 // (or that `new` gives the caller); the last Release deletes it. QueryInterface answers each listed
@@ -99,8 +99,9 @@ private:
     std::atomic<ULONG> references{1};
 };
 
-// A new object of T held by a ComPtr to its first interface (or to I); empty when memory runs out.
-template <class T, class I = T, class... Args>
+// A new object of T held by a ComPtr to I (one of its interfaces, or a base class of T); empty
+// when memory runs out.
+template <class T, class I, class... Args>
 ComPtr<I> makeComObject(Args&&... args)
 {
     return ComPtr<I>(new (std::nothrow) T(std::forward<Args>(args)...));

@@ -10,9 +10,9 @@
 // Conventions: WM_ERASEBKGND answers 1 and erases nothing (doPaint covers everything). WM_PAINT
 // paints the update rectangle into a memory bitmap of that size and copies it to the screen.
 // WM_PAINT or WM_PRINTCLIENT with a device context in wParam paints the client area into that
-// context, as far as the context's clip box reaches, through a memory bitmap the same way. When no memory bitmap can be had, doPaint
-// draws straight into the target. doPaint gets a DC clipped to the rectangle being painted;
-// whatever it selects into it it selects out again.
+// context, as far as the context's clip box reaches, through a memory bitmap the same way. When
+// no memory bitmap can be had, doPaint draws straight into the target. doPaint gets a DC clipped
+// to the rectangle being painted; whatever it selects into it it selects out again.
 #include "winlayer/Handles.h"
 #include "winlayer/MessageTable.h"
 

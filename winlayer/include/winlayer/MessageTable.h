@@ -12,7 +12,7 @@
 //             Row::message(WM_CREATE, &CMyWnd::onCreate),
 //             Row::messages(WM_MOUSEFIRST, WM_MOUSELAST, &CMyWnd::onMouse),
 //             Row::command(IDOK, &CMyWnd::onOK),
-//             Row::command(CBN_KILLFOCUS, IDC_EDITOR, &CMyWnd::onEditorFocusLost),
+//             Row::command(IDC_EDITOR, CBN_KILLFOCUS, &CMyWnd::onEditorFocusLost),
 //             Row::notify(LN_ENDEDIT, &CMyWnd::onEndEdit),
 //             Row::notify(IDC_EDITOR, DTN_CLOSEUP, &CMyWnd::onEditorClosed),
 //             Row::chain<CDoubleBufferImpl<CMyWnd>>(),
@@ -31,7 +31,7 @@
 // that a child sends to its parent back to that child, with the message number raised by WMR_BASE
 // (0x2000), and answers with the child's result; a message that names no child goes on down the
 // table. command(id) and commands(low, high) match by control id whatever the notification code
-// (WM_COMMAND from a menu or accelerator carries its command id the same way); command(code, id)
+// (WM_COMMAND from a menu or accelerator carries its command id the same way); command(id, code)
 // matches only that notification code from that control. notify(code) matches the code from any
 // control, notify(id, code) only from the control with that id. Inside a class template the chain
 // rows are spelt Row::template chain<B>().
@@ -111,7 +111,7 @@ struct MessageRow {
     {
         return commands(id, id, h);
     }
-    static constexpr MessageRow command(WORD notificationCode, UINT id, CommandHandler h) noexcept
+    static constexpr MessageRow command(UINT id, WORD notificationCode, CommandHandler h) noexcept
     {
         MessageRow row = commands(id, id, h);
         row.code = notificationCode;

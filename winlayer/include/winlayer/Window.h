@@ -129,7 +129,6 @@ private:
     static LRESULT CALLBACK creationHook(int code, WPARAM wParam, LPARAM lParam) noexcept;
     static LRESULT inertProc(HWND target, UINT message, WPARAM wParam, LPARAM lParam) noexcept;
     void bindTo(HWND target, WNDPROC previous, Binding how) noexcept;
-    void keepPrevious() noexcept;
     void unbind() noexcept;
     bool processSafely(HWND target, UINT message, WPARAM wParam, LPARAM lParam,
                        LRESULT& result) noexcept;

@@ -170,7 +170,7 @@ public:
             Row::message(WM_SETTINGCHANGE, &Self::wmSystemChange),
             Row::message(WM_THEMECHANGED, &Self::wmSystemChange),
             Row::notify(LN_ENDEDIT, &Self::wmEndEdit),
-            Row::command(CBN_KILLFOCUS, CListEditors::kComboId, &Self::wmComboFocusLost),
+            Row::command(CListEditors::kComboId, CBN_KILLFOCUS, &Self::wmComboFocusLost),
             Row::notify(CListEditors::kDateId, DTN_CLOSEUP, &Self::wmDateCalendarClosed),
             Row::message(WM_KEYDOWN, &Self::wmKeyDown),
             Row::message(WM_SYSKEYDOWN, &Self::wmSysKeyDown),

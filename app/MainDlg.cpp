@@ -189,7 +189,7 @@ void CMainDlg::readBackStates(TagListCtrl& list)
 {
     for (int item = 0; item < list.getItemCount(); ++item) {
         if (Tag* tag = list.getItemData(item))
-            tag->state = TagListCtrl::checkValue(list.getItemText(item, 0));
+            tag->state = TagListCtrl::checkValue(list.itemTextView(item, 0));
     }
 }
 

@@ -56,7 +56,7 @@ void CListImpl<T>::addColumn(const std::wstring& title, int32_t width, int32_t i
                              CellFormat format, CellFlags flags)
 {
     if (title.empty() && image != -1) {
-        width = imageWidth + 5;
+        width = metrics.imageWidth + metrics.imageColumnPadding;
         flags |= CELLF_CENTER;
     }
     try {

@@ -100,9 +100,6 @@ inline constexpr DropEffect LDROPEFFECT_COPY = 1;
 inline constexpr DropEffect LDROPEFFECT_MOVE = 2;
 inline constexpr DropEffect LDROPEFFECT_LINK = 4;
 
-// Width at the right of a header item kept for the sort indicator; a column no wider shows none.
-inline constexpr int32_t kSortIndicatorSpace = 15;
-
 // Timer ids of the list window.
 inline constexpr uint32_t TIMER_COLUMN_RESIZE = 1001;
 inline constexpr uint32_t TIMER_EDIT_DELAY = 1002;
@@ -181,10 +178,11 @@ struct CellData : CellStyle {
     std::wstring text;
 };
 
-// The painting colours, and the one place their fixed values are written. The system colours
-// (window, face, light, shadow, header text, selection, selection text, text) get the usual
-// defaults here so a list without a window still has sensible values; refreshMetrics on the window
-// side reads them from the system.
+// The palette: every colour the list, its title tip, its editors and its drop arrows draw with,
+// and the one place their fixed values are written. The system colours (window, face, light,
+// shadow, header text, selection, selection text, text, the tip's background and text) get the
+// usual defaults here so a list without a window still has sensible values; refreshMetrics on the
+// window side reads them from the system.
 struct ListColours {
     ListColour windowColour = listRgb(255, 255, 255);
     ListColour faceColour = listRgb(240, 240, 240);
@@ -209,6 +207,11 @@ struct ListColours {
     ListColour progressBottom = listRgb(45, 210, 50);
     ListColour cellFocusColour = listRgb(180, 190, 210);
     ListColour linkColour = listRgb(0, 0, 200);
+    // The title tip's classic look (its themed look is an unfocused selection's, with textColour).
+    ListColour tipBackground = listRgb(255, 255, 225);
+    ListColour tipTextColour = listRgb(0, 0, 0);
+    // The arrows that mark where a dragged column would land.
+    ListColour dropArrowColour = listRgb(255, 0, 0);
 };
 
 }  // namespace listctrl

@@ -20,11 +20,11 @@ winlayer::Region CDropArrows::makeRegion(int height) noexcept
     return both;
 }
 
-bool CDropArrows::create(HWND list, int headerHeight) noexcept
+bool CDropArrows::create(HWND list, int headerHeight, COLORREF colour) noexcept
 {
     destroy();
     const int l = headerHeight + 20;
-    winlayer::Brush brush(CreateSolidBrush(RGB(255, 0, 0)));
+    winlayer::Brush brush(CreateSolidBrush(colour));
     winlayer::Region region = makeRegion(l);
     winlayer::Region windowCopy(CreateRectRgn(0, 0, 0, 0));
     if (!brush || !region || !windowCopy)
@@ -79,7 +79,7 @@ bool CDropArrows::ProcessWindowMessage(HWND window, UINT message, WPARAM wParam,
     return winlayer::dispatchMessageTable(*this, table, window, message, wParam, lParam, result);
 }
 
-// The region leaves only the arrows visible, so filling the whole window paints them red.
+// The region leaves only the arrows visible, so filling the whole window paints them.
 LRESULT CDropArrows::onEraseBackground(UINT, WPARAM wParam, LPARAM, bool&)
 {
     const RECT all{0, 0, kWidth, height_};

@@ -42,35 +42,37 @@ bool datePickerClassReady() noexcept
 
 }  // namespace
 
-// What the three editors share: the edit in progress, its font, the keys that end it and the
-// report at its end.
+// What the three editors share: the edit in progress, its font and palette (the list's), the
+// keys that end it and the report at its end.
 class CListEditorState {
 public:
     int32_t item = -1;
     int32_t position = -1;
     CellFlags flags = 0;
     uint16_t exitKey = 0;
-    Font font;
+    HFONT font = nullptr;
+    ListColours colours;
     bool quiet = false;  // the window goes with its list: no report
 
+    // A new font for an open editor (the old one is gone).
+    void changeFont(HWND window, HFONT newFont) noexcept
+    {
+        font = newFont;
+        if (window != nullptr)
+            SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+    }
+
 protected:
-    void begin(const ListEditorRequest& request) noexcept
+    void begin(const ListEditorRequest& request, HFONT listFont,
+               const ListColours& palette) noexcept
     {
         item = request.item;
         position = request.position;
         flags = request.flags;
         exitKey = 0;
         quiet = false;
-    }
-
-    // The system's message font, made anew for each edit.
-    bool makeFont() noexcept
-    {
-        LOGFONTW description{};
-        if (!readMessageFont(description))
-            return false;
-        font.reset(CreateFontIndirectW(&description));
-        return static_cast<bool>(font);
+        font = listFont;
+        colours = palette;
     }
 
     // Tab, Enter and Escape end the edit by handing the focus to the list; true when `ch` was one.
@@ -129,9 +131,10 @@ public:
         return {.className = L"PelloranListEdit", .baseClass = L"EDIT"};
     }
 
-    bool create(HWND list, const ListEditorRequest& request)
+    bool create(HWND list, const ListEditorRequest& request, HFONT listFont,
+                const ListColours& palette)
     {
-        begin(request);
+        begin(request, listFont, palette);
         destroyWindow();
         DWORD style = WS_CHILD | ES_AUTOHSCROLL;
         if (flags & (CELLF_NUMBER | CELLF_DECIMAL))
@@ -141,9 +144,9 @@ public:
         if (!createEx(list, inset(request.rect, 2, 3, 3, 2), nullptr, style, 0,
                       CListEditors::kEditId))
             return false;
-        if (!makeFont())
+        if (font == nullptr)
             return false;
-        sendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(font.get()), TRUE);
+        sendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
         sendMessage(EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELPARAM(5, 5));
         SetWindowTextW(hwnd(), request.text.c_str());
         ShowWindow(hwnd(), SW_SHOW);
@@ -215,14 +218,13 @@ public:
         return {.className = L"PelloranListCombo", .baseClass = L"COMBOBOX"};
     }
 
-    bool create(HWND list, const ListEditorRequest& request)
+    bool create(HWND list, const ListEditorRequest& request, HFONT listFont,
+                const ListColours& palette)
     {
         hot = false;
         shownState = CBXS_NORMAL;
         swapButtons = GetSystemMetrics(SM_SWAPBUTTON) != 0;
-        highlight = GetSysColor(COLOR_HIGHLIGHT);
-        highlightText = GetSysColor(COLOR_HIGHLIGHTTEXT);
-        begin(request);
+        begin(request, listFont, palette);
         destroyWindow();
         const bool editable = (flags & CELLF_COMBO_EDIT) != 0;
         DWORD style = WS_CHILD | WS_VSCROLL | WS_CLIPCHILDREN | CBS_SORT | CBS_AUTOHSCROLL |
@@ -237,9 +239,9 @@ public:
             return false;
         if (!theme)
             theme.reset(openTheme(hwnd(), L"COMBOBOX"));
-        if (!makeFont())
+        if (font == nullptr)
             return false;
-        sendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(font.get()), FALSE);
+        sendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
         editChild = editable ? GetWindow(hwnd(), GW_CHILD) : nullptr;
         if (editChild != nullptr)
             field.subclassWindow(editChild);
@@ -312,8 +314,6 @@ public:
     int shownState = CBXS_NORMAL;  // the button's look last painted on screen or asked for
     bool tracking = false;
     bool swapButtons = false;
-    COLORREF highlight = 0;
-    COLORREF highlightText = 0;
     Theme theme;
     RECT itemRect{};
     RECT buttonRect{};
@@ -445,14 +445,14 @@ private:
 
     void paintSelectionField(HDC dc)
     {
-        fillSolid(dc, itemRect, highlight);
+        fillSolid(dc, itemRect, toColorRef(colours.selectionColour));
         const std::wstring text = selectedText();
         if (text.empty())
             return;
         RECT box = itemRect;
         OffsetRect(&box, 1, 1);
-        SelectObjectGuard selectFont(dc, font.get());
-        SetTextColor(dc, highlightText);
+        SelectObjectGuard selectFont(dc, font);
+        SetTextColor(dc, toColorRef(colours.selectionTextColour));
         SetBkMode(dc, TRANSPARENT);
         DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &box,
                   DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
@@ -487,9 +487,10 @@ public:
         return {.className = L"PelloranListDate", .baseClass = DATETIMEPICK_CLASSW};
     }
 
-    bool create(HWND list, const ListEditorRequest& request)
+    bool create(HWND list, const ListEditorRequest& request, HFONT listFont,
+                const ListColours& palette)
     {
-        begin(request);
+        begin(request, listFont, palette);
         destroyWindow();
         DWORD style = WS_CHILD | WS_CLIPCHILDREN;
         if (flags & CELLF_TIME_ONLY)
@@ -507,10 +508,10 @@ public:
                 hwnd(), nullptr, 0, 0, 0, 0,
                 SWP_FRAMECHANGED | SWP_NOACTIVATE | SWP_NOZORDER | SWP_NOMOVE | SWP_NOSIZE);
         }
-        if (!makeFont())
+        if (font == nullptr)
             return false;
-        sendMessage(DTM_SETMCFONT, reinterpret_cast<WPARAM>(font.get()), TRUE);
-        sendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(font.get()), TRUE);
+        sendMessage(DTM_SETMCFONT, reinterpret_cast<WPARAM>(font), TRUE);
+        sendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
         const std::wstring format = displayFormat();
         sendMessage(DTM_SETFORMATW, 0, reinterpret_cast<LPARAM>(format.c_str()));
         SYSTEMTIME value = toSystemTime(request.date);
@@ -611,21 +612,33 @@ bool CListEditors::open(HWND list, const ListEditorRequest& request) noexcept
             case ListEditorKind::edit:
                 if (!edit)
                     edit = std::make_unique<CListEdit>();
-                return edit->create(list, request);
+                return edit->create(list, request, font, colours);
             case ListEditorKind::combo:
                 if (!combo)
                     combo = std::make_unique<CListCombo>();
-                return combo->create(list, request);
+                return combo->create(list, request, font, colours);
             case ListEditorKind::date:
                 if (!datePickerClassReady())
                     return false;
                 if (!date)
                     date = std::make_unique<CListDate>();
-                return date->create(list, request);
+                return date->create(list, request, font, colours);
         }
     } catch (const std::bad_alloc&) {
     }
     return false;
+}
+
+void CListEditors::useLook(HFONT listFont, const ListColours& palette) noexcept
+{
+    font = listFont;
+    colours = palette;
+    if (edit)
+        edit->changeFont(edit->hwnd(), font);
+    if (combo)
+        combo->changeFont(combo->hwnd(), font);
+    if (date)
+        date->changeFont(date->hwnd(), font);
 }
 
 void CListEditors::close() noexcept

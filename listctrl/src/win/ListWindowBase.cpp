@@ -349,14 +349,26 @@ bool CListWindowBase::ensureToolTip() noexcept
 
 bool CListWindowBase::ensureTitleTip() noexcept
 {
-    return titleTip.exists() || (initialised && titleTip.create(listWindow(), true));
+    return titleTip.exists() || (initialised && makeTitleTip());
 }
 
 bool CListWindowBase::ensureDropArrows() noexcept
 {
-    return dropArrows.exists() ||
-           (initialised && dropArrows.create(listWindow(), arrowsHeaderHeight));
+    return dropArrows.exists() || (initialised && makeDropArrows());
 }
+
+bool CListWindowBase::makeTitleTip() noexcept
+{
+    return titleTip.create(listWindow(), true, resources.listFont.get(), *palette);
+}
+
+bool CListWindowBase::makeDropArrows() noexcept
+{
+    return dropArrows.create(listWindow(), arrowsHeaderHeight,
+                             toColorRef(palette->dropArrowColour));
+}
+
+void CListWindowBase::lendLook() noexcept { editors.useLook(resources.listFont.get(), *palette); }
 
 void CListWindowBase::trackMouseLeave(int32_t& tracked) noexcept
 {

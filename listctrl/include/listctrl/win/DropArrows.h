@@ -1,10 +1,11 @@
 #pragma once
-// CDropArrows: the two red arrows that mark where a dragged header item would land.
+// CDropArrows: the two arrows that mark where a dragged header item would land.
 //
 // Conventions: the window is a disabled, hidden tool popup owned by the list window, 12 pixels wide
 // and headerHeight + 20 high, shaped by a window region made of two seven-point arrows. The object
-// keeps its own region and red brush for the life of the window and frees them when the window is
-// destroyed; the window itself gets a copy of the region, which the system then owns.
+// keeps its own region and brush (in the colour it was made with, the palette's dropArrowColour)
+// for the life of the window and frees them when the window is destroyed; the window itself gets
+// a copy of the region, which the system then owns.
 #include <windows.h>
 
 #include "winlayer/Handles.h"
@@ -28,9 +29,9 @@ public:
     CDropArrows() = default;
     ~CDropArrows() override;
 
-    // Creates the hidden window for a header of this height; false when anything cannot be made
-    // (nothing is left behind then).
-    bool create(HWND list, int headerHeight) noexcept;
+    // Creates the hidden window for a header of this height, the arrows in this colour; false
+    // when anything cannot be made (nothing is left behind then).
+    bool create(HWND list, int headerHeight, COLORREF colour) noexcept;
     void destroy() noexcept;
     bool exists() const noexcept { return hwnd() != nullptr; }
 

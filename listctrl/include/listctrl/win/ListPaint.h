@@ -7,9 +7,8 @@
 // - ListPainter<L> is made for one paint call and keeps only what that call reads again and again
 //   (look, focus, focus cell); L is the list class (a CListImpl<T>) and is only read. Its host tells whether the window has the keyboard focus.
 // - Every rectangle comes from the list's geometry (rowRect, paintCellRect, getHeaderItemRect,
-//   cellTextBox, headerTitleBox, checkBoxGlyphRect, progressFrameRect), and image sizes from the
-//   list's imageWidth and imageHeight; only the insets that belong to the drawing itself (frames,
-//   bars) are applied here.
+//   cellTextBox, headerTitleBox, checkBoxGlyphRect, progressFrameRect), and every other size
+//   (image sizes, the insets of frames, bars and the sort indicator) from the list's metrics.
 // - Every pen, brush, memory DC, bitmap and object selection made here is owned by one of the
 //   window layer's owners (Handles.h) and released before the painting call returns; the DC's state
 //   is saved and restored around paint(). The one thing that outlives a paint is the resources'
@@ -22,6 +21,7 @@
 #include <string>
 #include <string_view>
 
+#include "listctrl/ListMetrics.h"
 #include "listctrl/ListTypes.h"
 #include "listctrl/win/ListResources.h"
 
@@ -143,6 +143,7 @@ public:
         : list_(list),
           res_(resources),
           c_(list.colours),
+          m_(list.metrics),
           themed_(resources.themed()),
           focused_(list.editing || (list.host && list.host->hasFocus()))
     {
@@ -254,26 +255,27 @@ private:
     void paintHeaderContentIn(HDC dc, int32_t p, const RECT& r, bool dragImage) const
     {
         const CellColumn& column = list_.columns[p];
-        const bool sortShown = !dragImage && showsSortIndicator(column);
-        RECT t = toRect(L::headerTitleBox(toListRect(r), p, sortShown));
-        const int imageWidth = list_.imageWidth;
-        const int imageHeight = list_.imageHeight;
+        const bool sortShown = !dragImage && list_.showsSortIndicator(column);
+        RECT t = toRect(list_.headerTitleBox(toListRect(r), p, sortShown));
+        const int imageWidth = m_.imageWidth;
+        const int imageHeight = m_.imageHeight;
         if (column.image != -1) {
             int x = column.title.empty() ? (t.left + t.right) / 2 - imageWidth / 2 : t.left;
             if (themed_)
                 x -= 1;
             const int y = (r.top + r.bottom) / 2 - imageHeight / 2;
             drawListImage(dc, res_.images.get(), column.image, x, y,
-                          (std::min<int>)(x + imageWidth, dragImage ? r.right : r.right - 2),
+                          (std::min<int>)(x + imageWidth,
+                                          dragImage ? r.right : r.right - m_.headerImageRightClear),
                           (std::min<int>)(y + imageHeight, r.bottom));
-            t.left += imageWidth + 4;
+            t.left += imageWidth + m_.headerImageGap;
         }
         if (!isEmptyRect(t) && !column.title.empty())
             drawListText(dc, t, column.title, listFont(), colour(c_.headerTextColour),
                          column.flags);
         if (sortShown) {
-            const int x = t.right + 4;
-            const int y = list_.headerHeight / 2 - 3;
+            const int x = t.right + m_.sortIndicatorGap;
+            const int y = list_.headerHeight / 2 - m_.sortIndicatorRise;
             drawListImage(dc, res_.images.get(),
                           list_.sortAscending ? LISTIMAGE_SORT_DOWN : LISTIMAGE_SORT_UP, x, y,
                           (std::min<int>)(x + imageWidth, r.right),
@@ -305,12 +307,13 @@ private:
         } else if (focused_) {
             doubleFrame(dc, row, colour(c_.focusFrameOuter), colour(c_.focusFrameInner),
                         colour(c_.windowColour));
-            verticalGradient(dc, shrunk(row, 2), colour(c_.focusFillTop),
+            verticalGradient(dc, shrunk(row, m_.frameInset), colour(c_.focusFillTop),
                              colour(c_.focusFillBottom));
         } else {
             doubleFrame(dc, row, colour(c_.blurFrameOuter), colour(c_.blurFrameInner),
                         colour(c_.windowColour));
-            verticalGradient(dc, shrunk(row, 2), colour(c_.blurFillTop), colour(c_.blurFillBottom));
+            verticalGradient(dc, shrunk(row, m_.frameInset), colour(c_.blurFillTop),
+                             colour(c_.blurFillBottom));
         }
     }
 
@@ -328,9 +331,9 @@ private:
             doubleFrame(dc, cell, colour(c_.focusFrameOuter), colour(c_.focusFrameInner),
                         colour(c_.windowColour));
             if (list_.editing)
-                fillSolid(dc, shrunk(cell, 2), colour(c_.windowColour));
+                fillSolid(dc, shrunk(cell, m_.frameInset), colour(c_.windowColour));
             else
-                verticalGradient(dc, shrunk(cell, 2), colour(c_.cellFillTop),
+                verticalGradient(dc, shrunk(cell, m_.frameInset), colour(c_.cellFillTop),
                                  colour(c_.cellFillBottom));
         }
     }
@@ -437,10 +440,12 @@ private:
     }
 
     // The themed bar and its chunk, filled `fill` pixels, in frame-relative coordinates.
-    static void drawThemedBar(HTHEME theme, HDC dc, const RECT& frame, int fill)
+    static void drawThemedBar(HTHEME theme, HDC dc, const RECT& frame, int fill,
+                              const ListMetrics& m)
     {
         DrawThemeBackground(theme, dc, kProgressBarPart, 0, &frame, nullptr);
-        RECT bar{frame.left + 3, frame.top + 3, frame.right - 2, frame.bottom - 3};
+        RECT bar{frame.left + m.themedBarInset, frame.top + m.themedBarInset,
+                 frame.right - m.themedBarRightInset, frame.bottom - m.themedBarInset};
         bar.right = bar.left + fill;
         if (!isEmptyRect(bar))
             DrawThemeBackground(theme, dc, kProgressChunkPart, 0, &bar, nullptr);
@@ -449,21 +454,21 @@ private:
     void paintProgress(HDC dc, const ListRect& cell, CellFlags flags, double percent,
                        Ground ground) const
     {
-        const RECT frame = toRect(L::progressFrameRect(cell));
+        const RECT frame = toRect(list_.progressFrameRect(cell));
         HTHEME theme = res_.progressTheme.get();
         if (!theme || (flags & CELLF_PLAIN_PROGRESS)) {
             doubleFrame(dc, frame, colour(c_.shadowColour), colour(c_.faceColour),
                         colour(c_.windowColour));
-            RECT bar = shrunk(frame, 3);
+            RECT bar = shrunk(frame, m_.plainBarInset);
             bar.right = bar.left + progressFillWidth(bar.right - bar.left, percent);
             if (!isEmptyRect(bar))
                 verticalGradient(dc, bar, colour(c_.progressTop), colour(c_.progressBottom));
             return;
         }
-        // The themed bar's interior is the frame less 3 on the left and 2 on the right.
-        const int fill = progressFillWidth(frame.right - frame.left - 5, percent);
+        const int interior = frame.right - frame.left - m_.themedBarInset - m_.themedBarRightInset;
+        const int fill = progressFillWidth(interior, percent);
         if (!ground.solid) {
-            drawThemedBar(theme, dc, frame, fill);
+            drawThemedBar(theme, dc, frame, fill, m_);
             return;
         }
         const PictureKey key{theme,
@@ -472,8 +477,8 @@ private:
                              frame.right - frame.left,
                              frame.bottom - frame.top,
                              ground.colour};
-        res_.pictures.draw(dc, frame, key, [theme, fill](HDC target, const RECT& area) {
-            drawThemedBar(theme, target, area, fill);
+        res_.pictures.draw(dc, frame, key, [theme, fill, &m = m_](HDC target, const RECT& area) {
+            drawThemedBar(theme, target, area, fill, m);
         });
     }
 
@@ -487,12 +492,6 @@ private:
         frameRect(dc, r, colour(themed_ ? c_.selectionColour : c_.textColour));
     }
 
-    bool showsSortIndicator(const CellColumn& column) const
-    {
-        return column.width > kSortIndicatorSpace && !column.fixed &&
-               column.index == list_.sortIndex;
-    }
-
     void paintHeaderItem(HDC dc, int32_t p, const RECT& r) const
     {
         if (themed_) {
@@ -503,8 +502,8 @@ private:
         } else {
             if (p == list_.pressedColumn)
                 fillSolid(dc, r, colour(c_.pressedColour));
-            const int top = r.top + 4;
-            const int bottom = list_.headerHeight - 4;
+            const int top = r.top + m_.headerSeparatorInset;
+            const int bottom = list_.headerHeight - m_.headerSeparatorInset;
             if (bottom > top) {
                 fillSolid(dc, RECT{r.right - 1, top, r.right, bottom}, colour(c_.shadowColour));
                 fillSolid(dc, RECT{r.right, top, r.right + 1, bottom}, colour(c_.lightColour));
@@ -516,6 +515,7 @@ private:
     const L& list_;
     const ListResources& res_;
     const ListColours& c_;
+    const ListMetrics& m_;
     bool themed_;
     bool focused_;
     RECT client_{};

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "listctrl/ListHost.h"
+#include "listctrl/ListMetrics.h"
 #include "listctrl/ListTypes.h"
 #include "listctrl/win/DragDrop.h"
 #include "listctrl/win/DropArrows.h"
@@ -110,11 +111,16 @@ public:
     winlayer::ToolTip toolTip;
     CDropArrows dropArrows;
     CTitleTip titleTip;
+    // The window's DPI: the one value the list's metrics (ListMetrics.h) are derived from.
+    int32_t dpi = kBaseDpi;
     // The header height the drop arrows are made for, once they are.
     int arrowsHeaderHeight = 0;
     ScrollImage scrollImage;
     CListEditors editors;
     CDragDrop dragDrop;
+    // The list's palette (set by initialisation): the title tip, the editors and the drop arrows
+    // draw with it.
+    const ListColours* palette = nullptr;
     // Screen readers: the list's accessibility model (set by the final class) and its MSAA side.
     ListAccessModel* accessModel = nullptr;
     CListAccessibleWindow accessible;
@@ -137,6 +143,11 @@ protected:
     bool ensureToolTip() noexcept;
     bool ensureTitleTip() noexcept;
     bool ensureDropArrows() noexcept;
+    // The popups made (again) in the list's current font, palette and header height.
+    bool makeTitleTip() noexcept;
+    bool makeDropArrows() noexcept;
+    // The editors draw with the list's current font and palette.
+    void lendLook() noexcept;
     // The tooltip times and shows its tip from the mouse messages it sees.
     void relayToToolTip(UINT message, WPARAM wParam, LPARAM lParam) noexcept
     {

@@ -145,6 +145,30 @@ public:
         rows.swap(sorted);
     }
 
+    // Cells that took the list's ground and text colour when they were made take the new ones (a
+    // cell's own colours differ from them and stay).
+    void recolourDefaults(ListColour oldGround, ListColour oldText, ListColour ground,
+                          ListColour text)
+    {
+        const auto recolour = [&](CellStyle& style) {
+            if (style.background == oldGround)
+                style.background = ground;
+            if (style.textColour == oldText)
+                style.textColour = text;
+        };
+        for (CellStyle& style : styles)
+            recolour(style);
+        for (Row& row : rows)
+            if (row.own)
+                for (OwnStyle& own : *row.own)
+                    recolour(own.style);
+        styleIds.clear();
+        for (uint32_t id = 0; id < styles.size(); ++id) {
+            const CellStyle& s = styles[id];
+            styleIds.emplace(StyleKey{s.image, s.format, s.flags, s.background, s.textColour}, id);
+        }
+    }
+
     // Bytes held for the rows, beside the process figures of the benchmark.
     size_t storageBytes() const
     {

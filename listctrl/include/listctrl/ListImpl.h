@@ -72,6 +72,8 @@ public:
     static double progressPercent(std::wstring_view text);  // number clamped to 0..100
     // Not among the list's own operations (the tag editor never needs them): a cell's own look.
     bool setItemColours(int32_t item, int32_t index, ListColour background, ListColour textColour);
+    // The palette replaced; cells that took the old ground and text colour take the new ones.
+    void setColours(const ListColours& now);
     bool setItemFont(int32_t item, int32_t index, ListFont font);
     bool setItemChoices(int32_t item, int32_t index, std::vector<std::wstring> choices);
     // The cell's look and its text in place (valid until the row changes); null and "" when the

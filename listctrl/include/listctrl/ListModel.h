@@ -218,6 +218,17 @@ bool CListImpl<T>::setItemColours(int32_t item, int32_t index, ListColour backgr
 }
 
 template <class T>
+void CListImpl<T>::setColours(const ListColours& now)
+{
+    if constexpr (requires(T & data) { data.recolourDefaults(0u, 0u, 0u, 0u); }) {
+        if (now.windowColour != colours.windowColour || now.textColour != colours.textColour)
+            derived().recolourDefaults(colours.windowColour, colours.textColour, now.windowColour,
+                                       now.textColour);
+    }
+    colours = now;
+}
+
+template <class T>
 bool CListImpl<T>::setItemFont(int32_t item, int32_t index, ListFont font)
 {
     CellStyle* style = derived().ownCellStyle(item, index);

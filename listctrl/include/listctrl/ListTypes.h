@@ -212,6 +212,59 @@ struct ListColours {
     ListColour tipTextColour = listRgb(0, 0, 0);
     // The arrows that mark where a dragged column would land.
     ListColour dropArrowColour = listRgb(255, 0, 0);
+    // Check boxes and the built-in header pictures drawn in these colours (drawnPictures only).
+    ListColour pictureFrameColour = listRgb(0, 0, 0);
+    ListColour pictureMarkColour = listRgb(0, 0, 0);
+    ListColour pictureFaceColour = listRgb(255, 255, 255);
+
+    // How the list uses the palette. Theme parts (header items, progress bars) are drawn by the
+    // system in its own colours, so a palette that must hold everywhere turns them off.
+    bool themePictures = true;
+    // The check boxes and the built-in pictures drawn from the three picture colours above instead
+    // of the bitmap, whose colours are made for a light window.
+    bool drawnPictures = false;
+    // Nothing blended or shaded, and the focus rectangle always drawn: high contrast.
+    bool plainMarks = false;
+    friend bool operator==(const ListColours&, const ListColours&) = default;
 };
+
+// A dark palette: light text on a dark ground, every text at least 4.5:1 against what lies under
+// it (white on the selection 7:1, text on the window 13:1, links 6.8:1).
+constexpr ListColours darkListColours()
+{
+    ListColours c;
+    c.windowColour = listRgb(32, 32, 32);
+    c.faceColour = listRgb(43, 43, 43);
+    c.lightColour = listRgb(80, 80, 80);
+    c.shadowColour = listRgb(12, 12, 12);
+    c.headerTextColour = listRgb(225, 225, 225);
+    c.pressedColour = listRgb(70, 80, 110);
+    c.selectionColour = listRgb(0, 90, 158);
+    c.selectionTextColour = listRgb(255, 255, 255);
+    c.textColour = listRgb(230, 230, 230);
+    c.focusFrameOuter = listRgb(60, 110, 170);
+    c.focusFrameInner = listRgb(40, 70, 110);
+    c.focusFillTop = listRgb(30, 70, 120);
+    c.focusFillBottom = listRgb(25, 60, 105);
+    c.blurFillTop = listRgb(60, 60, 60);
+    c.blurFillBottom = listRgb(52, 52, 52);
+    c.blurFrameOuter = listRgb(75, 75, 75);
+    c.blurFrameInner = listRgb(64, 64, 64);
+    c.cellFillTop = listRgb(50, 80, 120);
+    c.cellFillBottom = listRgb(45, 70, 110);
+    c.progressTop = listRgb(90, 170, 90);
+    c.progressBottom = listRgb(30, 130, 40);
+    c.cellFocusColour = listRgb(70, 80, 105);
+    c.linkColour = listRgb(100, 170, 255);
+    c.tipBackground = listRgb(45, 45, 45);
+    c.tipTextColour = listRgb(230, 230, 230);
+    c.dropArrowColour = listRgb(255, 90, 90);
+    c.pictureFrameColour = listRgb(200, 200, 200);
+    c.pictureMarkColour = listRgb(110, 190, 255);
+    c.pictureFaceColour = listRgb(32, 32, 32);
+    c.themePictures = false;
+    c.drawnPictures = true;
+    return c;
+}
 
 }  // namespace listctrl

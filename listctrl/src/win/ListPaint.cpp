@@ -127,6 +127,61 @@ void drawListImage(HDC dc, HIMAGELIST images, int index, int x, int y, int right
                      ILD_TRANSPARENT);
 }
 
+void drawImageSilhouette(HDC dc, HIMAGELIST images, int index, int x, int y, int right, int bottom,
+                         COLORREF colour)
+{
+    const int width = right - x;
+    const int height = bottom - y;
+    if (!images || width <= 0 || height <= 0)
+        return;
+    // The image's mask (white where it is transparent) as the stencil of a brush in the colour.
+    winlayer::MemoryDC maskDc(CreateCompatibleDC(dc));
+    winlayer::Bitmap mask(CreateBitmap(width, height, 1, 1, nullptr));
+    winlayer::Brush brush = solidBrush(colour);
+    if (!maskDc || !mask || !brush)
+        return;
+    winlayer::SelectObjectGuard selectMask(maskDc.get(), mask.get());
+    PatBlt(maskDc.get(), 0, 0, width, height, WHITENESS);
+    ImageList_DrawEx(images, index, maskDc.get(), 0, 0, width, height, CLR_NONE, CLR_NONE,
+                     ILD_MASK);
+    winlayer::SelectObjectGuard selectBrush(dc, brush.get());
+    const COLORREF text = SetTextColor(dc, RGB(0, 0, 0));
+    const COLORREF back = SetBkColor(dc, RGB(255, 255, 255));
+    // D where the mask is white, the brush where it is black.
+    constexpr DWORD kBrushWhereBlack = 0x00B8074A;
+    BitBlt(dc, x, y, width, height, maskDc.get(), 0, 0, kBrushWhereBlack);
+    SetBkColor(dc, back);
+    SetTextColor(dc, text);
+}
+
+void drawCheckBoxPicture(HDC dc, int image, const RECT& area, const ListColours& c)
+{
+    // The bitmap's box, 13 x 13 one pixel in from the image's corner, in the palette's colours.
+    winlayer::SavedDC saved(dc);
+    IntersectClipRect(dc, area.left, area.top, area.right, area.bottom);
+    const RECT box{area.left + 1, area.top + 1, area.left + 14, area.top + 14};
+    fillSolid(dc, box, c.pictureFaceColour);
+    frameRect(dc, box, c.pictureFrameColour);
+    if (image == LISTIMAGE_CHECK3_MIXED) {
+        fillSolid(dc, RECT{box.left + 3, box.top + 3, box.right - 3, box.bottom - 3},
+                  c.pictureMarkColour);
+        return;
+    }
+    if (image != LISTIMAGE_CHECK_TICKED && image != LISTIMAGE_CHECK3_TICKED)
+        return;
+    winlayer::Pen pen = solidPen(c.pictureMarkColour);
+    if (!pen)
+        return;
+    winlayer::SelectObjectGuard selectPen(dc, pen.get());
+    // Three pixels thick: the same stroke one pixel lower twice more.
+    for (int dy = 0; dy < 3; ++dy) {
+        const POINT tick[] = {{box.left + 2, box.top + 5 + dy},
+                              {box.left + 5, box.top + 8 + dy},
+                              {box.left + 11, box.top + 2 + dy}};
+        Polyline(dc, tick, 3);
+    }
+}
+
 int checkBoxImage(CellFormat format, int32_t value)
 {
     switch (checkMarkOf(format, value)) {

@@ -12,6 +12,60 @@ std::atomic<bool> themeHidden{false};
 
 }  // namespace
 
+ListColours systemListColours(winlayer::ColourMode mode)
+{
+    ListColours c;
+    switch (mode) {
+        case winlayer::ColourMode::light:
+            readColours(c);
+            break;
+        case winlayer::ColourMode::dark:
+            c = darkListColours();
+            break;
+        case winlayer::ColourMode::highContrast:
+            readHighContrastColours(c);
+            break;
+    }
+    return c;
+}
+
+void readHighContrastColours(ListColours& c)
+{
+    // Only the colours the user's high-contrast theme sets, each in the role it is made for.
+    const COLORREF window = GetSysColor(COLOR_WINDOW);
+    const COLORREF text = GetSysColor(COLOR_WINDOWTEXT);
+    const COLORREF highlight = GetSysColor(COLOR_HIGHLIGHT);
+    const COLORREF highlightText = GetSysColor(COLOR_HIGHLIGHTTEXT);
+    c = ListColours{};
+    c.windowColour = window;
+    c.faceColour = GetSysColor(COLOR_BTNFACE);
+    c.lightColour = text;
+    c.shadowColour = text;
+    c.headerTextColour = text;
+    c.pressedColour = GetSysColor(COLOR_GRAYTEXT);
+    c.selectionColour = highlight;
+    c.selectionTextColour = highlightText;
+    c.textColour = text;
+    c.focusFrameOuter = c.focusFrameInner = text;
+    c.focusFillTop = c.focusFillBottom = highlight;
+    c.blurFrameOuter = c.blurFrameInner = text;
+    c.blurFillTop = c.blurFillBottom = highlight;
+    c.cellFillTop = c.cellFillBottom = window;
+    c.progressTop = c.progressBottom = highlight;
+    // The focused cell keeps the window's ground under its text; the focus rectangle marks it.
+    c.cellFocusColour = window;
+    c.linkColour = GetSysColor(COLOR_HOTLIGHT);
+    c.tipBackground = window;
+    c.tipTextColour = text;
+    c.dropArrowColour = highlight;
+    c.pictureFrameColour = text;
+    c.pictureMarkColour = text;
+    c.pictureFaceColour = window;
+    c.themePictures = false;
+    c.drawnPictures = true;
+    c.plainMarks = true;
+}
+
 void readColours(ListColours& c)
 {
     // The fixed colours are the record's own defaults; the system's are read over theirs.
@@ -78,13 +132,23 @@ bool ListResources::refreshFonts()
     return listFont && linkFont;
 }
 
-void ListResources::refreshThemes(HWND wnd)
+void ListResources::refreshThemes(HWND wnd, const ListColours& palette)
 {
     pictures.clear();
     headerTheme.reset();
     progressTheme.reset();
+    if (!palette.themePictures)
+        return;
     headerTheme.reset(openTheme(wnd, L"HEADER"));
     progressTheme.reset(openTheme(wnd, L"PROGRESS"));
+}
+
+void ListResources::refreshEditorBrush(const ListColours& palette)
+{
+    // The system's own colours need no brush: its editors keep their default look.
+    const bool systemLook = palette.windowColour == GetSysColor(COLOR_WINDOW) &&
+                            palette.textColour == GetSysColor(COLOR_WINDOWTEXT);
+    editorBrush.reset(systemLook ? nullptr : CreateSolidBrush(palette.windowColour));
 }
 
 int measureRowHeight(HWND wnd, HFONT font, int padding)

@@ -359,7 +359,7 @@ bool CListWindowBase::ensureDropArrows() noexcept
 
 bool CListWindowBase::makeTitleTip() noexcept
 {
-    return titleTip.create(listWindow(), true, resources.listFont.get(), *palette);
+    return titleTip.create(listWindow(), palette->themePictures, resources.listFont.get(), *palette);
 }
 
 bool CListWindowBase::makeDropArrows() noexcept

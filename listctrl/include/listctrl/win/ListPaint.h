@@ -104,6 +104,13 @@ void drawListText(HDC dc, const RECT& box, std::wstring_view text, HFONT font, C
 // Image of the built-in list, transparent, cut at the right and bottom of area.
 void drawListImage(HDC dc, HIMAGELIST images, int index, int x, int y, int right, int bottom);
 
+// The image's opaque pixels in one colour (a header picture in a palette of its own), cut like
+// drawListImage.
+void drawImageSilhouette(HDC dc, HIMAGELIST images, int index, int x, int y, int right, int bottom,
+                         COLORREF colour);
+// A check-box image (clear, ticked or mixed) drawn in the palette's picture colours in area.
+void drawCheckBoxPicture(HDC dc, int image, const RECT& area, const ListColours& c);
+
 // Image shown by a check-box cell of the given format for its value.
 int checkBoxImage(CellFormat format, int32_t value);
 // Width of the filled part of a progress bar of this width for a percentage 0..100.
@@ -215,6 +222,19 @@ private:
             const bool focusCell = list_.cellFocus && item == focusItem_ && p == focusPosition_;
             paintCell(dc, item, p, cell, selected, focusCell);
         }
+        if (c_.plainMarks && item == focusItem_)
+            paintFocusRectangle(dc, row, selected);
+    }
+
+    // Around the focused cell, or the row when no cell has the focus: in the selection's text
+    // colour over a selection, otherwise in the text colour.
+    void paintFocusRectangle(HDC dc, const ListRect& row, bool selected) const
+    {
+        const bool onCell =
+            list_.cellFocus && focusPosition_ >= 0 && focusPosition_ < list_.getColumnCount();
+        const RECT r = toRect(onCell ? list_.paintCellRect(row, focusPosition_) : row);
+        const bool overSelection = selected && !onCell;
+        frameRect(dc, r, colour(overSelection ? c_.selectionTextColour : c_.textColour));
     }
 
     void paintHeaderIn(HDC dc) const
@@ -264,10 +284,11 @@ private:
             if (themed_)
                 x -= 1;
             const int y = (r.top + r.bottom) / 2 - imageHeight / 2;
-            drawListImage(dc, res_.images.get(), column.image, x, y,
-                          (std::min<int>)(x + imageWidth,
-                                          dragImage ? r.right : r.right - m_.headerImageRightClear),
-                          (std::min<int>)(y + imageHeight, r.bottom));
+            drawHeaderImage(
+                dc, column.image, x, y,
+                (std::min<int>)(x + imageWidth,
+                                dragImage ? r.right : r.right - m_.headerImageRightClear),
+                (std::min<int>)(y + imageHeight, r.bottom));
             t.left += imageWidth + m_.headerImageGap;
         }
         if (!isEmptyRect(t) && !column.title.empty())
@@ -276,11 +297,21 @@ private:
         if (sortShown) {
             const int x = t.right + m_.sortIndicatorGap;
             const int y = list_.headerHeight / 2 - m_.sortIndicatorRise;
-            drawListImage(dc, res_.images.get(),
-                          list_.sortAscending ? LISTIMAGE_SORT_DOWN : LISTIMAGE_SORT_UP, x, y,
-                          (std::min<int>)(x + imageWidth, r.right),
-                          (std::min<int>)(y + imageHeight, r.bottom));
+            drawHeaderImage(dc, list_.sortAscending ? LISTIMAGE_SORT_DOWN : LISTIMAGE_SORT_UP, x, y,
+                            (std::min<int>)(x + imageWidth, r.right),
+                            (std::min<int>)(y + imageHeight, r.bottom));
         }
+    }
+
+    // The bitmap's colours suit a light header; a palette with drawn pictures has them in the
+    // header's text colour.
+    void drawHeaderImage(HDC dc, int image, int x, int y, int right, int bottom) const
+    {
+        if (c_.drawnPictures)
+            drawImageSilhouette(dc, res_.images.get(), image, x, y, right, bottom,
+                                colour(c_.headerTextColour));
+        else
+            drawListImage(dc, res_.images.get(), image, x, y, right, bottom);
     }
 
     static COLORREF colour(ListColour c) { return toColorRef(c); }
@@ -428,6 +459,10 @@ private:
         HIMAGELIST images = res_.images.get();
         if (!images || isEmptyRect(glyph))
             return;
+        if (c_.drawnPictures) {
+            drawCheckBoxPicture(dc, image, glyph, c_);
+            return;
+        }
         if (!ground.solid) {
             drawListImage(dc, images, image, glyph.left, glyph.top, glyph.right, glyph.bottom);
             return;
@@ -487,7 +522,7 @@ private:
         const RECT r = rubberBandRect(list_, client_);
         const RECT v{client_.left, list_.headerHeight, client_.right, client_.bottom};
         RECT a;
-        if (IntersectRect(&a, &r, &v))
+        if (!c_.plainMarks && IntersectRect(&a, &r, &v))
             blendWithColour(dc, a, colour(themed_ ? c_.selectionColour : c_.cellFocusColour));
         frameRect(dc, r, colour(themed_ ? c_.selectionColour : c_.textColour));
     }

@@ -19,6 +19,7 @@
 #include "listctrl/ListMetrics.h"
 #include "listctrl/ListTypes.h"
 #include "listctrl/win/ListResourceIds.h"
+#include "winlayer/ColourMode.h"
 #include "winlayer/Handles.h"
 
 #include <compare>
@@ -28,8 +29,14 @@
 
 namespace listctrl {
 
-// The fixed colours of the list (ListColours' defaults), and the system colours read on each refresh.
+// The fixed colours of the list (ListColours' defaults), and the system colours read on each refresh:
+// the light palette.
 void readColours(ListColours& c);
+// The palette of high contrast: the system colours of the user's theme and nothing else, no theme
+// parts, the pictures drawn in those colours and the focus rectangle always shown.
+void readHighContrastColours(ListColours& c);
+// The palette a list that follows the system draws with in a colour mode.
+ListColours systemListColours(winlayer::ColourMode mode);
 
 // The system's message font; false when unreadable. refreshFonts makes it into listFont, the one
 // font the list, its title tip and its editors draw with.
@@ -118,6 +125,8 @@ struct ListResources {
     winlayer::ImageList images;
     winlayer::Theme headerTheme;
     winlayer::Theme progressTheme;
+    // The ground of the editors in a palette other than the system's; null in the system's.
+    winlayer::Brush editorBrush;
     mutable PictureCache pictures;  // of the themes and images above; emptied whenever they change
 
     // The themed look applies exactly when the HEADER theme is open.
@@ -128,8 +137,11 @@ struct ListResources {
     // Recreates listFont and linkFont from the system's message font; false when either fails.
     // Whoever borrowed the old ones (the core, the title tip, the editors) is handed the new ones.
     bool refreshFonts();
-    // Closes and reopens both theme handles; each stays absent when it cannot be opened.
-    void refreshThemes(HWND wnd);
+    // Closes and reopens both theme handles; each stays absent when it cannot be opened or the
+    // palette draws no theme parts.
+    void refreshThemes(HWND wnd, const ListColours& palette = ListColours{});
+    // Makes the editors' brush again for the palette.
+    void refreshEditorBrush(const ListColours& palette);
 };
 
 // Height of one row (and of the header): the height of "Height" in the font, plus padding. 0 on

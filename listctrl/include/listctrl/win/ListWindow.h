@@ -105,7 +105,12 @@ public:
     {
         T& l = list();
         HWND window = this->hwnd();
-        readColours(l.colours);
+        const winlayer::ColourMode mode = winlayer::currentColourMode();
+        const ListColour arrowsBefore = l.colours.dropArrowColour;
+        l.setColours(ownColours ? *ownColours : systemListColours(mode));
+        resources.refreshEditorBrush(l.colours);
+        winlayer::applyScrollBarMode(window, mode, darkScrollBars);
+        darkScrollBars = mode == winlayer::ColourMode::dark;
         l.metrics = listMetricsFor(dpi);
         UINT lines = 0;
         if (SystemParametersInfoW(SPI_GETWHEELSCROLLLINES, 0, &lines, 0))
@@ -124,17 +129,33 @@ public:
             measureRowHeight(window, resources.listFont.get(), l.metrics.rowPadding);
         if (rowHeight <= 0)
             return false;
+        const bool arrowsChanged =
+            rowHeight != l.rowHeight || arrowsBefore != l.colours.dropArrowColour;
         if (rowHeight != l.rowHeight) {
             l.rowHeight = rowHeight;
             l.headerHeight = rowHeight;
             arrowsHeaderHeight = rowHeight;
-            if (dropArrows.exists() && !makeDropArrows())
-                return false;
         }
-        resources.refreshThemes(window);
+        if (arrowsChanged && dropArrows.exists() && !makeDropArrows())
+            return false;
+        resources.refreshThemes(window, l.colours);
         l.themedHeader = resources.themed();
         return !titleTip.exists() || makeTitleTip();
     }
+
+    // The palette: the system's in its colour mode (the default), or the program's own. Either
+    // way the list is made again in it and repainted.
+    void useOwnColours(const ListColours& colours) noexcept
+    {
+        ownColours = colours;
+        recolour();
+    }
+    void followSystemColours() noexcept
+    {
+        ownColours.reset();
+        recolour();
+    }
+    bool followsSystemColours() const noexcept { return !ownColours; }
 
     // Painting of the double-buffer mix-in; before initialisation only the background.
     void doPaint(HDC dc)
@@ -312,9 +333,16 @@ private:
 
     LRESULT wmSystemChange(UINT, WPARAM, LPARAM, bool&)
     {
+        recolour();
+        return 0;
+    }
+
+    void recolour() noexcept
+    {
+        if (!initialised)
+            return;
         refreshMetrics();
         list().onMetricsChanged();
-        return 0;
     }
 
     // Editors report their end here; the list never passes it on.
@@ -363,10 +391,15 @@ private:
         return 0;
     }
 
-    // The editors get the default colours.
+    // The editors get the default colours, or the palette's where it is not the system's.
     LRESULT wmEditorColour(UINT message, WPARAM wParam, LPARAM lParam, bool&)
     {
-        return this->defWindowProc(message, wParam, lParam);
+        if (!resources.editorBrush)
+            return this->defWindowProc(message, wParam, lParam);
+        HDC dc = reinterpret_cast<HDC>(wParam);
+        SetTextColor(dc, toColorRef(list().colours.textColour));
+        SetBkColor(dc, toColorRef(list().colours.windowColour));
+        return reinterpret_cast<LRESULT>(resources.editorBrush.get());
     }
 
     // The class cursor is the arrow; answering here keeps the resize and link cursors from

@@ -16,6 +16,7 @@
 #include <commctrl.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -121,6 +122,10 @@ public:
     // The list's palette (set by initialisation): the title tip, the editors and the drop arrows
     // draw with it.
     const ListColours* palette = nullptr;
+    // The program's own palette; none while the list follows the system's colour mode.
+    std::optional<ListColours> ownColours;
+    // Whether the scroll bars were last put in the dark theme class.
+    bool darkScrollBars = false;
     // Screen readers: the list's accessibility model (set by the final class) and its MSAA side.
     ListAccessModel* accessModel = nullptr;
     CListAccessibleWindow accessible;

@@ -39,6 +39,7 @@ bool CMainDlg::ProcessWindowMessage(HWND window, UINT message, WPARAM wParam, LP
 {
     using Row = MessageRow<CMainDlg>;
     static constexpr Row table[] = {
+        Row::chainMember<&CMainDlg::colours>(),
         Row::message(WM_INITDIALOG, &CMainDlg::onInitDialog),
         Row::message(WM_SYSCOMMAND, &CMainDlg::onSysCommand),
         Row::command(IDOK, &CMainDlg::onOK),
@@ -64,6 +65,7 @@ LRESULT CMainDlg::onInitDialog(UINT, WPARAM, LPARAM, bool&)
     startupMark("lists attached");
 
     initDialogResize(true, true, WS_CLIPCHILDREN);
+    colours.attach(hwnd());
     startupMark("resize layout");
 
     store.load();

@@ -13,6 +13,7 @@
 #include "resource.h"
 #include "tagstore/TagStore.h"
 #include "winlayer/Dialog.h"
+#include "winlayer/DialogColours.h"
 #include "winlayer/DialogResize.h"
 #include "winlayer/Handles.h"
 
@@ -58,6 +59,8 @@ public:
     TagListCtrl usedList;
     TagListCtrl freeList;
     HWND editBox = nullptr;
+    // The dialog's colours in the program's colour mode; its lists follow the mode themselves.
+    winlayer::DialogColours colours;
 
 private:
     LRESULT onInitDialog(UINT message, WPARAM wParam, LPARAM lParam, bool& handled);

@@ -24,6 +24,7 @@
 // the dialog manager set the focus; WM_CTLCOLOR*: the brush; WM_COMPAREITEM, WM_VKEYTOITEM,
 // WM_CHARTOITEM, WM_QUERYDRAGICON). An unhandled message leaves the dialog manager's default.
 // doModal returns the value given to endDialog, or -1 when the dialog cannot be created.
+#include "winlayer/DialogColours.h"
 #include "winlayer/Window.h"
 
 namespace winlayer {
@@ -57,7 +58,7 @@ public:
 
 // The simple modal dialog (an About box): template `templateId`, centred over its owner when
 // `centre`, and ended by any command with an id from IDOK (1) to IDNO (7)
-// with that id as the result.
+// with that id as the result. It draws in the program's colour mode (DialogColours).
 template <int templateId, bool centre = false>
 class CSimpleDialog : public CDialogImpl<CSimpleDialog<templateId, centre>> {
 public:
@@ -68,6 +69,7 @@ public:
     {
         using Row = MessageRow<CSimpleDialog>;
         static constexpr Row table[] = {
+            Row::template chainMember<&CSimpleDialog::colours>(),
             Row::message(WM_INITDIALOG, &CSimpleDialog::onInitDialog),
             Row::commands(IDOK, 7, &CSimpleDialog::onCloseCommand),
         };
@@ -79,6 +81,7 @@ private:
     {
         if constexpr (centre)
             this->centerWindow();
+        colours.attach(this->hwnd());
         return TRUE;
     }
     LRESULT onCloseCommand(WORD, WORD id, HWND, bool&)
@@ -86,6 +89,8 @@ private:
         this->endDialog(id);
         return 0;
     }
+
+    DialogColours colours;
 };
 
 }  // namespace winlayer

@@ -83,6 +83,10 @@ ShowcaseOptions parseShowcaseOptions(const std::vector<std::wstring>& arguments)
             options.classic = true;
         } else if (a == L"--virtual") {
             options.virtualRows = true;
+        } else if (a == L"--dark") {
+            options.colourMode = winlayer::ColourMode::dark;
+        } else if (a == L"--high-contrast") {
+            options.colourMode = winlayer::ColourMode::highContrast;
         } else if (a == L"--million") {
             options.rows = 1000000;
         } else if (a == L"--rows" && i + 1 < arguments.size()) {
@@ -280,6 +284,8 @@ void addShowcaseRowsInBulk(ShowcaseList& list, int32_t rows, HFONT boldFont, HFO
 HWND CShowcaseWindow::createShowcase(const ShowcaseOptions& options)
 {
     setThemeLibraryHidden(options.classic);
+    if (options.colourMode)
+        winlayer::setColourMode(options.colourMode);
     const RECT frame{0, 0, 1000, 700};
     if (!create(nullptr, frame,
                 options.classic ? L"Pelloran list showcase (classic)" : L"Pelloran list showcase"))
@@ -290,6 +296,7 @@ HWND CShowcaseWindow::createShowcase(const ShowcaseOptions& options)
         destroyWindow();
         return nullptr;
     }
+    winlayer::applyTitleBarMode(hwnd(), winlayer::currentColourMode());
     return hwnd();
 }
 
@@ -337,8 +344,19 @@ bool CShowcaseWindow::ProcessWindowMessage(HWND window, UINT message, WPARAM wPa
         Row::message(WM_SIZE, &CShowcaseWindow::onSize),
         Row::message(WM_SETFOCUS, &CShowcaseWindow::onSetFocus),
         Row::message(WM_DESTROY, &CShowcaseWindow::onDestroy),
+        Row::message(WM_SETTINGCHANGE, &CShowcaseWindow::onSystemChange),
+        Row::message(WM_SYSCOLORCHANGE, &CShowcaseWindow::onSystemChange),
     };
     return dispatchMessageTable(*this, table, window, message, wParam, lParam, result);
+}
+
+// The system tells top-level windows only; the list reads its palette when told.
+LRESULT CShowcaseWindow::onSystemChange(UINT message, WPARAM wParam, LPARAM lParam, bool& handled)
+{
+    winlayer::forwardToChildren(hwnd(), message, wParam, lParam);
+    winlayer::applyTitleBarMode(hwnd(), winlayer::currentColourMode());
+    handled = false;
+    return 0;
 }
 
 LRESULT CShowcaseWindow::onSize(UINT, WPARAM, LPARAM lParam, bool&)

@@ -10,12 +10,14 @@
 #include <algorithm>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include "listctrl/win/ListCtrl.h"
+#include "winlayer/ColourMode.h"
 #include "winlayer/Handles.h"
 #include "winlayer/Window.h"
 
@@ -25,9 +27,13 @@ struct ShowcaseOptions {
     int32_t rows = 10000;
     bool classic = false;      // the classic look: the theme library counts as absent
     bool virtualRows = false;  // the rows stay with the showcase and are made when shown
+    // A colour mode to try without changing the system's (--dark, --high-contrast); none follows
+    // the system.
+    std::optional<winlayer::ColourMode> colourMode = std::nullopt;
 };
 
-// Reads the command line's switches: --classic, --rows N, --million (1,000,000 rows), --virtual.
+// Reads the command line's switches: --classic, --rows N, --million (1,000,000 rows), --virtual,
+// --dark, --high-contrast.
 ShowcaseOptions parseShowcaseOptions(const std::vector<std::wstring>& arguments);
 
 // Column positions of the showcase list, in the order they are added.
@@ -134,6 +140,7 @@ private:
     LRESULT onSize(UINT, WPARAM, LPARAM, bool&);
     LRESULT onSetFocus(UINT, WPARAM, LPARAM, bool&);
     LRESULT onDestroy(UINT, WPARAM, LPARAM, bool&);
+    LRESULT onSystemChange(UINT, WPARAM, LPARAM, bool&);
 
     winlayer::Font boldFont;
     winlayer::Font italicFont;

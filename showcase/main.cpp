@@ -1,5 +1,5 @@
 // The showcase program: the list control with every format, many columns and many rows.
-//   showcase.exe [--classic] [--virtual] [--rows N | --million]
+//   showcase.exe [--classic] [--virtual] [--rows N | --million] [--dark | --high-contrast]
 #include <windows.h>
 #include <commctrl.h>
 #include <ole2.h>

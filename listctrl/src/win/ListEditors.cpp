@@ -609,6 +609,8 @@ bool CListEditors::open(HWND list, const ListEditorRequest& request) noexcept
 {
     try {
         switch (request.kind) {
+            case ListEditorKind::none:
+                return false;
             case ListEditorKind::edit:
                 if (!edit)
                     edit = std::make_unique<CListEdit>();

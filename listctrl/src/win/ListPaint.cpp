@@ -182,19 +182,6 @@ void drawCheckBoxPicture(HDC dc, int image, const RECT& area, const ListColours&
     }
 }
 
-int checkBoxImage(CellFormat format, int32_t value)
-{
-    switch (checkMarkOf(format, value)) {
-        case CheckMark::mixed:
-            return LISTIMAGE_CHECK3_MIXED;
-        case CheckMark::ticked:
-            return format == CELL_CHECKBOX3 ? LISTIMAGE_CHECK3_TICKED : LISTIMAGE_CHECK_TICKED;
-        case CheckMark::clear:
-            break;
-    }
-    return LISTIMAGE_CHECK_CLEAR;
-}
-
 int progressFillWidth(int width, double percent)
 {
     if (width <= 0 || !(percent > 0))

@@ -1,6 +1,7 @@
 #include "listctrl/win/ListWindowBase.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "listctrl/win/ListResourceIds.h"
 #include "winlayer/AppModule.h"
@@ -387,6 +388,13 @@ void CListWindowBase::forgetInvalidation() noexcept
     clientInvalid = false;
     clientErase = false;
     frameInvalid = false;
+}
+
+void CListWindowBase::setCustomCellHook(CustomCellHook hook)
+{
+    customCells = std::move(hook);
+    if (listWindow() != nullptr)
+        invalidate(true);
 }
 
 void CListWindowBase::listChanged(ListChange change, int32_t item, int32_t index)

@@ -167,7 +167,7 @@ public:
                 fillSolid(dc, clip, toColorRef(l.colours.windowColour));
             return;
         }
-        ListPainter<T>(l, resources).paint(dc);
+        ListPainter<T>(l, resources, &customCellHook()).paint(dc);
     }
 
     bool ProcessWindowMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
@@ -225,7 +225,7 @@ public:
     {
         if (!scrollImage.ready())
             return;
-        ListPainter<T>(list(), resources)
+        ListPainter<T>(list(), resources, &customCellHook())
             .paintBackground(scrollImage.dc(),
                              RECT{0, 0, scrollImage.width(), scrollImage.height()});
     }
@@ -233,7 +233,7 @@ public:
     {
         if (!scrollImage.ready())
             return;
-        ListPainter<T>(list(), resources).paintRow(scrollImage.dc(), item, row);
+        ListPainter<T>(list(), resources, &customCellHook()).paintRow(scrollImage.dc(), item, row);
     }
 
     // The drag of a header item, shown by a picture of the item pressed (when the system can show
@@ -245,7 +245,8 @@ public:
             return false;
         DragImage image(listWindow(), item.width(), item.height());
         if (image.dc() != nullptr)
-            ListPainter<T>(list(), resources).paintDragImage(image.dc(), position, image.area());
+            ListPainter<T>(list(), resources, &customCellHook())
+                .paintDragImage(image.dc(), position, image.area());
         return dragDrop.startColumnDrag(image, toColorRef(list().colours.windowColour));
     }
 

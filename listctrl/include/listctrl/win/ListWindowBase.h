@@ -105,6 +105,12 @@ public:
     bool openEditor(const ListEditorRequest& request) override;
     void listChanged(ListChange change, int32_t item, int32_t index) override;
 
+    // ---- Custom cells ---------------------------------------------------------------------------------
+    // The program's owner-draw hook for CELL_CUSTOM cells (cells/win/CellPaint.h), called for each
+    // custom cell painted; an empty hook (the default) leaves them blank. The list repaints.
+    void setCustomCellHook(CustomCellHook hook);
+    const CustomCellHook& customCellHook() const noexcept { return customCells; }
+
     // ---- Window-side state --------------------------------------------------------------------------
     ListResources resources;
     winlayer::Cursor resizeCursor;
@@ -180,6 +186,7 @@ private:
         clientErase = clientErase || erase;
     }
 
+    CustomCellHook customCells;
     HCURSOR cursorBeforeWait = nullptr;
     bool clientInvalid = false;
     bool clientErase = false;

@@ -1,0 +1,322 @@
+// The showcase's real list in the three colour modes, switched live through the program's own
+// entry point (winlayer::setColourMode; Wine can be told neither the dark app mode after start-up
+// nor high contrast at all). The client area is captured through WM_PRINTCLIENT and measured:
+// the ground's luminance, the contrast of text, selection and links against what lies under them,
+// the check marks' colours, the focus rectangle of high contrast, and that a switch repaints
+// every cell in the new palette. With PAINT_TEST_SHOTS set the captures are kept for looking at.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+#include <commctrl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+#include <string>
+
+#include "Showcase.h"
+#include "listctrl/win/ListResources.h"
+#include "tests/support/Canvas.h"
+#include "winlayer/ColourMode.h"
+
+using namespace winlayer;
+using namespace listctrl;
+
+namespace {
+
+void pumpMessages()
+{
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+}
+
+// WCAG's relative luminance and contrast ratio.
+double luminance(COLORREF c)
+{
+    const auto channel = [](int v) {
+        const double s = v / 255.0;
+        return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(GetRValue(c)) + 0.7152 * channel(GetGValue(c)) +
+           0.0722 * channel(GetBValue(c));
+}
+double contrast(COLORREF a, COLORREF b)
+{
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The colour in the rectangle that stands out most from the ground: the text's full colour.
+COLORREF strongestAgainst(const Canvas& canvas, const RECT& r, COLORREF ground)
+{
+    COLORREF best = ground;
+    for (int y = r.top; y < r.bottom; ++y)
+        for (int x = r.left; x < r.right; ++x)
+            if (contrast(canvas.at(x, y), ground) > contrast(best, ground))
+                best = canvas.at(x, y);
+    return best;
+}
+
+const char* nameOf(ColourMode mode)
+{
+    switch (mode) {
+        case ColourMode::light:
+            return "light";
+        case ColourMode::dark:
+            return "dark";
+        case ColourMode::highContrast:
+            return "high_contrast";
+    }
+    return "";
+}
+
+class ColourModeTest : public testing::TestWithParam<ColourMode> {
+protected:
+    void SetUp() override
+    {
+        INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_WIN95_CLASSES};
+        InitCommonControlsEx(&controls);
+        setColourMode(ColourMode::light);
+        ShowcaseOptions options;
+        options.rows = 20;
+        ASSERT_NE(window.createShowcase(options), nullptr);
+        ShowWindow(window.hwnd(), SW_SHOW);
+        SetFocus(window.list.hwnd());
+        pumpMessages();
+        // The live switch: the window was made light.
+        setColourMode(mode());
+        pumpMessages();
+    }
+    void TearDown() override
+    {
+        if (window.hwnd())
+            DestroyWindow(window.hwnd());
+        pumpMessages();
+        setColourMode(std::nullopt);
+    }
+
+    ColourMode mode() const { return GetParam(); }
+    ShowcaseList& list() { return window.list; }
+    COLORREF colour(ListColour c) const { return toColorRef(c); }
+    RECT textBox(int item, int position)
+    {
+        return toRect(
+            list().cellTextBox(list().paintCellRect(list().rowRect(item), position), position));
+    }
+    RECT cell(int item, int position)
+    {
+        return toRect(list().paintCellRect(list().rowRect(item), position));
+    }
+    // At least 4.5:1 in our palettes. High contrast's pairs are the user's theme's, exactly (Wine's
+    // default colours, which stand in for a theme here, are no high-contrast theme).
+    void expectReadable(COLORREF ink, COLORREF ground) const
+    {
+        if (mode() == ColourMode::highContrast) {
+            std::set<COLORREF> system;
+            for (int index : {COLOR_WINDOW, COLOR_WINDOWTEXT, COLOR_HIGHLIGHT, COLOR_HIGHLIGHTTEXT,
+                              COLOR_BTNFACE, COLOR_HOTLIGHT})
+                system.insert(GetSysColor(index));
+            EXPECT_TRUE(system.count(ink) && system.count(ground));
+            return;
+        }
+        EXPECT_GE(contrast(ink, ground), 4.5);
+    }
+    Canvas clientCanvas()
+    {
+        const ListPoint size = list().clientSize();
+        return Canvas(size.x, size.y);
+    }
+    void capture(Canvas& canvas, const char* what)
+    {
+        pumpMessages();
+        SendMessageW(list().hwnd(), WM_PRINTCLIENT, reinterpret_cast<WPARAM>(canvas.dc()),
+                     PRF_CLIENT);
+        canvas.keep(std::string("colour_mode_") + nameOf(mode()) + "_" + what);
+    }
+
+    CShowcaseWindow window;
+};
+
+INSTANTIATE_TEST_SUITE_P(Modes, ColourModeTest,
+                         testing::Values(ColourMode::light, ColourMode::dark,
+                                         ColourMode::highContrast),
+                         [](const testing::TestParamInfo<ColourMode>& info) {
+                             return std::string(nameOf(info.param));
+                         });
+
+// The palette of each mode after a live switch, and the ground's luminance on the pixels: dark is
+// dark, light and high contrast are the system's window colour.
+TEST_P(ColourModeTest, SwitchGivesTheModesPaletteAndGround)
+{
+    const ListColours& c = list().colours;
+    EXPECT_TRUE(c == systemListColours(mode()));
+    EXPECT_EQ(list().resources.themed(), mode() == ColourMode::light);
+    Canvas canvas = clientCanvas();
+    capture(canvas, "ground");
+    // Below the last row lies bare ground.
+    const COLORREF ground = canvas.at(canvas.width() - 30, canvas.height() - 3);
+    EXPECT_EQ(ground, colour(c.windowColour));
+    // The cells made before the switch took the ground of their time; they show the new one.
+    const RECT plain = cell(1, SHOW_COUNT);
+    EXPECT_EQ(canvas.at(plain.left + 1, plain.top + 1), ground);
+    EXPECT_EQ(canvas.at(plain.right - 2, plain.bottom - 2), ground);
+    if (mode() == ColourMode::dark)
+        EXPECT_LT(luminance(ground), 0.05);
+    else
+        EXPECT_EQ(ground, GetSysColor(COLOR_WINDOW));
+}
+
+// Plain text, the selection's text and the hot link: each at least 4.5:1 against its ground.
+TEST_P(ColourModeTest, TextSelectionAndLinksHaveContrast)
+{
+    const ListColours& c = list().colours;
+    list().hotItem = 0;
+    list().hotSubItem = SHOW_LINK;
+    list().invalidateWindow();
+    Canvas canvas = clientCanvas();
+    capture(canvas, "contrast");
+    const struct {
+        const char* what;
+        RECT box;
+        COLORREF ground;
+        COLORREF ink;
+    } texts[] = {
+        {"text", textBox(1, SHOW_NAME), colour(c.windowColour), colour(c.textColour)},
+        {"header", RECT{30, 2, 90, list().headerHeight - 2}, colour(c.faceColour),
+         colour(c.headerTextColour)},
+        {"link", textBox(0, SHOW_LINK), colour(c.windowColour), colour(c.linkColour)},
+    };
+    for (const auto& text : texts) {
+        SCOPED_TRACE(text.what);
+        if (text.ground == colour(c.faceColour) && list().resources.themed())
+            continue;  // the theme's header item lies under the text
+        const COLORREF ink = strongestAgainst(canvas, text.box, text.ground);
+        EXPECT_EQ(ink, text.ink);
+        expectReadable(ink, text.ground);
+    }
+    if (!list().resources.themed()) {
+        // Row 2 is selected (not the focused row): its count text over the selection colour.
+        const RECT box = textBox(2, SHOW_COUNT);
+        ASSERT_EQ(canvas.at(box.left, cell(2, SHOW_COUNT).top), colour(c.selectionColour));
+        const COLORREF ink = strongestAgainst(canvas, box, colour(c.selectionColour));
+        EXPECT_EQ(ink, colour(c.selectionTextColour));
+        expectReadable(ink, colour(c.selectionColour));
+    }
+}
+
+// Dark and high contrast draw the boxes in the palette: only the picture colours in a ticked and a
+// mixed box, the mark's colour present; light keeps the bitmap (checked pixel for pixel elsewhere).
+TEST_P(ColourModeTest, CheckMarksAreInThePalettesColours)
+{
+    if (mode() == ColourMode::light)
+        GTEST_SKIP() << "the bitmap's boxes, compared with their grids in the showcase test";
+    const ListColours& c = list().colours;
+    Canvas canvas = clientCanvas();
+    capture(canvas, "boxes");
+    // Row 0: ticked in both box columns; row 5: mixed in the three-state one.
+    const struct {
+        int item;
+        int position;
+    } boxes[] = {{0, SHOW_CHECK3}, {0, SHOW_CHECK}, {5, SHOW_CHECK3}};
+    const std::set<COLORREF> allowed{colour(c.pictureFrameColour), colour(c.pictureMarkColour),
+                                     colour(c.pictureFaceColour), colour(c.windowColour)};
+    for (const auto& box : boxes) {
+        SCOPED_TRACE(testing::Message() << "row " << box.item << " column " << box.position);
+        const RECT glyph = toRect(list().checkBoxGlyphRect(
+            list().paintCellRect(list().rowRect(box.item), box.position), box.position));
+        ASSERT_EQ(glyph.right - glyph.left, 16);
+        int marks = 0;
+        for (int y = glyph.top; y < glyph.bottom; ++y)
+            for (int x = glyph.left; x < glyph.right; ++x) {
+                ASSERT_TRUE(allowed.count(canvas.at(x, y)))
+                    << "pixel " << x - glyph.left << "," << y - glyph.top;
+                marks += canvas.at(x, y) == colour(c.pictureMarkColour);
+            }
+        EXPECT_GT(marks, 10);
+        EXPECT_EQ(canvas.at(glyph.left + 1, glyph.top + 1), colour(c.pictureFrameColour));
+    }
+}
+
+// High contrast: the focus rectangle around the focused cell (row 3, the name), in the text colour;
+// and no colour outside the system's seven anywhere but in
+// the cells the showcase gives colours of its own.
+TEST_P(ColourModeTest, HighContrastDrawsOnlySystemColoursAndTheFocusRectangle)
+{
+    if (mode() != ColourMode::highContrast)
+        GTEST_SKIP() << "high contrast only";
+    const ListColours& c = list().colours;
+    Canvas canvas = clientCanvas();
+    capture(canvas, "focus");
+    const RECT focus = cell(3, SHOW_NAME);
+    for (int x = focus.left; x < focus.right; ++x) {
+        ASSERT_EQ(canvas.at(x, focus.top), colour(c.textColour)) << "x " << x;
+        ASSERT_EQ(canvas.at(x, focus.bottom - 1), colour(c.textColour)) << "x " << x;
+    }
+    for (int y = focus.top; y < focus.bottom; ++y) {
+        ASSERT_EQ(canvas.at(focus.left, y), colour(c.textColour)) << "y " << y;
+        ASSERT_EQ(canvas.at(focus.right - 1, y), colour(c.textColour)) << "y " << y;
+    }
+
+    std::set<COLORREF> system;
+    for (int index : {COLOR_WINDOW, COLOR_WINDOWTEXT, COLOR_HIGHLIGHT, COLOR_HIGHLIGHTTEXT,
+                      COLOR_BTNFACE, COLOR_GRAYTEXT, COLOR_HOTLIGHT})
+        system.insert(GetSysColor(index));
+    const RECT own = cell(0, SHOW_COLOURED);
+    const RECT fonts = cell(0, SHOW_FONTS);
+    int others = 0;
+    for (int y = 0; y < canvas.height(); ++y)
+        for (int x = 0; x < canvas.width(); ++x) {
+            const bool ownCells =
+                y >= list().headerHeight &&
+                ((x >= own.left && x < own.right) || (x >= fonts.left && x < fonts.right));
+            if (!ownCells && !system.count(canvas.at(x, y)))
+                ++others;
+        }
+    EXPECT_EQ(others, 0);
+}
+
+// Back to light after another mode: the palette, the themes and every cell as before the switch.
+TEST_P(ColourModeTest, SwitchingBackToLightRestoresTheLightPicture)
+{
+    setColourMode(ColourMode::light);
+    pumpMessages();
+    Canvas back = clientCanvas();
+    capture(back, "back");
+    ShowcaseList& shown = list();
+    ListColours light;
+    readColours(light);
+    EXPECT_TRUE(shown.colours == light);
+    // A second showcase made light from the start paints the same pixels.
+    CShowcaseWindow fresh;
+    ShowcaseOptions options;
+    options.rows = 20;
+    ASSERT_NE(fresh.createShowcase(options), nullptr);
+    ShowWindow(fresh.hwnd(), SW_SHOW);
+    SetWindowPos(fresh.hwnd(), nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER);
+    RECT a{}, b{};
+    GetClientRect(window.hwnd(), &a);
+    GetClientRect(fresh.hwnd(), &b);
+    ASSERT_EQ(a.right, b.right);
+    ASSERT_EQ(a.bottom, b.bottom);
+    // The same state as the first: rows 2..4 selected, the focus on row 3's name.
+    SetFocus(window.list.hwnd());
+    pumpMessages();
+    Canvas first(back.width(), back.height());
+    SendMessageW(window.list.hwnd(), WM_PRINTCLIENT, reinterpret_cast<WPARAM>(first.dc()),
+                 PRF_CLIENT);
+    SetFocus(fresh.list.hwnd());
+    pumpMessages();
+    Canvas second(back.width(), back.height());
+    SendMessageW(fresh.list.hwnd(), WM_PRINTCLIENT, reinterpret_cast<WPARAM>(second.dc()),
+                 PRF_CLIENT);
+    DestroyWindow(fresh.hwnd());
+    pumpMessages();
+    const RECT all{0, 0, back.width(), back.height()};
+    EXPECT_TRUE(first.sameAs(second, all));
+}
+
+}  // namespace

@@ -124,9 +124,10 @@ public:
     ScrollImage scrollImage;
     CListEditors editors;
     CDragDrop dragDrop;
-    // The list's palette (set by initialisation): the title tip, the editors and the drop arrows
-    // draw with it.
+    // The list's palette and metrics (set by initialisation): the title tip, the editors and the
+    // drop arrows draw with them.
     const ListColours* palette = nullptr;
+    const ListMetrics* listMetrics = nullptr;
     // Screen readers: the list's accessibility model (set by the final class) and its MSAA side.
     ListAccessModel* accessModel = nullptr;
     CListAccessibleWindow accessible;
@@ -152,7 +153,7 @@ protected:
     // The popups made (again) in the list's current font, palette and header height.
     bool makeTitleTip() noexcept;
     bool makeDropArrows() noexcept;
-    // The editors draw with the list's current font and palette.
+    // The editors draw with the list's current font, palette and metrics.
     void lendLook() noexcept;
     // The tooltip times and shows its tip from the mouse messages it sees.
     void relayToToolTip(UINT message, WPARAM wParam, LPARAM lParam) noexcept

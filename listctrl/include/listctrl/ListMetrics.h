@@ -73,6 +73,11 @@ struct ListMetrics {
     int32_t comboItemShrink = 6;
     int32_t comboButtonShrink = 1;
     int32_t comboButtonShift = 2;
+    // How far the pointer moves with the button down before a press becomes a column drag (on the
+    // header) or a rubber band (on the rows): more than this. A horizontal line scroll's step.
+    int32_t columnDragSlop = 4;
+    int32_t bandSlop = 3;
+    int32_t lineScrollWidth = 5;
     // The drop arrows' window: its width, how much higher than the header it is, and how far left
     // of the boundary it starts.
     int32_t dropArrowWidth = 12;
@@ -136,6 +141,9 @@ constexpr ListMetrics listMetricsFor(int32_t dpi)
     m.comboItemShrink = s(base.comboItemShrink);
     m.comboButtonShrink = s(base.comboButtonShrink);
     m.comboButtonShift = s(base.comboButtonShift);
+    m.columnDragSlop = s(base.columnDragSlop);
+    m.bandSlop = s(base.bandSlop);
+    m.lineScrollWidth = s(base.lineScrollWidth);
     m.dropArrowWidth = s(base.dropArrowWidth);
     m.dropArrowOverhang = s(base.dropArrowOverhang);
     m.dropArrowTipOffset = s(base.dropArrowTipOffset);

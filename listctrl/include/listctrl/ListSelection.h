@@ -185,7 +185,7 @@ void CListImpl<T>::onMouseMove(int32_t keyState, ListPoint point)
         dragHeaderPress(dx, dy);
         return;
     }
-    if ((dx > 3 || dy > 3) && !editing && !rubberBand) {
+    if ((dx > metrics.bandSlop || dy > metrics.bandSlop) && !editing && !rubberBand) {
         rubberBand = true;
         bandAnchor = pressContent;
     }

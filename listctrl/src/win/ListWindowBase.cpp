@@ -241,15 +241,16 @@ bool CListWindowBase::sameRange(int32_t bar, const SCROLLINFO& wanted) const
            now.nMax == wanted.nMax && now.nPage == wanted.nPage;
 }
 
-// The arrows' tips meet at the boundary point: the window's top-left goes 7 pixels left of it and
-// half the window's height above it.
+// The arrows' tips meet at the boundary point: the window's top-left goes dropArrowTipOffset left
+// of it and half the window's height above it.
 void CListWindowBase::showDropArrows(ListPoint boundary)
 {
     if (!ensureDropArrows())
         return;
     POINT point{boundary.x, boundary.y};
     ClientToScreen(listWindow(), &point);
-    dropArrows.showAt(POINT{point.x - 7, point.y - dropArrows.height() / 2});
+    dropArrows.showAt(
+        POINT{point.x - listMetrics->dropArrowTipOffset, point.y - dropArrows.height() / 2});
 }
 
 void CListWindowBase::hideDropArrows() { dropArrows.hide(); }
@@ -360,16 +361,20 @@ bool CListWindowBase::ensureDropArrows() noexcept
 
 bool CListWindowBase::makeTitleTip() noexcept
 {
-    return titleTip.create(listWindow(), palette->themePictures, resources.listFont.get(), *palette);
+    return titleTip.create(listWindow(), palette->themePictures, resources.listFont.get(), *palette,
+                           *listMetrics);
 }
 
 bool CListWindowBase::makeDropArrows() noexcept
 {
-    return dropArrows.create(listWindow(), arrowsHeaderHeight,
-                             toColorRef(palette->dropArrowColour));
+    return dropArrows.create(listWindow(), arrowsHeaderHeight, toColorRef(palette->dropArrowColour),
+                             *listMetrics);
 }
 
-void CListWindowBase::lendLook() noexcept { editors.useLook(resources.listFont.get(), *palette); }
+void CListWindowBase::lendLook() noexcept
+{
+    editors.useLook(resources.listFont.get(), *palette, *listMetrics);
+}
 
 void CListWindowBase::trackMouseLeave(int32_t& tracked) noexcept
 {

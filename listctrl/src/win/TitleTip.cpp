@@ -58,7 +58,8 @@ COLORREF CTitleTip::textColour() const noexcept
     return toColorRef(themedLook() ? colours_.textColour : colours_.tipTextColour);
 }
 
-bool CTitleTip::create(HWND list, bool themed, HFONT font, const ListColours& colours) noexcept
+bool CTitleTip::create(HWND list, bool themed, HFONT font, const ListColours& colours,
+                       const ListMetrics& metrics) noexcept
 {
     destroy();
     if (font == nullptr)
@@ -73,6 +74,7 @@ bool CTitleTip::create(HWND list, bool themed, HFONT font, const ListColours& co
     list_ = list;
     font_ = font;
     colours_ = colours;
+    metrics_ = metrics;
     themed_ = themed;
     return true;
 }
@@ -127,8 +129,8 @@ bool CTitleTip::show(const RECT& textBox, const std::wstring& text,
     if (width < 0 || textBox.right - textBox.left - 1 >= width)
         return false;
     SetWindowTextW(hwnd(), text.c_str());
-    if (!SetWindowPos(hwnd(), nullptr, textBox.left - 4, textBox.top, width + 11,
-                      textBox.bottom - textBox.top,
+    if (!SetWindowPos(hwnd(), nullptr, textBox.left - metrics_.tipTextIndent, textBox.top,
+                      width + metrics_.tipExtraWidth, textBox.bottom - textBox.top,
                       SWP_NOACTIVATE | SWP_NOZORDER | SWP_SHOWWINDOW | SWP_NOCOPYBITS))
         return false;
     // The tool covers the whole tip, so it is registered once the tip has its size.
@@ -191,7 +193,7 @@ void CTitleTip::paint(HDC dc) noexcept
     }
     const std::wstring text = winlayer::windowText(hwnd());
     RECT box = client;
-    OffsetRect(&box, 4, 0);
+    OffsetRect(&box, metrics_.tipTextIndent, 0);
     winlayer::SelectObjectGuard select(dc, font_);
     const int previousMode = SetBkMode(dc, TRANSPARENT);
     const COLORREF previousColour = SetTextColor(dc, ink);

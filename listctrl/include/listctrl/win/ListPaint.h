@@ -1,7 +1,7 @@
 #pragma once
-// Painting of the list control: background, item rows with their selection look, every cell
-// format, the focused cell, the rubber band and the column header, in the themed look (the HEADER
-// theme is open) and the classic look.
+// Painting of the list control: background, item rows with their selection look, the cells (each
+// as its kind paints it, cells/win/), the rubber band and the column header, in the themed look
+// (the HEADER theme is open) and the classic look.
 //
 // Conventions:
 // - ListPainter<L> is made for one paint call and keeps only what that call reads again and again

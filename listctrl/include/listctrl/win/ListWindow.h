@@ -84,6 +84,7 @@ public:
         T& l = list();
         HWND window = this->hwnd();
         palette = &l.colours;
+        listMetrics = &l.metrics;
         if (accessModel != nullptr)
             accessible.attach(*accessModel, window);
         if (!resources.loadImages(winlayer::moduleInstance()))

@@ -125,9 +125,10 @@ public:
     ScrollImage scrollImage;
     CListEditors editors;
     CDragDrop dragDrop;
-    // The list's palette (set by initialisation): the title tip, the editors and the drop arrows
-    // draw with it.
+    // The list's palette and metrics (set by initialisation): the title tip, the editors and the
+    // drop arrows draw with them.
     const ListColours* palette = nullptr;
+    const ListMetrics* listMetrics = nullptr;
     // The program's own palette; none while the list follows the system's colour mode.
     std::optional<ListColours> ownColours;
     // Whether the scroll bars were last put in the dark theme class.
@@ -157,7 +158,7 @@ protected:
     // The popups made (again) in the list's current font, palette and header height.
     bool makeTitleTip() noexcept;
     bool makeDropArrows() noexcept;
-    // The editors draw with the list's current font and palette.
+    // The editors draw with the list's current font, palette and metrics.
     void lendLook() noexcept;
     // The tooltip times and shows its tip from the mouse messages it sees.
     void relayToToolTip(UINT message, WPARAM wParam, LPARAM lParam) noexcept

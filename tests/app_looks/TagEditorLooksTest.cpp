@@ -10,11 +10,16 @@
 #include "tests/e2e_input/RealInput.h"
 #include "tests/support/Canvas.h"
 #include "tests/resources/grid_image.h"
+#include "winlayer/ColourMode.h"
+#include "winlayer/Dialog.h"
+#include "winlayer/DialogColours.h"
 
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -294,6 +299,243 @@ TEST_P(TagEditorLooks, ClickedRowShowsTheSelectionLook)
     EXPECT_EQ(canvas.at(row.left, middle), colour(c.focusFrameOuter));
     EXPECT_EQ(canvas.at(row.right - 1, middle), colour(c.focusFrameOuter));
     EXPECT_EQ(canvas.at(row.right, middle), window);
+}
+
+// ---- Colour modes ----------------------------------------------------------------------------------
+
+double luminance(COLORREF c)
+{
+    const auto channel = [](int v) {
+        const double s = v / 255.0;
+        return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(GetRValue(c)) + 0.7152 * channel(GetGValue(c)) +
+           0.0722 * channel(GetBValue(c));
+}
+double contrast(COLORREF a, COLORREF b)
+{
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// A window's client area as the display shows it.
+void readClient(HWND window, Canvas& canvas)
+{
+    POINT origin{0, 0};
+    ClientToScreen(window, &origin);
+    HDC screen = GetDC(nullptr);
+    BitBlt(canvas.dc(), 0, 0, canvas.width(), canvas.height(), screen, origin.x, origin.y, SRCCOPY);
+    ReleaseDC(nullptr, screen);
+}
+Canvas clientOf(HWND window)
+{
+    RECT r{};
+    GetClientRect(window, &r);
+    return Canvas(r.right, r.bottom);
+}
+
+// The colour in the canvas that stands out most from the ground: a text's full colour.
+COLORREF strongestAgainst(const Canvas& canvas, COLORREF ground)
+{
+    COLORREF best = ground;
+    for (int y = 0; y < canvas.height(); ++y)
+        for (int x = 0; x < canvas.width(); ++x)
+            if (contrast(canvas.at(x, y), ground) > contrast(best, ground))
+                best = canvas.at(x, y);
+    return best;
+}
+
+const wchar_t* const kPersonalize =
+    L"Software\\Microsoft\\Windows\\CurrentVersion\\Themes\\Personalize";
+
+void setAppMode(bool light)
+{
+    const DWORD value = light ? 1 : 0;
+    RegSetKeyValueW(HKEY_CURRENT_USER, kPersonalize, L"AppsUseLightTheme", REG_DWORD, &value,
+                    sizeof value);
+}
+void forgetAppMode() { RegDeleteKeyValueW(HKEY_CURRENT_USER, kPersonalize, L"AppsUseLightTheme"); }
+
+using AboutBox = winlayer::CSimpleDialog<IDD_ABOUTBOX>;
+
+// The editor started with the dark app mode in the registry (as the user's setting), then switched
+// live: back to light as the system announces it, and to high contrast through the program's own
+// entry point.
+class TagEditorColourModes : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        setAppMode(false);
+        platform.exePath = dir / L"pelloran.exe";
+        platform.arguments = {dir.addFile(L"a.txt", "x y", timeA),
+                              dir.addFile(L"b.txt", "y", timeB)};
+        store = std::make_unique<TagStore>(platform);
+        dialog = std::make_unique<CMainDlg>(*store);
+        ASSERT_NE(dialog->create(nullptr), nullptr);
+        SetWindowPos(dialog->hwnd(), HWND_TOPMOST, 0, 0, 0, 0,
+                     SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
+        SetForegroundWindow(dialog->hwnd());
+        showAll();
+    }
+    void TearDown() override
+    {
+        if (dialog && dialog->hwnd() != nullptr)
+            dialog->destroyWindow();
+        realinput::pump();
+        forgetAppMode();
+        winlayer::setColourMode(std::nullopt);
+    }
+    void showAll() const
+    {
+        RedrawWindow(dialog->hwnd(), nullptr, nullptr,
+                     RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        realinput::settle(200);
+    }
+    HWND item(int id) const { return GetDlgItem(dialog->hwnd(), id); }
+    // A pixel of the dialog's face: between the two lists.
+    COLORREF facePixel() const
+    {
+        Canvas canvas = clientOf(dialog->hwnd());
+        readClient(dialog->hwnd(), canvas);
+        RECT used{};
+        GetWindowRect(item(IDC_USEDLIST), &used);
+        POINT right{used.right + 2, used.top + 20};
+        ScreenToClient(dialog->hwnd(), &right);
+        return canvas.at(right.x, right.y);
+    }
+
+    fixture::TempDir dir;
+    FixturePlatform platform;
+    std::unique_ptr<TagStore> store;
+    std::unique_ptr<CMainDlg> dialog;
+};
+
+// Dark from the start: the face, the edit box, the buttons and both lists in the dark palette,
+// every text at least 4.5:1 against its ground. The scroll bars ask for the system's dark theme
+// class; where it is missing (Wine) they keep the system's light look. The title bar's attribute
+// cannot be seen under Wine.
+TEST_F(TagEditorColourModes, DarkAppModeAtStartDarkensTheWholeEditor)
+{
+    ASSERT_TRUE(saveScreenshot("tag_editor_dark"));
+    const winlayer::DarkDialogColours& dark = winlayer::DialogColours::darkColours();
+    EXPECT_TRUE(dialog->colours.dark());
+    EXPECT_EQ(facePixel(), dark.face);
+
+    for (const TagListCtrl* list : {&dialog->usedList, &dialog->freeList}) {
+        EXPECT_TRUE(list->colours == darkListColours());
+        EXPECT_FALSE(list->resources.themed());
+        Canvas canvas = clientOf(list->hwnd());
+        readClient(list->hwnd(), canvas);
+        EXPECT_EQ(canvas.at(canvas.width() - 3, canvas.height() - 3),
+                  toColorRef(darkListColours().windowColour));
+    }
+    {
+        // y in the used list: its name over the dark ground.
+        const TagListCtrl& used = dialog->usedList;
+        Canvas canvas = clientOf(used.hwnd());
+        readClient(used.hwnd(), canvas);
+        const RECT box = toRect(used.cellTextBox(used.paintCellRect(used.rowRect(1), 1), 1));
+        Canvas name(box.right - box.left, box.bottom - box.top);
+        BitBlt(name.dc(), 0, 0, name.width(), name.height(), canvas.dc(), box.left, box.top,
+               SRCCOPY);
+        const COLORREF ground = toColorRef(used.colours.windowColour);
+        EXPECT_GE(contrast(strongestAgainst(name, ground), ground), 4.5);
+    }
+
+    SetWindowTextW(item(IDC_TAGEDIT), L"new tag");
+    showAll();
+    Canvas edit = clientOf(item(IDC_TAGEDIT));
+    readClient(item(IDC_TAGEDIT), edit);
+    EXPECT_EQ(edit.at(1, edit.height() / 2), dark.editGround);
+    EXPECT_EQ(strongestAgainst(edit, dark.editGround), dark.editText);
+    EXPECT_GE(contrast(dark.editText, dark.editGround), 4.5);
+
+    for (int id : {IDOK, IDCANCEL, IDC_ADDTAGS}) {
+        SCOPED_TRACE(testing::Message() << "button " << id);
+        Canvas button = clientOf(item(id));
+        readClient(item(id), button);
+        const COLORREF face = button.at(button.width() / 2, 4);
+        EXPECT_EQ(face, dark.buttonFace);
+        const COLORREF text = strongestAgainst(button, face);
+        EXPECT_EQ(text, dark.buttonText);
+        EXPECT_GE(contrast(text, face), 4.5);
+    }
+
+    // The size grip, which ignores its parent's colours, is painted dark.
+    Canvas grip = clientOf(item(winlayer::DLSZ_GRIP_ID));
+    readClient(item(winlayer::DLSZ_GRIP_ID), grip);
+    ASSERT_GT(grip.width(), 4);
+    EXPECT_EQ(grip.at(grip.width() - 1, grip.height() - 1), dark.face);
+
+    // The fallback of the scroll bars: without the dark class the system draws its own light bar
+    // (under Wine its built-in look, a white arrow button).
+    HTHEME darkBars = OpenThemeData(dialog->usedList.hwnd(), L"DarkMode_Explorer::ScrollBar");
+    if (darkBars == nullptr) {
+        SCROLLBARINFO bar{};
+        bar.cbSize = sizeof bar;
+        if (GetScrollBarInfo(dialog->usedList.hwnd(), OBJID_HSCROLL, &bar) &&
+            !(bar.rgstate[0] & STATE_SYSTEM_INVISIBLE)) {
+            const int side = bar.rcScrollBar.bottom - bar.rcScrollBar.top;
+            Canvas arrow(side, side);
+            HDC screen = GetDC(nullptr);
+            BitBlt(arrow.dc(), 0, 0, side, side, screen, bar.rcScrollBar.left, bar.rcScrollBar.top,
+                   SRCCOPY);
+            ReleaseDC(nullptr, screen);
+            int light = 0;
+            for (int y = 0; y < side; ++y)
+                for (int x = 0; x < side; ++x)
+                    light += luminance(arrow.at(x, y)) > 0.5;
+            EXPECT_GT(light, side * side / 2);
+        }
+    } else {
+        CloseThemeData(darkBars);
+    }
+
+    // The About box in the same mode: its face and its link readable on it.
+    AboutBox about;
+    ASSERT_NE(about.create(dialog->hwnd()), nullptr);
+    ShowWindow(about.hwnd(), SW_SHOW);
+    realinput::settle(300);
+    ASSERT_TRUE(saveScreenshot("about_dark"));
+    Canvas box = clientOf(about.hwnd());
+    readClient(about.hwnd(), box);
+    EXPECT_EQ(box.at(3, 3), dark.face);
+    about.destroyWindow();
+    realinput::pump();
+}
+
+// The user turns the dark mode off: the system says "ImmersiveColorSet", and the editor is light
+// again, exactly as one started light (the lists' palette is the system's, the themes are back).
+// Then high contrast through the program's entry point: the lists draw in the system colours, the
+// dialog is the system's own.
+TEST_F(TagEditorColourModes, LiveSwitchesToLightAndHighContrast)
+{
+    setAppMode(true);
+    winlayer::announceColourModeChange();
+    showAll();
+    ASSERT_TRUE(saveScreenshot("tag_editor_back_to_light"));
+    EXPECT_FALSE(dialog->colours.dark());
+    EXPECT_EQ(facePixel(), GetSysColor(COLOR_BTNFACE));
+    ListColours light;
+    readColours(light);
+    for (const TagListCtrl* list : {&dialog->usedList, &dialog->freeList}) {
+        EXPECT_TRUE(list->colours == light);
+        EXPECT_TRUE(list->resources.themed());
+        EXPECT_FALSE(list->resources.editorBrush);
+    }
+
+    winlayer::setColourMode(winlayer::ColourMode::highContrast);
+    showAll();
+    ASSERT_TRUE(saveScreenshot("tag_editor_high_contrast"));
+    EXPECT_EQ(dialog->colours.mode(), winlayer::ColourMode::highContrast);
+    EXPECT_EQ(facePixel(), GetSysColor(COLOR_BTNFACE));
+    ListColours contrastColours;
+    readHighContrastColours(contrastColours);
+    for (const TagListCtrl* list : {&dialog->usedList, &dialog->freeList}) {
+        EXPECT_TRUE(list->colours == contrastColours);
+        EXPECT_FALSE(list->resources.themed());
+    }
 }
 
 }  // namespace

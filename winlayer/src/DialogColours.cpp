@@ -1,5 +1,6 @@
 #include "winlayer/DialogColours.h"
 
+#include <commctrl.h>
 #include <uxtheme.h>
 
 #include <string>
@@ -20,6 +21,46 @@ bool isPushButton(HWND window) noexcept
         return false;
     const LONG_PTR type = GetWindowLongPtrW(window, GWL_STYLE) & BS_TYPEMASK;
     return type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON;
+}
+
+constexpr UINT_PTR kGripSubclass = 0x6772;
+
+bool isSizeGrip(HWND window) noexcept
+{
+    return hasClass(window, L"ScrollBar") &&
+           (GetWindowLongPtrW(window, GWL_STYLE) & SBS_SIZEGRIP) != 0;
+}
+
+// The size grip draws itself in the system's face whatever the parent answers; in dark mode it is
+// painted here: the dark face and the usual six dots.
+LRESULT CALLBACK darkGripProcedure(HWND grip, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                   DWORD_PTR) noexcept
+{
+    if (message == WM_NCDESTROY)
+        RemoveWindowSubclass(grip, darkGripProcedure, kGripSubclass);
+    if (message == WM_ERASEBKGND)
+        return TRUE;
+    if (message != WM_PAINT)
+        return DefSubclassProc(grip, message, wParam, lParam);
+    PAINTSTRUCT paint{};
+    HDC dc = BeginPaint(grip, &paint);
+    RECT r{};
+    GetClientRect(grip, &r);
+    const DarkDialogColours& c = DialogColours::darkColours();
+    Brush face(CreateSolidBrush(c.face));
+    Brush dots(CreateSolidBrush(c.buttonFrame));
+    if (face)
+        FillRect(dc, &r, face.get());
+    if (dots) {
+        for (int row = 0; row < 3; ++row)
+            for (int column = 0; column <= row; ++column) {
+                const RECT dot{r.right - 4 - 4 * column, r.bottom - 12 + 4 * row,
+                               r.right - 2 - 4 * column, r.bottom - 10 + 4 * row};
+                FillRect(dc, &dot, dots.get());
+            }
+    }
+    EndPaint(grip, &paint);
+    return 0;
 }
 
 struct ChildMode {
@@ -52,6 +93,11 @@ BOOL CALLBACK applyToChild(HWND child, LPARAM data) noexcept
                     break;
             }
         }
+    } else if (isSizeGrip(child)) {
+        if (dark)
+            SetWindowSubclass(child, darkGripProcedure, kGripSubclass, 0);
+        else if (change.wasDark)
+            RemoveWindowSubclass(child, darkGripProcedure, kGripSubclass);
     } else {
         applyScrollBarMode(child, change.mode, change.wasDark);
     }

@@ -155,3 +155,34 @@ TEST(ListStorage, SortMovesWholeRows)
 }
 
 }  // namespace
+
+// A new palette: cells that took the old ground and text colour (shared records and own ones
+// alike) take the new ones; a cell's own colours stay; rows added afterwards share the records.
+TEST_F(TwoColumns, NewPaletteRecoloursTheCellsThatTookTheOldOne)
+{
+    for (const wchar_t* text : {L"a", L"b"})
+        list.addItem(text, -1, 0, 0);
+    ASSERT_TRUE(list.setItemColours(0, 1, listRgb(1, 1, 1), listRgb(2, 2, 2)));
+    int bold = 0;
+    ASSERT_TRUE(list.setItemFont(1, 1, &bold));  // an own record with the list's colours
+    const ListColours dark = darkListColours();
+    list.setColours(dark);
+    EXPECT_TRUE(list.colours == dark);
+    list.addItem(L"c", -1, 0, 0);
+
+    const struct {
+        int32_t item, index;
+        ListColour background, text;
+    } cases[] = {{0, 0, dark.windowColour, dark.textColour},
+                 {0, 1, listRgb(1, 1, 1), listRgb(2, 2, 2)},
+                 {1, 0, dark.windowColour, dark.textColour},
+                 {1, 1, dark.windowColour, dark.textColour},
+                 {2, 1, dark.windowColour, dark.textColour}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.item << "," << c.index);
+        CellData cell;
+        ASSERT_TRUE(list.getCell(c.item, c.index, cell));
+        EXPECT_EQ(cell.background, c.background);
+        EXPECT_EQ(cell.textColour, c.text);
+    }
+}

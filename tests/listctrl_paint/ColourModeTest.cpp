@@ -144,8 +144,8 @@ protected:
 INSTANTIATE_TEST_SUITE_P(Modes, ColourModeTest,
                          testing::Values(ColourMode::light, ColourMode::dark,
                                          ColourMode::highContrast),
-                         [](const testing::TestParamInfo<ColourMode>& info) {
-                             return std::string(nameOf(info.param));
+                         [](const testing::TestParamInfo<ColourMode>& shown) {
+                             return std::string(nameOf(shown.param));
                          });
 
 // The palette of each mode after a live switch, and the ground's luminance on the pixels: dark is

@@ -80,6 +80,8 @@ protected:
     {
         INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_WIN95_CLASSES};
         InitCommonControlsEx(&controls);
+        // The pointer away from the list: no link is hot but where a test points.
+        SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1);
         setColourMode(ColourMode::light);
         ShowcaseOptions options;
         options.rows = 20;
@@ -124,6 +126,19 @@ protected:
             return;
         }
         EXPECT_GE(contrast(ink, ground), 4.5);
+    }
+    // The pointer moved over a cell, as the user would: the list makes a link under it hot.
+    void pointAt(int item, int position)
+    {
+        const RECT r = textBox(item, position);
+        POINT p{r.left + 4, (r.top + r.bottom) / 2};
+        ClientToScreen(list().hwnd(), &p);
+        SetCursorPos(p.x, p.y);
+        const LPARAM at = MAKELPARAM(r.left + 4, (r.top + r.bottom) / 2);
+        SendMessageW(list().hwnd(), WM_MOUSEMOVE, 0, at);
+        pumpMessages();
+        ASSERT_EQ(list().hotItem, item);
+        ASSERT_EQ(list().hotSubItem, position);
     }
     Canvas clientCanvas()
     {
@@ -170,13 +185,12 @@ TEST_P(ColourModeTest, SwitchGivesTheModesPaletteAndGround)
         EXPECT_EQ(ground, GetSysColor(COLOR_WINDOW));
 }
 
-// Plain text, the selection's text and the hot link: each at least 4.5:1 against its ground.
+// Plain text, the selection's text and the hot link, over the window and over the selection: each
+// at least 4.5:1 against its ground.
 TEST_P(ColourModeTest, TextSelectionAndLinksHaveContrast)
 {
     const ListColours& c = list().colours;
-    list().hotItem = 0;
-    list().hotSubItem = SHOW_LINK;
-    list().invalidateWindow();
+    pointAt(0, SHOW_LINK);
     Canvas canvas = clientCanvas();
     capture(canvas, "contrast");
     const struct {
@@ -205,6 +219,15 @@ TEST_P(ColourModeTest, TextSelectionAndLinksHaveContrast)
         const COLORREF ink = strongestAgainst(canvas, box, colour(c.selectionColour));
         EXPECT_EQ(ink, colour(c.selectionTextColour));
         expectReadable(ink, colour(c.selectionColour));
+
+        // The hot link in that selected row.
+        pointAt(2, SHOW_LINK);
+        Canvas hot = clientCanvas();
+        capture(hot, "selected_link");
+        const COLORREF link =
+            strongestAgainst(hot, textBox(2, SHOW_LINK), colour(c.selectionColour));
+        EXPECT_EQ(link, colour(c.selectedLinkColour));
+        expectReadable(link, colour(c.selectionColour));
     }
 }
 

@@ -204,6 +204,8 @@ struct ListColours {
     ListColour progressBottom = listRgb(45, 210, 50);
     ListColour cellFocusColour = listRgb(180, 190, 210);
     ListColour linkColour = listRgb(0, 0, 200);
+    // The hot link in a row of the classic selection.
+    ListColour selectedLinkColour = listRgb(0, 0, 200);
     // The title tip's classic look (its themed look is an unfocused selection's, with textColour).
     ListColour tipBackground = listRgb(255, 255, 225);
     ListColour tipTextColour = listRgb(0, 0, 0);
@@ -226,7 +228,8 @@ struct ListColours {
 };
 
 // A dark palette: light text on a dark ground, every text at least 4.5:1 against what lies under
-// it (white on the selection 7:1, text on the window 13:1, links 6.8:1).
+// it (white on the selection 7:1, text on the window 13:1, links 6.8:1, and white links on the
+// selection).
 constexpr ListColours darkListColours()
 {
     ListColours c;
@@ -253,6 +256,7 @@ constexpr ListColours darkListColours()
     c.progressBottom = listRgb(30, 130, 40);
     c.cellFocusColour = listRgb(70, 80, 105);
     c.linkColour = listRgb(100, 170, 255);
+    c.selectedLinkColour = listRgb(255, 255, 255);
     c.tipBackground = listRgb(45, 45, 45);
     c.tipTextColour = listRgb(230, 230, 230);
     c.dropArrowColour = listRgb(255, 90, 90);

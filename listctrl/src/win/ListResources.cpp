@@ -55,6 +55,7 @@ void readHighContrastColours(ListColours& c)
     // The focused cell keeps the window's ground under its text; the focus rectangle marks it.
     c.cellFocusColour = window;
     c.linkColour = GetSysColor(COLOR_HOTLIGHT);
+    c.selectedLinkColour = highlightText;
     c.tipBackground = window;
     c.tipTextColour = text;
     c.dropArrowColour = highlight;

@@ -15,7 +15,10 @@ void paintCellKind(const LinkCell&, CellPainting<L>& cell)
     if (cell.item == list.hotItem && cell.position == list.hotSubItem &&
         !(cell.flags & CELLF_READONLY)) {
         cell.font = cell.scene.resources.linkFont.get();
-        cell.text = toColorRef(cell.scene.colours.linkColour);
+        // Over the classic selection the link keeps a colour made for that ground.
+        const bool overSelection = cell.selected && !cell.focusCell && !cell.scene.themed;
+        cell.text = toColorRef(overSelection ? cell.scene.colours.selectedLinkColour
+                                             : cell.scene.colours.linkColour);
     }
     cell.drawText(cell.value);
 }

@@ -110,8 +110,13 @@ public:
         const ListColour arrowsBefore = l.colours.dropArrowColour;
         l.setColours(ownColours ? *ownColours : systemListColours(mode));
         resources.refreshEditorBrush(l.colours);
-        winlayer::applyScrollBarMode(window, mode, darkScrollBars);
-        darkScrollBars = mode == winlayer::ColourMode::dark;
+        // Only on a change, and noted first: a window whose theme is set gets WM_THEMECHANGED at
+        // once, which comes back here.
+        const bool darkBars = mode == winlayer::ColourMode::dark;
+        if (darkBars != darkScrollBars) {
+            darkScrollBars = darkBars;
+            winlayer::applyScrollBarMode(window, mode, !darkBars);
+        }
         l.metrics = listMetricsFor(dpi);
         UINT lines = 0;
         if (SystemParametersInfoW(SPI_GETWHEELSCROLLLINES, 0, &lines, 0))

@@ -5,8 +5,16 @@
 // deciding and a prefix coming first: wcscmp's order where wchar_t is 16 bits. Where wchar_t holds
 // 32-bit code points, a character above U+FFFF is compared through its surrogate pair, so both
 // builds order every text alike. No case folding, no locale, no numbers.
+//
+// A column given another order (setColumnSort) sorts by value: each text is read once, the texts
+// that hold no value come first in the order of texts, then the others by value (ties in any
+// order, as with texts). A column with the program's own comparison (setColumnSortLess) sorts by
+// it alone.
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <cstdint>
+#include <limits>
 #include <string_view>
 
 #include "listctrl/ListImpl.h"
@@ -67,6 +75,89 @@ inline int compareUtf16(std::wstring_view a, std::wstring_view b)
     }
 }
 
+namespace sortvalue {
+
+inline size_t skipBlanks(std::wstring_view text)
+{
+    size_t i = 0;
+    while (i < text.size() && (text[i] == L' ' || text[i] == L'\t'))
+        ++i;
+    return i;
+}
+
+// The leading whole number after blanks ("12", "-3", " +7 pieces"), saturated at the 64-bit
+// range; false when the text does not begin with one.
+inline bool wholeNumber(std::wstring_view text, int64_t& value)
+{
+    size_t i = skipBlanks(text);
+    bool negative = false;
+    if (i < text.size() && (text[i] == L'-' || text[i] == L'+'))
+        negative = text[i++] == L'-';
+    if (i >= text.size() || text[i] < L'0' || text[i] > L'9')
+        return false;
+    // Gathered as a negative number, whose range is the larger one.
+    constexpr int64_t lowest = (std::numeric_limits<int64_t>::min)();
+    int64_t sum = 0;
+    for (; i < text.size() && text[i] >= L'0' && text[i] <= L'9'; ++i) {
+        const int digit = text[i] - L'0';
+        sum = sum < (lowest + digit) / 10 ? lowest : sum * 10 - digit;
+    }
+    value = negative ? sum : (sum == lowest ? (std::numeric_limits<int64_t>::max)() : -sum);
+    return true;
+}
+
+// The leading decimal number after blanks, with '.' as its decimal point and an optional
+// exponent ("3.25", "-0.5", "1e3 g"); false when there is none or it is out of a double's range.
+inline bool decimalNumber(std::wstring_view text, double& value)
+{
+    size_t i = skipBlanks(text);
+    if (i < text.size() && text[i] == L'+')
+        ++i;
+    char digits[64];
+    size_t length = 0;
+    for (; i < text.size() && length < sizeof digits; ++i) {
+        const wchar_t c = text[i];
+        if (!((c >= L'0' && c <= L'9') || c == L'.' || c == L'-' || c == L'+' || c == L'e' ||
+              c == L'E'))
+            break;
+        digits[length++] = static_cast<char>(c);
+    }
+    double read = 0;
+    const std::from_chars_result result = std::from_chars(digits, digits + length, read);
+    if (result.ec != std::errc() || !std::isfinite(read))
+        return false;  // no number, or one beyond a double's range
+    value = read;
+    return true;
+}
+
+// A date cell's stored text as one number that orders chronologically; false for no date.
+inline bool date(std::wstring_view text, int64_t& value)
+{
+    ListDateTime t;
+    if (!readDateText(text, t))
+        return false;
+    value =
+        ((((int64_t{t.wYear} * 100 + t.wMonth) * 100 + t.wDay) * 100 + t.wHour) * 100 + t.wMinute) *
+            100 +
+        t.wSecond;
+    return true;
+}
+
+// Two texts in a by-value order, each read anew: for rows that are sorted without keys.
+template <class Value, class ValueOf>
+bool less(ValueOf& valueOf, std::wstring_view a, std::wstring_view b)
+{
+    Value va{}, vb{};
+    const bool hasA = valueOf(a, va), hasB = valueOf(b, vb);
+    if (hasA != hasB)
+        return hasB;
+    if (!hasA)
+        return compareUtf16(a, b) < 0;
+    return va < vb;
+}
+
+}  // namespace sortvalue
+
 template <class T>
 bool CListImpl<T>::sortColumn(int32_t position)
 {
@@ -78,7 +169,7 @@ bool CListImpl<T>::sortColumn(int32_t position)
     } else {
         sortAscending = true;
         sortIndex = index;
-        sortRowsByText(index);
+        sortRowsByColumn(index);
     }
     selection.clear();
     focusItem = -1;
@@ -98,6 +189,35 @@ void CListImpl<T>::sortRowsByText(int32_t index)
 {
     derived().sortRows(
         index, [](std::wstring_view a, std::wstring_view b) { return compareUtf16(a, b) < 0; });
+}
+
+template <class T>
+void CListImpl<T>::sortRowsByColumn(int32_t index)
+{
+    const CellColumn* column = columnByIndex(index);
+    switch (column ? column->sort : ColumnSort::text) {
+        case ColumnSort::wholeNumber:
+            derived().template sortRowsByValue<int64_t>(index, sortvalue::wholeNumber);
+            return;
+        case ColumnSort::decimalNumber:
+            derived().template sortRowsByValue<double>(index, sortvalue::decimalNumber);
+            return;
+        case ColumnSort::date:
+            derived().template sortRowsByValue<int64_t>(index, sortvalue::date);
+            return;
+        case ColumnSort::custom:
+            if (column->sortLess) {
+                derived().sortRows(
+                    index, [&less = column->sortLess](std::wstring_view a, std::wstring_view b) {
+                        return less(a, b);
+                    });
+                return;
+            }
+            break;
+        case ColumnSort::text:
+            break;
+    }
+    sortRowsByText(index);
 }
 
 }  // namespace listctrl

@@ -273,6 +273,45 @@ TEST(SortingByValue, OrdersTable)
     }
 }
 
+// Many values over wide and narrow ranges, negative and positive, whole and decimal: the list's
+// order of values is that of a comparison sort.
+TEST(SortingByValue, ManyValuesInTheOrderOfAComparisonSort)
+{
+    uint64_t state = 12345;
+    auto next = [&state] {
+        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+        return state;
+    };
+    const int64_t ranges[] = {100, 70000, 5000000000LL, INT64_MAX};
+    for (ColumnSort sort : {ColumnSort::wholeNumber, ColumnSort::decimalNumber}) {
+        for (int64_t range : ranges) {
+            SCOPED_TRACE(range);
+            TestList list;
+            list.addColumn(L"Value", 100, -1, false, CELL_TEXT, 0);
+            list.setColumnSort(0, sort);
+            std::vector<double> values;
+            for (int i = 0; i < 3000; ++i) {
+                const int64_t whole =
+                    static_cast<int64_t>(next() % static_cast<uint64_t>(range)) - range / 2;
+                std::wstring text = std::to_wstring(whole);
+                if (sort == ColumnSort::decimalNumber)
+                    text += L"." + std::to_wstring(next() % 1000);
+                list.addItem(text, -1, 0, 0);
+            }
+            list.sortColumn(0);
+            std::vector<std::wstring> shown, expected;
+            for (int32_t i = 0; i < list.getItemCount(); ++i)
+                shown.push_back(list.getItemText(i, 0));
+            expected = shown;
+            std::stable_sort(expected.begin(), expected.end(),
+                             [](const std::wstring& a, const std::wstring& b) {
+                                 return std::stold(a) < std::stold(b);
+                             });
+            EXPECT_EQ(shown, expected);  // stable: where the list has an order, it stays
+        }
+    }
+}
+
 TEST_F(Sorting, ByValueKeepsRowsWholeAndReverses)
 {
     list.setColumnSort(2, ColumnSort::wholeNumber);

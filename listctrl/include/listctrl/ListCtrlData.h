@@ -128,47 +128,40 @@ public:
             sortRowsInPlace(index, less);
             return;
         }
-        takeRowsInOrder(all);
+        takeRowsInOrder(all, std::vector<RowNumber>());
     }
 
     // Sorts by the values valueOf(text, value) reads from the texts of cell `index`, each text
-    // read once: the rows whose text holds none first, by text, then the others by value.
+    // read once: the rows whose text holds none first, by text, then the others by value, whose
+    // keys are sorted by their bits (sortvalue::sortKeys).
     template <class Value, class ValueOf>
     void sortRowsByValue(int32_t index, ValueOf valueOf)
     {
-        struct Key {
-            Value value;
-            size_t row;
-        };
         auto textLess = [](std::wstring_view a, std::wstring_view b) {
             return compareUtf16(a, b) < 0;
         };
-        std::vector<Key> valued;
+        auto valueLess = [&valueOf](std::wstring_view a, std::wstring_view b) {
+            return sortvalue::less<Value>(valueOf, a, b);
+        };
+        std::vector<sortvalue::OrderedKey> valued;
         std::vector<size_t> plain;
         if (!tryReserve(valued) || !tryReserve(plain)) {
-            sortRowsInPlace(index, [&valueOf](std::wstring_view a, std::wstring_view b) {
-                return sortvalue::less<Value>(valueOf, a, b);
-            });
+            sortRowsInPlace(index, valueLess);
             return;
         }
         for (size_t i = 0; i < rows.size(); ++i) {
             Value value{};
             if (valueOf(rows[i].cellText(index), value))
-                valued.push_back(Key{value, i});
+                valued.push_back(sortvalue::OrderedKey{sortvalue::orderedBits(value), i});
             else
                 plain.push_back(i);
         }
         if (!sortByText(index, plain, textLess)) {
-            sortRowsInPlace(index, [&valueOf](std::wstring_view a, std::wstring_view b) {
-                return sortvalue::less<Value>(valueOf, a, b);
-            });
+            sortRowsInPlace(index, valueLess);
             return;
         }
-        std::sort(valued.begin(), valued.end(),
-                  [](const Key& a, const Key& b) { return a.value < b.value; });
-        for (const Key& key : valued)
-            plain.push_back(key.row);
-        takeRowsInOrder(plain);
+        sortvalue::sortKeys(valued);
+        takeRowsInOrder(plain, valued);
     }
 
     // Bytes held for the rows, beside the process figures of the benchmark.
@@ -229,9 +222,34 @@ private:
         return true;
     }
 
-    // The rows become rows[order[0]], rows[order[1]], ...: each cycle of the permutation is
-    // followed once, so every row moves once and no second array is needed. Uses up `order`.
-    void takeRowsInOrder(std::vector<size_t>& order)
+    struct RowNumber {
+        size_t row;
+    };
+
+    // The rows become those numbered in `first`, then those of `then`'s keys, in that order: each
+    // row moves once, into a new array written in order (its reads are independent, so they
+    // overlap). Without room for that array, the permutation is carried out in place instead.
+    // `first` has room for every row; it is used up.
+    template <class Key>
+    void takeRowsInOrder(std::vector<size_t>& first, const std::vector<Key>& then)
+    {
+        std::vector<Row> sorted;
+        if (tryReserve(sorted)) {
+            for (size_t row : first)
+                sorted.push_back(std::move(rows[row]));
+            for (const Key& key : then)
+                sorted.push_back(std::move(rows[key.row]));
+            rows.swap(sorted);
+            return;
+        }
+        for (const Key& key : then)
+            first.push_back(key.row);
+        permuteInPlace(first);
+    }
+
+    // rows[i] becomes rows[order[i]]: each cycle of the permutation is followed once. Uses up
+    // `order`.
+    void permuteInPlace(std::vector<size_t>& order)
     {
         constexpr size_t done = static_cast<size_t>(-1);
         for (size_t start = 0; start < order.size(); ++start) {
@@ -253,6 +271,7 @@ private:
             }
         }
     }
+
     struct OwnStyle {
         int32_t index;
         CellStyle style;

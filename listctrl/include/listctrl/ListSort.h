@@ -11,11 +11,15 @@
 // order, as with texts). A column with the program's own comparison (setColumnSortLess) sorts by
 // it alone.
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <new>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "listctrl/ListImpl.h"
 
@@ -143,6 +147,85 @@ inline bool date(std::wstring_view text, int64_t& value)
     return true;
 }
 
+// The readings as function objects, so that a sort's loop calls them inline.
+struct WholeNumber {
+    bool operator()(std::wstring_view text, int64_t& value) const
+    {
+        return wholeNumber(text, value);
+    }
+};
+struct DecimalNumber {
+    bool operator()(std::wstring_view text, double& value) const
+    {
+        return decimalNumber(text, value);
+    }
+};
+struct Date {
+    bool operator()(std::wstring_view text, int64_t& value) const { return date(text, value); }
+};
+
+// A value as 64 bits whose unsigned order is the value's order, and the row it came from.
+struct OrderedKey {
+    uint64_t bits;
+    size_t row;
+};
+
+inline uint64_t orderedBits(int64_t value)
+{
+    return static_cast<uint64_t>(value) ^ (uint64_t{1} << 63);
+}
+
+// Negative numbers have their bits reversed, so that -2 orders before -1; NaN never comes here.
+inline uint64_t orderedBits(double value)
+{
+    const uint64_t bits = std::bit_cast<uint64_t>(value);
+    constexpr uint64_t sign = uint64_t{1} << 63;
+    return bits & sign ? ~bits : bits | sign;
+}
+
+// Sorts the keys by their bits, 11 bits at a time from the least significant, each digit a stable
+// counting pass; digits that every key shares are passed over, so numbers of a narrow range take
+// few passes (three for any 33-bit range). Linear in the keys, where std::sort is n log n; without
+// memory for a second array it falls back to std::sort. The keys' bits are left less the smallest.
+inline void sortKeys(std::vector<OrderedKey>& keys)
+{
+    constexpr int digitBits = 11, digits = (64 + digitBits - 1) / digitBits;
+    constexpr size_t radix = size_t{1} << digitBits;
+    std::vector<OrderedKey> other;
+    std::vector<size_t> counts;
+    try {
+        other.resize(keys.size());
+        counts.assign(digits * radix, 0);
+    } catch (const std::bad_alloc&) {
+        std::sort(keys.begin(), keys.end(),
+                  [](const OrderedKey& a, const OrderedKey& b) { return a.bits < b.bits; });
+        return;
+    }
+    auto digitOf = [](uint64_t bits, int d) {
+        return static_cast<size_t>(bits >> (digitBits * d)) & (radix - 1);
+    };
+    // Counted from the smallest key up, so that a narrow range leaves its high digits 0.
+    uint64_t lowest = ~uint64_t{0};
+    for (const OrderedKey& key : keys)
+        lowest = (std::min)(lowest, key.bits);
+    for (OrderedKey& key : keys) {
+        key.bits -= lowest;
+        for (int d = 0; d < digits; ++d)
+            ++counts[d * radix + digitOf(key.bits, d)];
+    }
+    for (int d = 0; d < digits; ++d) {
+        size_t* count = &counts[d * radix];
+        if (std::find(count, count + radix, keys.size()) != count + radix)
+            continue;  // one digit for every key: nothing to order by
+        size_t start = 0;
+        for (size_t digit = 0; digit < radix; ++digit)
+            start += std::exchange(count[digit], start);
+        for (const OrderedKey& key : keys)
+            other[count[digitOf(key.bits, d)]++] = key;
+        keys.swap(other);
+    }
+}
+
 // Two texts in a by-value order, each read anew: for rows that are sorted without keys.
 template <class Value, class ValueOf>
 bool less(ValueOf& valueOf, std::wstring_view a, std::wstring_view b)
@@ -197,13 +280,13 @@ void CListImpl<T>::sortRowsByColumn(int32_t index)
     const CellColumn* column = columnByIndex(index);
     switch (column ? column->sort : ColumnSort::text) {
         case ColumnSort::wholeNumber:
-            derived().template sortRowsByValue<int64_t>(index, sortvalue::wholeNumber);
+            derived().template sortRowsByValue<int64_t>(index, sortvalue::WholeNumber{});
             return;
         case ColumnSort::decimalNumber:
-            derived().template sortRowsByValue<double>(index, sortvalue::decimalNumber);
+            derived().template sortRowsByValue<double>(index, sortvalue::DecimalNumber{});
             return;
         case ColumnSort::date:
-            derived().template sortRowsByValue<int64_t>(index, sortvalue::date);
+            derived().template sortRowsByValue<int64_t>(index, sortvalue::Date{});
             return;
         case ColumnSort::custom:
             if (column->sortLess) {

@@ -74,6 +74,35 @@ TEST_F(ThreeColumns, PictureOnlyColumnIsFixedCentredAndImageWide)
     EXPECT_EQ(list.totalWidth, 21 + 120 + 80);
 }
 
+TEST(ListModelWidths, ColumnWidthTable)
+{
+    struct Case {
+        const wchar_t* title;
+        int32_t width, image;
+        CellFormat format;
+        int32_t stored;
+    } cases[] = {
+        {L"", 0, -1, CELL_CHECKBOX, 21},  // a box column without width or picture
+        {L"", 0, -1, CELL_CHECKBOX3, 21},
+        {L"Done", 0, -1, CELL_CHECKBOX, 21},
+        {L"Done", -4, -1, CELL_CHECKBOX3, 21},
+        {L"Done", 40, -1, CELL_CHECKBOX, 40},  // a given width stays
+        {L"", 60, 8, CELL_CHECKBOX, 21},       // a picture column is its picture's width
+        {L"", 60, 8, CELL_TEXT, 21},
+        {L"Name", 0, -1, CELL_TEXT, 0},  // other columns keep the width they were given
+        {L"", 0, -1, CELL_EDIT, 0},
+    };
+    for (const Case& c : cases) {
+        List list;
+        list.addColumn(c.title, c.width, c.image, false, c.format, 0);
+        EXPECT_EQ(list.getColumnWidth(0), c.stored) << c.title << " " << c.width << " " << c.format;
+    }
+    List wide;
+    wide.imageWidth = 32;  // the images of a window at 192 DPI
+    wide.addColumn(L"", 0, -1, false, CELL_CHECKBOX, 0);
+    EXPECT_EQ(wide.getColumnWidth(0), 37);
+}
+
 TEST_F(ThreeColumns, NewRowCellsInheritFromTheirColumns)
 {
     list.colours.windowColour = listRgb(1, 2, 3);

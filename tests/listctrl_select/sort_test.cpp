@@ -1,5 +1,5 @@
-// Sorting by a header click: ascending sort, reversal, what moves with a row, and the order of
-// texts by UTF-16 code units in both builds.
+// Sorting by a header click: ascending sort, reversal, what moves with a row, the order of texts
+// by UTF-16 code units in both builds, and the orders by value a column can be given.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -225,6 +225,135 @@ TEST_F(Sorting, CharactersAboveTheBmpSortByTheirSurrogates)
     add(L"0", fromUnits({0xD7FF}).c_str(), L"");
     list.sortColumn(1);
     EXPECT_EQ(order(), (std::vector<int>{4, 3, 1, 2, 0}));
+}
+
+// One column per case, texts in the order added; each case says the order a click gives.
+TEST(SortingByValue, OrdersTable)
+{
+    struct Case {
+        const char* name;
+        ColumnSort sort;
+        std::vector<std::wstring> texts, sorted;
+    } cases[] = {
+        {"text, the default",
+         ColumnSort::text,
+         {L"10", L"9", L"-2", L"", L"1.5"},
+         {L"", L"-2", L"1.5", L"10", L"9"}},
+        {"whole numbers",
+         ColumnSort::wholeNumber,
+         {L"10", L"9", L"-2", L" 7 pieces", L"+3", L"x", L"", L"012", L"-0"},
+         {L"", L"x", L"-2", L"-0", L"+3", L" 7 pieces", L"9", L"10", L"012"}},
+        {"whole numbers beyond 64 bits saturate",
+         ColumnSort::wholeNumber,
+         {L"99999999999999999999", L"9223372036854775806", L"-99999999999999999999", L"1"},
+         {L"-99999999999999999999", L"1", L"9223372036854775806", L"99999999999999999999"}},
+        {"decimal numbers",
+         ColumnSort::decimalNumber,
+         {L"2.5", L"10", L"-0.75", L"1e3", L".5", L"abc", L"3.14 kg", L"1e999", L"nan"},
+         {L"1e999", L"abc", L"nan", L"-0.75", L".5", L"2.5", L"3.14 kg", L"10", L"1e3"}},
+        {"dates as stored",
+         ColumnSort::date,
+         {L"20240105120000", L"2023", L"", L"20231231235959", L"202401"},
+         {L"", L"2023", L"20231231235959", L"202401", L"20240105120000"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SelectHost host;
+        TestList list;
+        attachHost(list, host);
+        list.addColumn(L"Value", 100, -1, false, CELL_TEXT, 0);
+        ASSERT_TRUE(list.setColumnSort(0, c.sort));
+        for (const std::wstring& text : c.texts)
+            list.addItem(text, -1, 0, 0);
+        list.sortColumn(0);
+        std::vector<std::wstring> shown;
+        for (int32_t i = 0; i < list.getItemCount(); ++i)
+            shown.push_back(list.getItemText(i, 0));
+        EXPECT_EQ(shown, c.sorted);
+    }
+}
+
+// Many values over wide and narrow ranges, negative and positive, whole and decimal: the list's
+// order of values is that of a comparison sort.
+TEST(SortingByValue, ManyValuesInTheOrderOfAComparisonSort)
+{
+    uint64_t state = 12345;
+    auto next = [&state] {
+        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+        return state;
+    };
+    const int64_t ranges[] = {100, 70000, 5000000000LL, INT64_MAX};
+    for (ColumnSort sort : {ColumnSort::wholeNumber, ColumnSort::decimalNumber}) {
+        for (int64_t range : ranges) {
+            SCOPED_TRACE(range);
+            TestList list;
+            list.addColumn(L"Value", 100, -1, false, CELL_TEXT, 0);
+            list.setColumnSort(0, sort);
+            std::vector<double> values;
+            for (int i = 0; i < 3000; ++i) {
+                const int64_t whole =
+                    static_cast<int64_t>(next() % static_cast<uint64_t>(range)) - range / 2;
+                std::wstring text = std::to_wstring(whole);
+                if (sort == ColumnSort::decimalNumber)
+                    text += L"." + std::to_wstring(next() % 1000);
+                list.addItem(text, -1, 0, 0);
+            }
+            list.sortColumn(0);
+            std::vector<std::wstring> shown, expected;
+            for (int32_t i = 0; i < list.getItemCount(); ++i)
+                shown.push_back(list.getItemText(i, 0));
+            expected = shown;
+            std::stable_sort(expected.begin(), expected.end(),
+                             [](const std::wstring& a, const std::wstring& b) {
+                                 return std::stold(a) < std::stold(b);
+                             });
+            EXPECT_EQ(shown, expected);  // stable: where the list has an order, it stays
+        }
+    }
+}
+
+TEST_F(Sorting, ByValueKeepsRowsWholeAndReverses)
+{
+    list.setColumnSort(2, ColumnSort::wholeNumber);
+    fillTags();  // values "", "apollo", "friday", "10", "9", "x"
+    list.sortColumn(2);
+    EXPECT_EQ(column(2), (std::vector<std::wstring>{L"", L"apollo", L"friday", L"x", L"9", L"10"}));
+    EXPECT_EQ(column(1),
+              (std::vector<std::wstring>{L"urgent", L"Project", L"due", L"", L"2024", L"due"}));
+    std::vector<int> first = order();
+    list.sortColumn(2);
+    EXPECT_EQ(order(), std::vector<int>(first.rbegin(), first.rend()));
+}
+
+TEST_F(Sorting, ProgramsOwnComparisonAndBadCalls)
+{
+    fillTags();
+    int calls = 0;
+    // By length, then by text: the program's order, not the list's.
+    EXPECT_TRUE(list.setColumnSortLess(1, [&calls](std::wstring_view a, std::wstring_view b) {
+        ++calls;
+        return a.size() != b.size() ? a.size() < b.size() : a < b;
+    }));
+    list.sortColumn(1);
+    EXPECT_GT(calls, 0);
+    EXPECT_EQ(column(1),
+              (std::vector<std::wstring>{L"", L"due", L"due", L"2024", L"urgent", L"Project"}));
+
+    EXPECT_FALSE(list.setColumnSort(1, ColumnSort::custom));  // the function says how
+    EXPECT_FALSE(list.setColumnSortLess(1, nullptr));
+    EXPECT_FALSE(list.setColumnSort(3, ColumnSort::wholeNumber));
+    EXPECT_FALSE(list.setColumnSort(-1, ColumnSort::wholeNumber));
+    EXPECT_FALSE(
+        list.setColumnSortLess(7, [](std::wstring_view, std::wstring_view) { return false; }));
+    EXPECT_TRUE(list.setColumnSort(1, ColumnSort::text));  // back to texts: the function goes
+    CellColumn back;
+    ASSERT_TRUE(list.getColumn(1, back));
+    EXPECT_EQ(back.sort, ColumnSort::text);
+    EXPECT_FALSE(back.sortLess);
+    list.sortColumn(2);
+    list.sortColumn(1);
+    EXPECT_EQ(column(1),
+              (std::vector<std::wstring>{L"", L"2024", L"Project", L"due", L"due", L"urgent"}));
 }
 
 }  // namespace

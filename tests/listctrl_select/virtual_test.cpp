@@ -136,6 +136,14 @@ TEST_F(Virtual, SortingGoesThroughTheOwner)
     EXPECT_EQ(list.getItemText(5, 0), L"1");
 }
 
+TEST_F(Virtual, SortingByValueGoesThroughTheOwner)
+{
+    // Values "", "apollo", "friday", "10", "9", "x": no number first, by text, then by number.
+    ASSERT_TRUE(list.setColumnSort(2, ColumnSort::wholeNumber));
+    list.sortColumn(2);
+    EXPECT_EQ(source.order(), (std::vector<int>{0, 1, 2, 5, 4, 3}));
+}
+
 TEST_F(Virtual, FewerRowsForgetTheSelectionBeyondThem)
 {
     list.selection = {0, 3, 5};

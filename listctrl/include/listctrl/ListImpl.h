@@ -7,8 +7,9 @@
 //   "" when there is no such cell), setCellText(item, index, text), cellStyle(item, index) (null
 //   when there is no such cell), ownCellStyle(item, index) (the cell's own, changeable record, null
 //   when it has none), rowToolTip(item) (a view), appendRow(text, first, rest, count) (false when
-//   memory runs out or the rows live elsewhere), reverseRows() and sortRows(index, less) where
-//   less compares two texts.
+//   memory runs out or the rows live elsewhere), reverseRows(), sortRows(index, less) where
+//   less compares two texts, and sortRowsByValue<Value>(index, valueOf) where valueOf(text, value)
+//   reads a text's value once per row (false when it holds none; see ListSort.h).
 // - Item numbers, column positions (display order) and column indexes (order of adding) are 32-bit
 //   ints; -1 means none. A bad number makes a read return "", 0, -1 or false and changes nothing.
 // - Client coordinates have the header strip from y = 0 to headerHeight; content coordinates are
@@ -56,6 +57,10 @@ public:
     // Not among the list's own operations (the tag editor never needs it): the strings a column's
     // drop lists offer (by index); a cell's own (setItemChoices) replace them.
     bool setColumnChoices(int32_t index, std::vector<std::wstring> choices);
+    // How a header click orders the rows by the column with this index (ListSort.h); false for a
+    // bad index, for ColumnSort::custom (setColumnSortLess gives it) and for an empty less.
+    bool setColumnSort(int32_t index, ColumnSort sort);
+    bool setColumnSortLess(int32_t index, SortLess less);
     bool getItemDate(int32_t item, int32_t index, ListDateTime& time) const;
     std::wstring formatDate(const ListDateTime& time) const;
     std::wstring formatTime(const ListDateTime& time) const;
@@ -191,6 +196,7 @@ public:
     // ListSort.h: sorting by a header click.
     bool sortColumn(int32_t position);
     void sortRowsByText(int32_t index);
+    void sortRowsByColumn(int32_t index);  // in the order the column was given
     // (end of selection, focus, keyboard and sorting)
 
     // ---- State --------------------------------------------------------------------------------------

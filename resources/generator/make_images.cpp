@@ -3,8 +3,9 @@
 //   make_images <grid dir> <output dir>          writes the images
 //   make_images --check <grid dir> <image dir>   fails when the images there differ from the grids
 //
-// Writes list_images.bmp (bitmap 204), pelloran.ico (icon 128), divider.cur (cursor 202) and
-// link.cur (cursor 203). The images are kept drawn in the source tree, so that a build needs no
+// Writes list_images.bmp (bitmap 204) and its larger sizes list_images_20/24/32/48.bmp (bitmaps 205
+// to 208, drawn from shapes), pelloran.ico (icon 128), divider.cur (cursor 202) and link.cur
+// (cursor 203). The images are kept drawn in the source tree, so that a build needs no
 // tool of its own (a cross-compiling consumer has no host compiler to run it with); the test run
 // checks them against their grids with --check.
 //
@@ -15,6 +16,7 @@
 //     colour C RRGGBB [AA]      character C is that colour, AA its opacity (hex, default ff)
 //     pixels                    followed by exactly H rows of exactly W characters
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -40,6 +42,8 @@ const char* const kListImages[] = {
     "list_6_padlock.txt",     "list_7_paperclip.txt",   "list_8_frame_tick.txt",
     "list_9_frame_cross.txt",
 };
+// The larger sizes of bitmap 204 (bitmaps 205 to 208): the same ten pictures, drawn from shapes.
+const int kLargerListSizes[] = {20, 24, 32, 48};
 const char* const kIconImages[] = {"icon_48.txt", "icon_32.txt", "icon_16.txt"};
 const std::pair<const char*, const char*> kCursors[] = {{"divider.cur", "cursor_divider.txt"},
                                                         {"link.cur", "cursor_link.txt"}};
@@ -320,6 +324,183 @@ Bytes iconFile(uint32_t kind, const std::vector<Entry>& entries)
     return out;
 }
 
+// ---- The list's pictures at larger sizes ----------------------------------------------------------
+// A 16-pixel grid cannot grow without blurring, so each picture is also described by a few shapes
+// in the grid's coordinates (a pixel x spans x .. x + 1) that are drawn at any size: rectangles
+// with edges rounded to whole pixels, and strokes whose pixels are those whose centre lies within
+// half a line of the stroke. Lines are whole pixels thick, so nothing is stretched or blended.
+
+struct Point {
+    double x, y;
+};
+
+class Sketch {
+public:
+    explicit Sketch(int size) : size_(size), scale_(size / 16.0)
+    {
+        image_.width = image_.height = size;
+        image_.rows.assign(static_cast<size_t>(size),
+                           std::vector<Pixel>(static_cast<size_t>(size)));
+    }
+
+    // A line of `weight` grid pixels is this many pixels thick.
+    int thickness(double weight) const
+    {
+        const int t = static_cast<int>(weight * scale_ + 0.25);
+        return t < 1 ? 1 : t;
+    }
+    int at(double grid) const { return static_cast<int>(grid * scale_ + 0.5); }
+
+    void fill(int left, int top, int right, int bottom, Pixel colour)
+    {
+        for (int y = top < 0 ? 0 : top; y < bottom && y < size_; ++y)
+            for (int x = left < 0 ? 0 : left; x < right && x < size_; ++x)
+                image_.rows[static_cast<size_t>(y)][static_cast<size_t>(x)] = colour;
+    }
+    // The grid rectangle [x0, x1) x [y0, y1), filled.
+    void rect(double x0, double y0, double x1, double y1, Pixel colour)
+    {
+        fill(at(x0), at(y0), at(x1), at(y1), colour);
+    }
+    // Its outline, `weight` grid pixels wide, inside the rectangle.
+    void frame(double x0, double y0, double x1, double y1, double weight, Pixel colour)
+    {
+        const int l = at(x0), t = at(y0), r = at(x1), b = at(y1), w = thickness(weight);
+        fill(l, t, r, t + w, colour);
+        fill(l, b - w, r, b, colour);
+        fill(l, t, l + w, b, colour);
+        fill(r - w, t, r, b, colour);
+    }
+    // A polyline through grid points, `weight` grid pixels wide.
+    void stroke(const std::vector<Point>& points, double weight, Pixel colour)
+    {
+        const double half = thickness(weight) / 2.0;
+        for (int y = 0; y < size_; ++y)
+            for (int x = 0; x < size_; ++x) {
+                const Point centre{x + 0.5, y + 0.5};
+                for (size_t i = 1; i < points.size(); ++i)
+                    if (distance(centre, scaled(points[i - 1]), scaled(points[i])) <= half) {
+                        image_.rows[static_cast<size_t>(y)][static_cast<size_t>(x)] = colour;
+                        break;
+                    }
+            }
+    }
+    // A triangle pointing up (or down) with its apex row `rows` rows from its base, in the top
+    // left corner as the sort indicators are.
+    void sortTriangle(bool up, Pixel colour)
+    {
+        const int rows = at(4.0) + 1;
+        for (int r = 0; r < rows; ++r) {
+            const int y = up ? r : rows - 1 - r;
+            fill(rows - 1 - r, y, rows + r, y + 1, colour);
+        }
+    }
+
+    Image take() { return std::move(image_); }
+
+private:
+    Point scaled(Point p) const { return Point{p.x * scale_, p.y * scale_}; }
+    static double distance(Point p, Point a, Point b)
+    {
+        const double dx = b.x - a.x, dy = b.y - a.y;
+        const double length = dx * dx + dy * dy;
+        double t = length > 0 ? ((p.x - a.x) * dx + (p.y - a.y) * dy) / length : 0;
+        t = t < 0 ? 0 : (t > 1 ? 1 : t);
+        const double ex = a.x + t * dx - p.x, ey = a.y + t * dy - p.y;
+        return std::sqrt(ex * ex + ey * ey);
+    }
+
+    int size_;
+    double scale_;
+    Image image_;
+};
+
+Pixel rgb(uint32_t value)
+{
+    return Pixel{static_cast<uint8_t>(value >> 16), static_cast<uint8_t>(value >> 8),
+                 static_cast<uint8_t>(value), 255};
+}
+
+// The colours of the 16-pixel grids (list_2 ... list_5 and the black pictures).
+const Pixel kBoxFrame = rgb(0x31609f), kBoxCorner = rgb(0x9db3d3), kBoxShadow = rgb(0xdfe7f2),
+            kBoxFace = rgb(0xf7f9fc), kBlueMark = rgb(0x1f4aa0), kGreenMark = rgb(0x1d8a2e),
+            kSortGrey = rgb(0x8c8c8c), kBlack = rgb(0x000000);
+const std::vector<Point> kTick = {{3.5, 7.0}, {6.5, 10.0}, {11.5, 5.0}};
+
+// The check box of list_2: frame with softened corners, inner shadow along the top and left, face.
+void checkBox(Sketch& s)
+{
+    const int l = s.at(1), t = s.at(1), r = s.at(14), b = s.at(14), w = s.thickness(1);
+    s.fill(l, t, r, b, kBoxFace);
+    s.fill(l, t, r, t + 2 * w, kBoxShadow);
+    s.fill(l, t, l + 2 * w, b, kBoxShadow);
+    s.frame(1, 1, 14, 14, 1, kBoxFrame);
+    for (int x : {l, r - w})
+        for (int y : {t, b - w})
+            s.fill(x, y, x + w, y + w, kBoxCorner);
+}
+
+Image listPicture(int index, int size)
+{
+    Sketch s(size);
+    switch (index) {
+        case 0:  // sort up
+        case 1:  // sort down
+            s.sortTriangle(index == 0, kSortGrey);
+            break;
+        case 2:  // clear box
+        case 3:  // ticked box
+        case 4:  // ticked three-state box
+        case 5:  // indeterminate three-state box
+            checkBox(s);
+            if (index == 3 || index == 4)
+                s.stroke(kTick, 2, index == 3 ? kBlueMark : kGreenMark);
+            if (index == 5) {
+                s.stroke({{5.0, 4.0},
+                          {6.0, 3.0},
+                          {8.0, 3.0},
+                          {9.5, 4.0},
+                          {9.5, 5.0},
+                          {8.0, 6.5},
+                          {8.0, 8.5}},
+                         2, kBlueMark);
+                s.rect(7, 10, 9, 12, kBlueMark);
+            }
+            break;
+        case 6:  // padlock
+            s.frame(3, 7, 13, 15, 1, kBlack);
+            s.stroke({{5.5, 7.0}, {5.5, 3.5}, {7.5, 1.5}, {8.5, 1.5}, {10.5, 3.5}, {10.5, 7.0}}, 1,
+                     kBlack);
+            s.rect(7, 9, 9, 13, kBlack);
+            break;
+        case 7:  // paper clip
+            s.stroke({{5.5, 3.0},
+                      {5.5, 12.5},
+                      {6.5, 13.5},
+                      {10.5, 13.5},
+                      {11.5, 12.5},
+                      {11.5, 1.5},
+                      {10.5, 0.5},
+                      {9.5, 0.5},
+                      {8.5, 1.5},
+                      {8.5, 10.0}},
+                     1, kBlack);
+            break;
+        case 8:  // frame with a tick
+            s.frame(1, 1, 14, 14, 1, kBlack);
+            s.stroke(kTick, 2, kBlack);
+            break;
+        case 9:  // frame with a cross
+            s.frame(1, 1, 14, 14, 1, kBlack);
+            s.stroke({{4.5, 3.5}, {10.5, 9.5}}, 2, kBlack);
+            s.stroke({{10.5, 3.5}, {4.5, 9.5}}, 2, kBlack);
+            break;
+        default:
+            throw GridError("no picture " + std::to_string(index));
+    }
+    return s.take();
+}
+
 std::map<std::string, Bytes> drawAll(const fs::path& source)
 {
     std::map<std::string, Bytes> files;
@@ -330,6 +511,12 @@ std::map<std::string, Bytes> drawAll(const fs::path& source)
             throw GridError(std::string(name) + ": list images are 16 x 16");
     }
     files["list_images.bmp"] = bmp24(list);
+    for (int size : kLargerListSizes) {
+        std::vector<Image> larger;
+        for (size_t index = 0; index < std::size(kListImages); ++index)
+            larger.push_back(listPicture(static_cast<int>(index), size));
+        files["list_images_" + std::to_string(size) + ".bmp"] = bmp24(larger);
+    }
 
     std::vector<Image> icons;
     for (const char* name : kIconImages)

@@ -302,6 +302,17 @@ TEST(Metrics, ScaleWithTheDpiAndDriveTheBoxes)
     }
 }
 
+// The images exist at a few sizes only: a DPI takes the nearest, never a stretched one.
+TEST(Metrics, ImagesTakeTheNearestDrawnSize)
+{
+    const struct {
+        int32_t dpi, size;
+    } cases[] = {{96, 16},  {0, 16},   {115, 20}, {120, 20}, {144, 24},
+                 {168, 24}, {192, 32}, {240, 32}, {288, 48}, {480, 48}};
+    for (const auto& c : cases)
+        EXPECT_EQ(listImageSizeFor(c.dpi), c.size) << c.dpi;
+}
+
 TEST_F(Geometry, ItemVisibilityInBothFocusModes)
 {
     host.size = {150, 20 + 4 * 20 + 10};

@@ -98,9 +98,52 @@ TEST(ListModelWidths, ColumnWidthTable)
         EXPECT_EQ(list.getColumnWidth(0), c.stored) << c.title << " " << c.width << " " << c.format;
     }
     List wide;
-    wide.imageWidth = 32;  // the images of a window at 192 DPI
+    wide.setMetrics(listMetricsFor(192));  // the images of a window at 192 DPI are 32 pixels
     wide.addColumn(L"", 0, -1, false, CELL_CHECKBOX, 0);
-    EXPECT_EQ(wide.getColumnWidth(0), 37);
+    EXPECT_EQ(wide.columnPixels(0), 32 + 10);
+    EXPECT_EQ(wide.getColumnWidth(0), 21);
+}
+
+// Programs give and read widths at 96 DPI; the list lays itself out in its window's pixels, and a
+// change of DPI scales every column, a dragged one too, without drifting over a round trip.
+TEST(ListModelWidths, WidthsFollowTheDpi)
+{
+    struct Case {
+        int32_t dpi;
+        int32_t box, name, values;  // pixels of the box column, the 130 and the 80
+    } cases[] = {
+        {96, 21, 130, 80},
+        {120, 26, 163, 100},
+        {144, 32, 195, 120},
+        {192, 42, 260, 160},
+    };
+    for (const Case& c : cases) {
+        List list;
+        list.setMetrics(listMetricsFor(c.dpi));
+        list.addColumn(L"", 0, 8, true, CELL_CHECKBOX3, 0);
+        list.addColumn(L"Used Tags", 130, -1, false, CELL_TEXT, 0);
+        list.addColumn(L"Values", 80, -1, false, CELL_TEXT, 0);
+        EXPECT_EQ(list.columnPixels(0), c.box) << c.dpi;
+        EXPECT_EQ(list.columnPixels(1), c.name) << c.dpi;
+        EXPECT_EQ(list.columnPixels(2), c.values) << c.dpi;
+        EXPECT_EQ(list.getColumnWidth(1), 130) << c.dpi;
+        EXPECT_EQ(list.getColumnWidth(2), 80) << c.dpi;
+        EXPECT_EQ(list.totalWidth, c.box + c.name + c.values) << c.dpi;
+
+        // The same columns made at 96 DPI and moved to this one.
+        List moved;
+        moved.addColumn(L"", 0, 8, true, CELL_CHECKBOX3, 0);
+        moved.addColumn(L"Used Tags", 130, -1, false, CELL_TEXT, 0);
+        moved.addColumn(L"Values", 80, -1, false, CELL_TEXT, 0);
+        ASSERT_TRUE(moved.setColumnPixels(2, 90));  // as a drag at 96 DPI leaves it
+        moved.setMetrics(listMetricsFor(c.dpi));
+        EXPECT_EQ(moved.columnPixels(0), c.box) << c.dpi;
+        EXPECT_EQ(moved.columnPixels(1), c.name) << c.dpi;
+        EXPECT_EQ(moved.getColumnWidth(2), 90) << c.dpi;
+        moved.setMetrics(listMetricsFor(kBaseDpi));
+        EXPECT_EQ(moved.columnPixels(1), 130) << c.dpi;
+        EXPECT_EQ(moved.columnPixels(2), 90) << c.dpi;
+    }
 }
 
 TEST_F(ThreeColumns, NewRowCellsInheritFromTheirColumns)

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
+#include <vector>
 
 #include "tests/support/Canvas.h"
 #include "grid_image.h"
@@ -75,6 +77,61 @@ TEST(ListBitmap, Is160By16With24BitsPerPixel)
     EXPECT_EQ(dib.dsBm.bmHeight, 16);
     EXPECT_EQ(dib.dsBm.bmBitsPixel, 24);
     DeleteObject(image);
+}
+
+// The larger sizes hold the same ten pictures, drawn crisp: every pixel is a colour of the
+// 16-pixel pictures (or the transparent magenta), none a blend that stretching would make.
+TEST(ListBitmap, LargerSizesHoldTheSamePicturesInTheSameColours)
+{
+    const auto pixelsOf = [](int id, int& width, int& height) {
+        std::vector<std::uint32_t> pixels;
+        HANDLE image =
+            LoadImageW(instance(), MAKEINTRESOURCEW(id), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION);
+        if (image == nullptr)
+            return pixels;
+        DIBSECTION dib{};
+        if (GetObjectW(image, sizeof(dib), &dib) == static_cast<int>(sizeof(dib)) &&
+            dib.dsBm.bmBitsPixel == 24) {
+            width = dib.dsBm.bmWidth;
+            height = dib.dsBm.bmHeight;
+            const auto* bits = static_cast<const std::uint8_t*>(dib.dsBm.bmBits);
+            for (int y = 0; y < height; ++y)
+                for (int x = 0; x < width; ++x) {
+                    const std::uint8_t* p = bits + y * dib.dsBm.bmWidthBytes + x * 3;
+                    pixels.push_back((std::uint32_t{p[2]} << 16) | (p[1] << 8) | p[0]);
+                }
+        }
+        DeleteObject(image);
+        return pixels;
+    };
+    int width = 0, height = 0;
+    const std::vector<std::uint32_t> base = pixelsOf(IDB_LISTIMAGES, width, height);
+    ASSERT_EQ(height, 16);
+    const std::set<std::uint32_t> colours(base.begin(), base.end());
+    const struct {
+        int id, size;
+    } sizes[] = {{IDB_LISTIMAGES_20, 20},
+                 {IDB_LISTIMAGES_24, 24},
+                 {IDB_LISTIMAGES_32, 32},
+                 {IDB_LISTIMAGES_48, 48}};
+    for (const auto& s : sizes) {
+        SCOPED_TRACE(s.size);
+        const std::vector<std::uint32_t> larger = pixelsOf(s.id, width, height);
+        ASSERT_FALSE(larger.empty());
+        EXPECT_EQ(width, LISTIMAGE_COUNT * s.size);
+        EXPECT_EQ(height, s.size);
+        std::set<std::uint32_t> seen(larger.begin(), larger.end());
+        for (std::uint32_t colour : seen)
+            EXPECT_EQ(colours.count(colour), 1u) << std::hex << colour;
+        // Every picture shows something.
+        for (int image = 0; image < LISTIMAGE_COUNT; ++image) {
+            int drawn = 0;
+            for (int y = 0; y < height; ++y)
+                for (int x = image * s.size; x < (image + 1) * s.size; ++x)
+                    drawn += larger[static_cast<size_t>(y * width + x)] != 0xFF00FFu;
+            EXPECT_GT(drawn, s.size) << "image " << image;
+        }
+    }
 }
 
 TEST_F(ListImages, HoldsTenImagesOf16By16)

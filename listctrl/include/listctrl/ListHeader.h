@@ -79,7 +79,7 @@ void CListImpl<T>::dragDivider()
     int32_t x = host->mouseScreenX();
     int32_t width = (std::max)(startWidth + x - startX, 0);
     int32_t edge = totalWidth - clientSize().x - 1;
-    if (hScrollShown && hpos >= edge && width < getColumnWidth(resizeColumn)) {
+    if (hScrollShown && hpos >= edge && width < columnPixels(resizeColumn)) {
         if (!autoShrinking) {
             autoShrinking = 1;
             autoShrinkX = x;
@@ -89,7 +89,7 @@ void CListImpl<T>::dragDivider()
     }
     if (autoShrinking)
         return;
-    setColumnWidth(resizeColumn, width);
+    setColumnPixels(resizeColumn, width);
 }
 
 // Each tick narrows the column by the mouse's distance left of where shrinking began; moving back
@@ -109,9 +109,9 @@ void CListImpl<T>::onColumnResizeTimer()
     int32_t edge = totalWidth - clientSize().x - 1;
     if (x >= startX || hpos < edge)
         return;
-    int32_t width = (std::max)(getColumnWidth(resizeColumn) + x - autoShrinkX, 0);
+    int32_t width = (std::max)(columnPixels(resizeColumn) + x - autoShrinkX, 0);
     startWidth = width;
-    setColumnWidth(resizeColumn, width);
+    setColumnPixels(resizeColumn, width);
 }
 
 // The system took the mouse away: a divider drag ends where it is (timer 1001 stops on its tick).

@@ -43,8 +43,14 @@ public:
     bool getColumn(int32_t position, CellColumn& column) const;
     int32_t columnIndexAt(int32_t position) const;
     int32_t columnPositionOf(int32_t index) const;
+    // Widths a program gives and reads are at the base DPI (96) and scale with the window's.
     int32_t getColumnWidth(int32_t position) const;
     bool setColumnWidth(int32_t position, int32_t width);
+    // The same in the window's own pixels, as the list lays itself out.
+    int32_t columnPixels(int32_t position) const;
+    bool setColumnPixels(int32_t position, int32_t width);
+    // The metrics of another DPI: every column's width follows them.
+    void setMetrics(const ListMetrics& next);
     bool getCell(int32_t item, int32_t index, CellData& cell) const;
     std::wstring getItemText(int32_t item, int32_t index) const;
     bool setItemText(int32_t item, int32_t index, const std::wstring& text);
@@ -128,6 +134,8 @@ public:
     void onSize();
     // After refreshMetrics: scroll bars with the total recomputed, repaint.
     void onMetricsChanged();
+    // After the window's DPI changed and the metrics followed: the focused row stays in view.
+    void onDpiChanged();
     void onHScroll(int32_t request);
     void onVScroll(int32_t request);
     bool onMouseWheel(int32_t delta);  // true: handled

@@ -55,11 +55,16 @@ template <class T>
 void CListImpl<T>::addColumn(const std::wstring& title, int32_t width, int32_t image, bool fixed,
                              CellFormat format, CellFlags flags)
 {
+    // The width is given at the base DPI; a picture column is as wide as its picture.
+    const bool boxColumn = format == CELL_CHECKBOX || format == CELL_CHECKBOX3;
     if (title.empty() && image != -1) {
         width = metrics.imageWidth + metrics.imageColumnPadding;
         flags |= CELLF_CENTER;
-    } else if (width <= 0 && (format == CELL_CHECKBOX || format == CELL_CHECKBOX3)) {
-        width = imageWidth + 5;  // a box column added without a width still shows its boxes
+    } else if (width <= 0 && boxColumn) {
+        // a box column added without a width still shows its boxes
+        width = metrics.imageWidth + metrics.imageColumnPadding;
+    } else {
+        width = scaleToDpi(width, metrics.dpi);
     }
     try {
         CellColumn column;
@@ -141,13 +146,25 @@ int32_t CListImpl<T>::columnPositionOf(int32_t index) const
 template <class T>
 int32_t CListImpl<T>::getColumnWidth(int32_t position) const
 {
+    return scaleFromDpi(columnPixels(position), metrics.dpi);
+}
+
+template <class T>
+bool CListImpl<T>::setColumnWidth(int32_t position, int32_t width)
+{
+    return setColumnPixels(position, scaleToDpi(width, metrics.dpi));
+}
+
+template <class T>
+int32_t CListImpl<T>::columnPixels(int32_t position) const
+{
     if (position < 0 || position >= getColumnCount())
         return 0;
     return columns[position].width;
 }
 
 template <class T>
-bool CListImpl<T>::setColumnWidth(int32_t position, int32_t width)
+bool CListImpl<T>::setColumnPixels(int32_t position, int32_t width)
 {
     if (position < 0 || position >= getColumnCount())
         return false;
@@ -157,6 +174,20 @@ bool CListImpl<T>::setColumnWidth(int32_t position, int32_t width)
     updateScrollBars(LSB_BOTH, -1, true);
     invalidateWindow();
     return true;
+}
+
+template <class T>
+void CListImpl<T>::setMetrics(const ListMetrics& next)
+{
+    // Widths are kept in the window's pixels; a user's drag is kept in the same unit as a
+    // program's width, so every column scales alike.
+    const bool rescale = next.dpi != metrics.dpi;
+    if (rescale)
+        for (CellColumn& column : columns)
+            column.width = rescaleForDpi(column.width, metrics.dpi, next.dpi);
+    metrics = next;
+    if (rescale)
+        recomputeTotalWidth();
 }
 
 template <class T>

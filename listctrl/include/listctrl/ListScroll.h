@@ -79,6 +79,16 @@ void CListImpl<T>::onMetricsChanged()
 }
 
 template <class T>
+void CListImpl<T>::onDpiChanged()
+{
+    stopSmoothScroll();
+    hideTitleTip();
+    onMetricsChanged();
+    if (focusItem >= 0)
+        ensureVisible(focusItem, -1);
+}
+
+template <class T>
 void CListImpl<T>::onHScroll(int32_t request)
 {
     stopSmoothScroll();

@@ -258,7 +258,7 @@ void CListImpl<T>::onLButtonDblClk(ListPoint point)
     // the first move after the double click does not undo the sizing.
     if (hitTestHeader(point.x, point.y, position, zone) && (zone & HHZ_DIVIDER) &&
         autoSizeColumn(position) && resizing)
-        startWidth = getColumnWidth(resizeColumn);
+        startWidth = columnPixels(resizeColumn);
     int32_t item = -1;
     if (!hitTestItem(point.x, point.y, item, position)) {
         item = -1;

@@ -1,15 +1,19 @@
 #include "listctrl/win/DropArrows.h"
 
+#include "winlayer/Dpi.h"
+
 namespace listctrl {
 
 CDropArrows::~CDropArrows() { destroy(); }
 
-winlayer::Region CDropArrows::makeRegion(int height) noexcept
+winlayer::Region CDropArrows::makeRegion(int height, int dpi) noexcept
 {
     const int l = height;
-    const POINT upper[7] = {{8, 0}, {8, 4}, {11, 4}, {6, 9}, {1, 4}, {4, 4}, {4, 0}};
-    const POINT lower[7] = {{4, l},      {4, l - 4}, {0, l - 4}, {6, l - 10},
-                            {12, l - 4}, {8, l - 4}, {8, l}};
+    const auto s = [dpi](int pixels) { return winlayer::scaleForDpi(pixels, dpi); };
+    const POINT upper[7] = {{s(8), 0},    {s(8), s(4)}, {s(11), s(4)}, {s(6), s(9)},
+                            {s(1), s(4)}, {s(4), s(4)}, {s(4), 0}};
+    const POINT lower[7] = {{s(4), l},         {s(4), l - s(4)}, {0, l - s(4)}, {s(6), l - s(10)},
+                            {s(12), l - s(4)}, {s(8), l - s(4)}, {s(8), l}};
     winlayer::Region top(CreatePolygonRgn(upper, 7, ALTERNATE));
     winlayer::Region bottom(CreatePolygonRgn(lower, 7, ALTERNATE));
     winlayer::Region both(CreateRectRgn(0, 0, 0, 0));
@@ -20,19 +24,20 @@ winlayer::Region CDropArrows::makeRegion(int height) noexcept
     return both;
 }
 
-bool CDropArrows::create(HWND list, int headerHeight, COLORREF colour) noexcept
+bool CDropArrows::create(HWND list, int headerHeight, COLORREF colour, int dpi) noexcept
 {
     destroy();
-    const int l = headerHeight + 20;
+    const int l = headerHeight + winlayer::scaleForDpi(kExtraHeight, dpi);
+    const int width = winlayer::scaleForDpi(kWidth, dpi);
     winlayer::Brush brush(CreateSolidBrush(colour));
-    winlayer::Region region = makeRegion(l);
+    winlayer::Region region = makeRegion(l, dpi);
     winlayer::Region windowCopy(CreateRectRgn(0, 0, 0, 0));
     if (!brush || !region || !windowCopy)
         return false;
     if (CombineRgn(windowCopy.get(), region.get(), nullptr, RGN_COPY) == ERROR)
         return false;
     const winlayer::WindowTraits traits = windowTraits();
-    if (createEx(list, RECT{0, 0, kWidth, l}, nullptr, traits.style, traits.exStyle) == nullptr)
+    if (createEx(list, RECT{0, 0, width, l}, nullptr, traits.style, traits.exStyle) == nullptr)
         return false;
     // From here the window owns its copy of the region.
     if (!SetWindowRgn(hwnd(), windowCopy.get(), FALSE)) {
@@ -43,6 +48,8 @@ bool CDropArrows::create(HWND list, int headerHeight, COLORREF colour) noexcept
     brush_ = std::move(brush);
     region_ = std::move(region);
     height_ = l;
+    width_ = width;
+    offset_ = winlayer::scaleForDpi(kBoundaryOffset, dpi);
     return true;
 }
 
@@ -53,6 +60,8 @@ void CDropArrows::destroy() noexcept
     brush_.reset();
     region_.reset();
     height_ = 0;
+    width_ = 0;
+    offset_ = 0;
 }
 
 void CDropArrows::showAt(POINT screen) noexcept
@@ -82,7 +91,7 @@ bool CDropArrows::ProcessWindowMessage(HWND window, UINT message, WPARAM wParam,
 // The region leaves only the arrows visible, so filling the whole window paints them.
 LRESULT CDropArrows::onEraseBackground(UINT, WPARAM wParam, LPARAM, bool&)
 {
-    const RECT all{0, 0, kWidth, height_};
+    const RECT all{0, 0, width_, height_};
     FillRect(reinterpret_cast<HDC>(wParam), &all, brush_.get());
     return 1;
 }

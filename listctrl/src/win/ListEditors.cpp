@@ -11,8 +11,9 @@
 #include "listctrl/ListEditing.h"
 #include "listctrl/win/ListPaint.h"
 #include "listctrl/win/ListResources.h"
-#include "winlayer/DoubleBuffer.h"
 #include "listctrl/win/ListWindowBase.h"
+#include "winlayer/DoubleBuffer.h"
+#include "winlayer/Dpi.h"
 #include "winlayer/Handles.h"
 #include "winlayer/MessageTable.h"
 #include "winlayer/Window.h"
@@ -25,9 +26,12 @@ namespace {
 
 constexpr wchar_t kTab = 9, kEnter = 13, kEscape = 27;
 
-RECT inset(const ListRect& r, int left, int top, int right, int bottom) noexcept
+// The margins are at 96 DPI; the editors take the list's DPI.
+RECT inset(HWND list, const ListRect& r, int left, int top, int right, int bottom) noexcept
 {
-    return RECT{r.left + left, r.top + top, r.right - right, r.bottom - bottom};
+    const int dpi = winlayer::dpiForWindow(list);
+    const auto s = [dpi](int pixels) { return winlayer::scaleForDpi(pixels, dpi); };
+    return RECT{r.left + s(left), r.top + s(top), r.right - s(right), r.bottom - s(bottom)};
 }
 
 // The picker's class comes with the common controls' date classes.
@@ -141,7 +145,7 @@ public:
             style |= ES_RIGHT;
         if (flags & CELLF_UPPERCASE)
             style |= ES_UPPERCASE;
-        if (!createEx(list, inset(request.rect, 2, 3, 3, 2), nullptr, style, 0,
+        if (!createEx(list, inset(list, request.rect, 2, 3, 3, 2), nullptr, style, 0,
                       CListEditors::kEditId))
             return false;
         if (font == nullptr)
@@ -233,8 +237,10 @@ public:
             style |= CBS_UPPERCASE;
         const ListRect& r = request.rect;
         const int height = r.bottom - r.top;
+        const int dpi = winlayer::dpiForWindow(list);
+        const auto scaled = [dpi](int pixels) { return winlayer::scaleForDpi(pixels, dpi); };
         // A combo box's window height includes its dropped-down list.
-        const RECT frame{r.left + (editable ? 1 : 3), r.top, r.right, r.top + 7 * height};
+        const RECT frame{r.left + scaled(editable ? 1 : 3), r.top, r.right, r.top + 7 * height};
         if (!createEx(list, frame, nullptr, style, 0, CListEditors::kComboId))
             return false;
         if (!theme)
@@ -256,15 +262,15 @@ public:
             if (found != CB_ERR)
                 sendMessage(CB_SETCURSEL, static_cast<WPARAM>(found));
         }
-        sendMessage(CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), height - 6);
+        sendMessage(CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), height - scaled(6));
         COMBOBOXINFO info{};
         info.cbSize = sizeof info;
         if (!GetComboBoxInfo(hwnd(), &info))
             return false;
         itemRect = info.rcItem;
         buttonRect = info.rcButton;
-        InflateRect(&buttonRect, 0, -1);
-        OffsetRect(&buttonRect, -2, 0);
+        InflateRect(&buttonRect, 0, -scaled(1));
+        OffsetRect(&buttonRect, -scaled(2), 0);
         ShowWindow(hwnd(), SW_SHOW);
         SetFocus(hwnd());
         RedrawWindow(hwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
@@ -497,7 +503,7 @@ public:
             style |= DTS_UPDOWN;
         if (flags & CELLF_DATE_NONE)
             style |= DTS_SHOWNONE;
-        if (!createEx(list, inset(request.rect, 3, 2, 3, 2), nullptr, style, 0,
+        if (!createEx(list, inset(list, request.rect, 3, 2, 3, 2), nullptr, style, 0,
                       CListEditors::kDateId))
             return false;
         const LONG_PTR exStyle = GetWindowLongPtrW(hwnd(), GWL_EXSTYLE);

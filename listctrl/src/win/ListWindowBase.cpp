@@ -1,5 +1,7 @@
 #include "listctrl/win/ListWindowBase.h"
 
+#include "winlayer/Dpi.h"
+
 #include <algorithm>
 
 #include "listctrl/win/ListResourceIds.h"
@@ -248,7 +250,8 @@ void CListWindowBase::showDropArrows(ListPoint boundary)
         return;
     POINT point{boundary.x, boundary.y};
     ClientToScreen(listWindow(), &point);
-    dropArrows.showAt(POINT{point.x - 7, point.y - dropArrows.height() / 2});
+    dropArrows.showAt(
+        POINT{point.x - dropArrows.boundaryOffset(), point.y - dropArrows.height() / 2});
 }
 
 void CListWindowBase::hideDropArrows() { dropArrows.hide(); }
@@ -296,16 +299,18 @@ bool CListWindowBase::openEditor(const ListEditorRequest& request)
     return editors.open(listWindow(), request);
 }
 
-winlayer::Cursor CListWindowBase::loadCursor(int id) noexcept
+winlayer::Cursor CListWindowBase::loadCursor(int id, int dpi) noexcept
 {
-    return winlayer::Cursor(static_cast<HCURSOR>(
-        LoadImageW(winlayer::moduleInstance(), MAKEINTRESOURCEW(id), IMAGE_CURSOR, 0, 0, 0)));
+    const int width = winlayer::systemMetricForDpi(SM_CXCURSOR, dpi);
+    const int height = winlayer::systemMetricForDpi(SM_CYCURSOR, dpi);
+    return winlayer::Cursor(static_cast<HCURSOR>(LoadImageW(
+        winlayer::moduleInstance(), MAKEINTRESOURCEW(id), IMAGE_CURSOR, width, height, 0)));
 }
 
 bool CListWindowBase::loadCursors() noexcept
 {
-    resizeCursor = loadCursor(IDCUR_DIVIDER);
-    linkCursor = loadCursor(IDCUR_LINK);
+    resizeCursor = loadCursor(IDCUR_DIVIDER, dpi);
+    linkCursor = loadCursor(IDCUR_LINK, dpi);
     return resizeCursor && linkCursor;
 }
 
@@ -359,13 +364,13 @@ bool CListWindowBase::ensureDropArrows() noexcept
 
 bool CListWindowBase::makeTitleTip() noexcept
 {
-    return titleTip.create(listWindow(), true, resources.listFont.get(), *palette);
+    return titleTip.create(listWindow(), true, resources.listFont.get(), *palette, dpi);
 }
 
 bool CListWindowBase::makeDropArrows() noexcept
 {
-    return dropArrows.create(listWindow(), arrowsHeaderHeight,
-                             toColorRef(palette->dropArrowColour));
+    return dropArrows.create(listWindow(), arrowsHeaderHeight, toColorRef(palette->dropArrowColour),
+                             dpi);
 }
 
 void CListWindowBase::lendLook() noexcept { editors.useLook(resources.listFont.get(), *palette); }

@@ -4,6 +4,7 @@
 
 #include "listctrl/win/ListPaint.h"
 #include "listctrl/win/ListResources.h"
+#include "winlayer/Dpi.h"
 
 namespace listctrl {
 
@@ -58,9 +59,11 @@ COLORREF CTitleTip::textColour() const noexcept
     return toColorRef(themedLook() ? colours_.textColour : colours_.tipTextColour);
 }
 
-bool CTitleTip::create(HWND list, bool themed, HFONT font, const ListColours& colours) noexcept
+bool CTitleTip::create(HWND list, bool themed, HFONT font, const ListColours& colours,
+                       int dpi) noexcept
 {
     destroy();
+    dpi_ = dpi;
     if (font == nullptr)
         return false;
     const winlayer::WindowTraits traits = windowTraits();
@@ -127,7 +130,10 @@ bool CTitleTip::show(const RECT& textBox, const std::wstring& text,
     if (width < 0 || textBox.right - textBox.left - 1 >= width)
         return false;
     SetWindowTextW(hwnd(), text.c_str());
-    if (!SetWindowPos(hwnd(), nullptr, textBox.left - 4, textBox.top, width + 11,
+    // The tip's text starts textMargin right of its left edge, over the cell's own text.
+    const int textMargin = winlayer::scaleForDpi(kTextMargin, dpi_);
+    if (!SetWindowPos(hwnd(), nullptr, textBox.left - textMargin, textBox.top,
+                      width + winlayer::scaleForDpi(kExtraWidth, dpi_),
                       textBox.bottom - textBox.top,
                       SWP_NOACTIVATE | SWP_NOZORDER | SWP_SHOWWINDOW | SWP_NOCOPYBITS))
         return false;
@@ -191,7 +197,7 @@ void CTitleTip::paint(HDC dc) noexcept
     }
     const std::wstring text = winlayer::windowText(hwnd());
     RECT box = client;
-    OffsetRect(&box, 4, 0);
+    OffsetRect(&box, winlayer::scaleForDpi(kTextMargin, dpi_), 0);
     winlayer::SelectObjectGuard select(dc, font_);
     const int previousMode = SetBkMode(dc, TRANSPARENT);
     const COLORREF previousColour = SetTextColor(dc, ink);

@@ -25,6 +25,7 @@
 #include "listctrl/win/ListUiaProvider.h"
 #include "listctrl/win/ListWindowBase.h"
 #include "winlayer/DoubleBuffer.h"
+#include "winlayer/Dpi.h"
 #include "winlayer/Handles.h"
 #include "winlayer/MessageTable.h"
 #include "winlayer/Window.h"
@@ -86,7 +87,8 @@ public:
         palette = &l.colours;
         if (accessModel != nullptr)
             accessible.attach(*accessModel, window);
-        if (!resources.loadImages(winlayer::moduleInstance()))
+        dpi = winlayer::dpiForWindow(window);
+        if (!resources.loadImages(winlayer::moduleInstance(), listImageSizeFor(dpi)))
             return false;
         if (!loadCursors())
             return false;
@@ -106,11 +108,20 @@ public:
         T& l = list();
         HWND window = this->hwnd();
         readColours(l.colours);
-        l.metrics = listMetricsFor(dpi);
+        // The images as loaded decide the image size (a module without the larger pictures has
+        // only the 16-pixel ones).
+        ListMetrics next = listMetricsFor(dpi);
+        int imageWidth = 0;
+        int imageHeight = 0;
+        if (ImageList_GetIconSize(resources.images.get(), &imageWidth, &imageHeight)) {
+            next.imageWidth = imageWidth;
+            next.imageHeight = imageHeight;
+        }
+        l.setMetrics(next);
         UINT lines = 0;
         if (SystemParametersInfoW(SPI_GETWHEELSCROLLLINES, 0, &lines, 0))
             l.wheelLines = static_cast<int32_t>(lines);
-        const bool fonts = resources.refreshFonts();
+        const bool fonts = resources.refreshFonts(dpi);
         // The core, the title tip and the editors only borrow the fonts; the old ones are gone now
         // whether or not new ones came.
         l.listFont = resources.listFont.get();
@@ -131,9 +142,30 @@ public:
             if (dropArrows.exists() && !makeDropArrows())
                 return false;
         }
-        resources.refreshThemes(window);
+        resources.refreshThemes(window, dpi);
         l.themedHeader = resources.themed();
         return !titleTip.exists() || makeTitleTip();
+    }
+
+    // The list at another DPI: what WM_DPICHANGED_AFTERPARENT (and WM_DPICHANGED for a top-level
+    // list) runs with the window's new DPI. Fonts, metrics, themes, cursors and the popups are made
+    // for it, every column scales, and the focused row stays in view. False when a resource
+    // cannot be had (the list keeps what it could make).
+    bool applyDpi(int32_t newDpi) noexcept
+    {
+        if (newDpi <= 0)
+            newDpi = kBaseDpi;
+        T& l = list();
+        editors.close();
+        l.hideTitleTip();
+        dropArrows.destroy();
+        toolTip.destroy();
+        dpi = newDpi;
+        const bool images = resources.loadImages(winlayer::moduleInstance(), listImageSizeFor(dpi));
+        const bool cursors = loadCursors();
+        const bool refreshed = refreshMetrics();
+        l.onDpiChanged();
+        return images && cursors && refreshed;
     }
 
     // Painting of the double-buffer mix-in; before initialisation only the background.
@@ -171,6 +203,8 @@ public:
             Row::message(WM_FONTCHANGE, &Self::wmSystemChange),
             Row::message(WM_SETTINGCHANGE, &Self::wmSystemChange),
             Row::message(WM_THEMECHANGED, &Self::wmSystemChange),
+            Row::message(WM_DPICHANGED_AFTERPARENT, &Self::wmDpiChangedAfterParent),
+            Row::message(WM_DPICHANGED, &Self::wmDpiChanged),
             Row::notify(LN_ENDEDIT, &Self::wmEndEdit),
             Row::command(CListEditors::kComboId, CBN_KILLFOCUS, &Self::wmComboFocusLost),
             Row::notify(CListEditors::kDateId, DTN_CLOSEUP, &Self::wmDateCalendarClosed),
@@ -314,6 +348,25 @@ private:
     {
         refreshMetrics();
         list().onMetricsChanged();
+        return 0;
+    }
+
+    // A child list learns its new DPI once its parent has been scaled.
+    LRESULT wmDpiChangedAfterParent(UINT, WPARAM, LPARAM, bool&)
+    {
+        applyDpi(winlayer::dpiForWindow(this->hwnd()));
+        return 0;
+    }
+
+    // A top-level list gets the new DPI and the rectangle the system suggests for it.
+    LRESULT wmDpiChanged(UINT, WPARAM wParam, LPARAM lParam, bool&)
+    {
+        const RECT* suggested = reinterpret_cast<const RECT*>(lParam);
+        if (suggested != nullptr)
+            SetWindowPos(this->hwnd(), nullptr, suggested->left, suggested->top,
+                         suggested->right - suggested->left, suggested->bottom - suggested->top,
+                         SWP_NOZORDER | SWP_NOACTIVATE);
+        applyDpi(static_cast<int32_t>(HIWORD(wParam)));
         return 0;
     }
 

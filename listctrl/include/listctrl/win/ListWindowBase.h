@@ -133,8 +133,9 @@ protected:
     static int32_t yOf(LPARAM value) noexcept { return static_cast<int16_t>(HIWORD(value)); }
     static ListPoint pointOf(LPARAM lParam) noexcept { return ListPoint{xOf(lParam), yOf(lParam)}; }
 
-    // Unshared copies (no LR_SHARED), so the list owns and destroys them.
-    static winlayer::Cursor loadCursor(int id) noexcept;
+    // Unshared copies (no LR_SHARED), so the list owns and destroys them; at the cursor size the
+    // system uses at dpi.
+    static winlayer::Cursor loadCursor(int id, int dpi) noexcept;
     static void applyWindowStyles(HWND window) noexcept;
 
     bool loadCursors() noexcept;

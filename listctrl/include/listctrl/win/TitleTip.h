@@ -36,8 +36,9 @@ public:
     ~CTitleTip() override;
 
     // False when the window or its tooltip control cannot be made, or there is no font; nothing is
-    // left then.
-    bool create(HWND list, bool themed, HFONT font, const ListColours& colours) noexcept;
+    // left then. Its margins are those of 96 DPI at dpi.
+    bool create(HWND list, bool themed, HFONT font, const ListColours& colours,
+                int dpi = 96) noexcept;
     void destroy() noexcept;
     bool exists() const noexcept { return hwnd() != nullptr; }
 
@@ -71,10 +72,14 @@ private:
     HWND list_ = nullptr;
     // Its one tool covers the whole tip and shows the row's tooltip text.
     static constexpr UINT_PTR kToolId = 1;
+    // At 96 DPI: the text's margin at the left, and how much wider than its text the tip is.
+    static constexpr int kTextMargin = 4;
+    static constexpr int kExtraWidth = 11;
     winlayer::ToolTip toolTip_;
     HFONT font_ = nullptr;
     ListColours colours_;
     bool themed_ = true;
+    int dpi_ = 96;
 };
 
 }  // namespace listctrl

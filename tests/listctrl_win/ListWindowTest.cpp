@@ -440,6 +440,15 @@ TEST_F(ListWindowTest, DropArrowsAreAHiddenDisabledToolPopupShapedAsTwoArrows)
     ASSERT_NE(GetWindowRgn(arrows, shape.get()), ERROR);
     Region expected = CDropArrows::makeRegion(l);
     EXPECT_TRUE(EqualRgn(shape.get(), expected.get()));
+    // At twice the DPI the arrows are twice as wide (the height is the caller's); a polygon's
+    // region leaves out its right and bottom edges, hence the pixel of slack.
+    Region doubled = CDropArrows::makeRegion(2 * l, 2 * kBaseDpi);
+    RECT box{};
+    RECT doubledBox{};
+    ASSERT_NE(GetRgnBox(expected.get(), &box), ERROR);
+    ASSERT_NE(GetRgnBox(doubled.get(), &doubledBox), ERROR);
+    EXPECT_NEAR(doubledBox.right, 2 * box.right, 1);
+    EXPECT_NEAR(doubledBox.bottom, 2 * box.bottom, 1);
     struct Probe {
         int x;
         int y;

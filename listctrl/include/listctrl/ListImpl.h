@@ -28,6 +28,7 @@
 #include "listctrl/ListHost.h"
 #include "listctrl/ListMetrics.h"
 #include "listctrl/ListTypes.h"
+#include "listctrl/cells/CellKinds.h"
 
 namespace listctrl {
 

@@ -54,6 +54,35 @@ struct ListMetrics {
     int32_t themedBarRightInset = 2;
     // The fill inside a selection's or focused cell's double frame.
     int32_t frameInset = 2;
+    // The title tip: its text starts tipTextIndent into it (the tip starts as far left of the
+    // text box), and it is tipExtraWidth wider than its text.
+    int32_t tipTextIndent = 4;
+    int32_t tipExtraWidth = 11;
+    // The editors' insets from their cell: the edit's (left, top, right, bottom) and its margins,
+    // the date picker's (each side, top and bottom), the drop list's left (pick-only, editable),
+    // how much lower its items are than a row, and its drop button's shrink and shift.
+    int32_t editInsetLeft = 2;
+    int32_t editInsetTop = 3;
+    int32_t editInsetRight = 3;
+    int32_t editInsetBottom = 2;
+    int32_t editMargin = 5;
+    int32_t dateInsetX = 3;
+    int32_t dateInsetY = 2;
+    int32_t comboInset = 3;
+    int32_t comboEditableInset = 1;
+    int32_t comboItemShrink = 6;
+    int32_t comboButtonShrink = 1;
+    int32_t comboButtonShift = 2;
+    // How far the pointer moves with the button down before a press becomes a column drag (on the
+    // header) or a rubber band (on the rows): more than this. A horizontal line scroll's step.
+    int32_t columnDragSlop = 4;
+    int32_t bandSlop = 3;
+    int32_t lineScrollWidth = 5;
+    // The drop arrows' window: its width, how much higher than the header it is, and how far left
+    // of the boundary it starts.
+    int32_t dropArrowWidth = 12;
+    int32_t dropArrowOverhang = 20;
+    int32_t dropArrowTipOffset = 7;
 };
 
 // A 96-DPI size at dpi, rounded to the nearest pixel.
@@ -132,6 +161,26 @@ constexpr ListMetrics listMetricsFor(int32_t dpi)
     m.themedBarInset = s(base.themedBarInset);
     m.themedBarRightInset = s(base.themedBarRightInset);
     m.frameInset = s(base.frameInset);
+    m.tipTextIndent = s(base.tipTextIndent);
+    m.tipExtraWidth = s(base.tipExtraWidth);
+    m.editInsetLeft = s(base.editInsetLeft);
+    m.editInsetTop = s(base.editInsetTop);
+    m.editInsetRight = s(base.editInsetRight);
+    m.editInsetBottom = s(base.editInsetBottom);
+    m.editMargin = s(base.editMargin);
+    m.dateInsetX = s(base.dateInsetX);
+    m.dateInsetY = s(base.dateInsetY);
+    m.comboInset = s(base.comboInset);
+    m.comboEditableInset = s(base.comboEditableInset);
+    m.comboItemShrink = s(base.comboItemShrink);
+    m.comboButtonShrink = s(base.comboButtonShrink);
+    m.comboButtonShift = s(base.comboButtonShift);
+    m.columnDragSlop = s(base.columnDragSlop);
+    m.bandSlop = s(base.bandSlop);
+    m.lineScrollWidth = s(base.lineScrollWidth);
+    m.dropArrowWidth = s(base.dropArrowWidth);
+    m.dropArrowOverhang = s(base.dropArrowOverhang);
+    m.dropArrowTipOffset = s(base.dropArrowTipOffset);
     return m;
 }
 

@@ -280,7 +280,7 @@ CellFormat CListImpl<T>::getItemFormat(int32_t item, int32_t index) const
 template <class T>
 CellFormat CListImpl<T>::formatOf(const CellStyle& cell, const CellColumn* column)
 {
-    if (cell.format != CELL_TEXT)
+    if (!takesColumnFormat(cell.format))
         return cell.format;
     return column ? column->format : CELL_TEXT;
 }

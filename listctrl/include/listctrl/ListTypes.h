@@ -13,7 +13,8 @@
 
 namespace listctrl {
 
-// What a cell is; 0 in a cell means "use the column's format".
+// What a cell is; 0 in a cell means "use the column's format". What each format does is its
+// kind's (cells/).
 using CellFormat = int32_t;
 inline constexpr CellFormat CELL_TEXT = 0;
 inline constexpr CellFormat CELL_EDIT = 1;
@@ -24,16 +25,12 @@ inline constexpr CellFormat CELL_CHECKBOX3 = 5;
 inline constexpr CellFormat CELL_LINK = 6;
 inline constexpr CellFormat CELL_PROGRESS = 7;
 inline constexpr CellFormat CELL_CUSTOM = 8;
+// Whether a cell's own format leaves the choice to its column.
+constexpr bool takesColumnFormat(CellFormat format) { return format == 0; }
 
-// What a check-box cell shows for the number its text reads as: a two-state box is ticked from 1
-// up; a three-state box is mixed below 0.
+// What a check-box cell shows for the number its text reads as (its kind decides which: see
+// cells/CheckBoxCell.h).
 enum class CheckMark { clear, ticked, mixed };
-constexpr CheckMark checkMarkOf(CellFormat format, int32_t value)
-{
-    if (format == CELL_CHECKBOX3 && value < 0)
-        return CheckMark::mixed;
-    return value > 0 ? CheckMark::ticked : CheckMark::clear;
-}
 
 // Bit set of a cell's or a column's behaviour; 0 in a cell means "use the column's flags".
 using CellFlags = int32_t;

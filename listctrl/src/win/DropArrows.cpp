@@ -1,7 +1,5 @@
 #include "listctrl/win/DropArrows.h"
 
-#include "winlayer/Dpi.h"
-
 namespace listctrl {
 
 CDropArrows::~CDropArrows() { destroy(); }
@@ -9,7 +7,7 @@ CDropArrows::~CDropArrows() { destroy(); }
 winlayer::Region CDropArrows::makeRegion(int height, int dpi) noexcept
 {
     const int l = height;
-    const auto s = [dpi](int pixels) { return winlayer::scaleForDpi(pixels, dpi); };
+    const auto s = [dpi](int pixels) { return scaleToDpi(pixels, dpi); };
     const POINT upper[7] = {{s(8), 0},    {s(8), s(4)}, {s(11), s(4)}, {s(6), s(9)},
                             {s(1), s(4)}, {s(4), s(4)}, {s(4), 0}};
     const POINT lower[7] = {{s(4), l},         {s(4), l - s(4)}, {0, l - s(4)}, {s(6), l - s(10)},
@@ -24,13 +22,14 @@ winlayer::Region CDropArrows::makeRegion(int height, int dpi) noexcept
     return both;
 }
 
-bool CDropArrows::create(HWND list, int headerHeight, COLORREF colour, int dpi) noexcept
+bool CDropArrows::create(HWND list, int headerHeight, COLORREF colour,
+                         const ListMetrics& metrics) noexcept
 {
     destroy();
-    const int l = headerHeight + winlayer::scaleForDpi(kExtraHeight, dpi);
-    const int width = winlayer::scaleForDpi(kWidth, dpi);
+    const int l = headerHeight + metrics.dropArrowOverhang;
+    const int width = metrics.dropArrowWidth;
     winlayer::Brush brush(CreateSolidBrush(colour));
-    winlayer::Region region = makeRegion(l, dpi);
+    winlayer::Region region = makeRegion(l, metrics.dpi);
     winlayer::Region windowCopy(CreateRectRgn(0, 0, 0, 0));
     if (!brush || !region || !windowCopy)
         return false;
@@ -47,9 +46,8 @@ bool CDropArrows::create(HWND list, int headerHeight, COLORREF colour, int dpi) 
     windowCopy.release();
     brush_ = std::move(brush);
     region_ = std::move(region);
-    height_ = l;
     width_ = width;
-    offset_ = winlayer::scaleForDpi(kBoundaryOffset, dpi);
+    height_ = l;
     return true;
 }
 
@@ -59,9 +57,8 @@ void CDropArrows::destroy() noexcept
         destroyWindow();
     brush_.reset();
     region_.reset();
-    height_ = 0;
     width_ = 0;
-    offset_ = 0;
+    height_ = 0;
 }
 
 void CDropArrows::showAt(POINT screen) noexcept
@@ -100,6 +97,7 @@ void CDropArrows::OnFinalMessage(HWND)
 {
     brush_.reset();
     region_.reset();
+    width_ = 0;
     height_ = 0;
 }
 

@@ -11,9 +11,8 @@
 #include "listctrl/ListEditing.h"
 #include "listctrl/win/ListPaint.h"
 #include "listctrl/win/ListResources.h"
-#include "listctrl/win/ListWindowBase.h"
 #include "winlayer/DoubleBuffer.h"
-#include "winlayer/Dpi.h"
+#include "listctrl/win/ListWindowBase.h"
 #include "winlayer/Handles.h"
 #include "winlayer/MessageTable.h"
 #include "winlayer/Window.h"
@@ -26,12 +25,9 @@ namespace {
 
 constexpr wchar_t kTab = 9, kEnter = 13, kEscape = 27;
 
-// The margins are at 96 DPI; the editors take the list's DPI.
-RECT inset(HWND list, const ListRect& r, int left, int top, int right, int bottom) noexcept
+RECT inset(const ListRect& r, int left, int top, int right, int bottom) noexcept
 {
-    const int dpi = winlayer::dpiForWindow(list);
-    const auto s = [dpi](int pixels) { return winlayer::scaleForDpi(pixels, dpi); };
-    return RECT{r.left + s(left), r.top + s(top), r.right - s(right), r.bottom - s(bottom)};
+    return RECT{r.left + left, r.top + top, r.right - right, r.bottom - bottom};
 }
 
 // The picker's class comes with the common controls' date classes.
@@ -56,6 +52,7 @@ public:
     uint16_t exitKey = 0;
     HFONT font = nullptr;
     ListColours colours;
+    ListMetrics metrics;
     bool quiet = false;  // the window goes with its list: no report
 
     // A new font for an open editor (the old one is gone).
@@ -67,9 +64,10 @@ public:
     }
 
 protected:
-    void begin(const ListEditorRequest& request, HFONT listFont,
-               const ListColours& palette) noexcept
+    void begin(const ListEditorRequest& request, HFONT listFont, const ListColours& palette,
+               const ListMetrics& sizes) noexcept
     {
+        metrics = sizes;
         item = request.item;
         position = request.position;
         flags = request.flags;
@@ -136,22 +134,26 @@ public:
     }
 
     bool create(HWND list, const ListEditorRequest& request, HFONT listFont,
-                const ListColours& palette)
+                const ListColours& palette, const ListMetrics& sizes)
     {
-        begin(request, listFont, palette);
+        begin(request, listFont, palette, sizes);
         destroyWindow();
         DWORD style = WS_CHILD | ES_AUTOHSCROLL;
         if (flags & (CELLF_NUMBER | CELLF_DECIMAL))
             style |= ES_RIGHT;
         if (flags & CELLF_UPPERCASE)
             style |= ES_UPPERCASE;
-        if (!createEx(list, inset(list, request.rect, 2, 3, 3, 2), nullptr, style, 0,
-                      CListEditors::kEditId))
+        const ListMetrics& m = metrics;
+        if (!createEx(list,
+                      inset(request.rect, m.editInsetLeft, m.editInsetTop, m.editInsetRight,
+                            m.editInsetBottom),
+                      nullptr, style, 0, CListEditors::kEditId))
             return false;
         if (font == nullptr)
             return false;
         sendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
-        sendMessage(EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELPARAM(5, 5));
+        sendMessage(EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN,
+                    MAKELPARAM(metrics.editMargin, metrics.editMargin));
         SetWindowTextW(hwnd(), request.text.c_str());
         ShowWindow(hwnd(), SW_SHOW);
         sendMessage(EM_SETSEL, 0, -1);
@@ -223,12 +225,12 @@ public:
     }
 
     bool create(HWND list, const ListEditorRequest& request, HFONT listFont,
-                const ListColours& palette)
+                const ListColours& palette, const ListMetrics& sizes)
     {
         hot = false;
         shownState = CBXS_NORMAL;
         swapButtons = GetSystemMetrics(SM_SWAPBUTTON) != 0;
-        begin(request, listFont, palette);
+        begin(request, listFont, palette, sizes);
         destroyWindow();
         const bool editable = (flags & CELLF_COMBO_EDIT) != 0;
         DWORD style = WS_CHILD | WS_VSCROLL | WS_CLIPCHILDREN | CBS_SORT | CBS_AUTOHSCROLL |
@@ -237,10 +239,9 @@ public:
             style |= CBS_UPPERCASE;
         const ListRect& r = request.rect;
         const int height = r.bottom - r.top;
-        const int dpi = winlayer::dpiForWindow(list);
-        const auto scaled = [dpi](int pixels) { return winlayer::scaleForDpi(pixels, dpi); };
         // A combo box's window height includes its dropped-down list.
-        const RECT frame{r.left + scaled(editable ? 1 : 3), r.top, r.right, r.top + 7 * height};
+        const int left = editable ? metrics.comboEditableInset : metrics.comboInset;
+        const RECT frame{r.left + left, r.top, r.right, r.top + 7 * height};
         if (!createEx(list, frame, nullptr, style, 0, CListEditors::kComboId))
             return false;
         if (!theme)
@@ -262,15 +263,15 @@ public:
             if (found != CB_ERR)
                 sendMessage(CB_SETCURSEL, static_cast<WPARAM>(found));
         }
-        sendMessage(CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), height - scaled(6));
+        sendMessage(CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), height - metrics.comboItemShrink);
         COMBOBOXINFO info{};
         info.cbSize = sizeof info;
         if (!GetComboBoxInfo(hwnd(), &info))
             return false;
         itemRect = info.rcItem;
         buttonRect = info.rcButton;
-        InflateRect(&buttonRect, 0, -scaled(1));
-        OffsetRect(&buttonRect, -scaled(2), 0);
+        InflateRect(&buttonRect, 0, -metrics.comboButtonShrink);
+        OffsetRect(&buttonRect, -metrics.comboButtonShift, 0);
         ShowWindow(hwnd(), SW_SHOW);
         SetFocus(hwnd());
         RedrawWindow(hwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
@@ -494,17 +495,19 @@ public:
     }
 
     bool create(HWND list, const ListEditorRequest& request, HFONT listFont,
-                const ListColours& palette)
+                const ListColours& palette, const ListMetrics& sizes)
     {
-        begin(request, listFont, palette);
+        begin(request, listFont, palette, sizes);
         destroyWindow();
         DWORD style = WS_CHILD | WS_CLIPCHILDREN;
         if (flags & CELLF_TIME_ONLY)
             style |= DTS_UPDOWN;
         if (flags & CELLF_DATE_NONE)
             style |= DTS_SHOWNONE;
-        if (!createEx(list, inset(list, request.rect, 3, 2, 3, 2), nullptr, style, 0,
-                      CListEditors::kDateId))
+        const ListMetrics& m = metrics;
+        if (!createEx(list,
+                      inset(request.rect, m.dateInsetX, m.dateInsetY, m.dateInsetX, m.dateInsetY),
+                      nullptr, style, 0, CListEditors::kDateId))
             return false;
         const LONG_PTR exStyle = GetWindowLongPtrW(hwnd(), GWL_EXSTYLE);
         if (exStyle & WS_EX_CLIENTEDGE) {
@@ -615,30 +618,34 @@ bool CListEditors::open(HWND list, const ListEditorRequest& request) noexcept
 {
     try {
         switch (request.kind) {
+            case ListEditorKind::none:
+                return false;
             case ListEditorKind::edit:
                 if (!edit)
                     edit = std::make_unique<CListEdit>();
-                return edit->create(list, request, font, colours);
+                return edit->create(list, request, font, colours, metrics);
             case ListEditorKind::combo:
                 if (!combo)
                     combo = std::make_unique<CListCombo>();
-                return combo->create(list, request, font, colours);
+                return combo->create(list, request, font, colours, metrics);
             case ListEditorKind::date:
                 if (!datePickerClassReady())
                     return false;
                 if (!date)
                     date = std::make_unique<CListDate>();
-                return date->create(list, request, font, colours);
+                return date->create(list, request, font, colours, metrics);
         }
     } catch (const std::bad_alloc&) {
     }
     return false;
 }
 
-void CListEditors::useLook(HFONT listFont, const ListColours& palette) noexcept
+void CListEditors::useLook(HFONT listFont, const ListColours& palette,
+                           const ListMetrics& sizes) noexcept
 {
     font = listFont;
     colours = palette;
+    metrics = sizes;
     if (edit)
         edit->changeFont(edit->hwnd(), font);
     if (combo)

@@ -1,11 +1,11 @@
 #include "listctrl/win/ListWindowBase.h"
 
-#include "winlayer/Dpi.h"
-
 #include <algorithm>
+#include <utility>
 
 #include "listctrl/win/ListResourceIds.h"
 #include "winlayer/AppModule.h"
+#include "winlayer/Dpi.h"
 
 namespace listctrl {
 
@@ -242,8 +242,8 @@ bool CListWindowBase::sameRange(int32_t bar, const SCROLLINFO& wanted) const
            now.nMax == wanted.nMax && now.nPage == wanted.nPage;
 }
 
-// The arrows' tips meet at the boundary point: the window's top-left goes 7 pixels left of it and
-// half the window's height above it.
+// The arrows' tips meet at the boundary point: the window's top-left goes dropArrowTipOffset left
+// of it and half the window's height above it.
 void CListWindowBase::showDropArrows(ListPoint boundary)
 {
     if (!ensureDropArrows())
@@ -251,7 +251,7 @@ void CListWindowBase::showDropArrows(ListPoint boundary)
     POINT point{boundary.x, boundary.y};
     ClientToScreen(listWindow(), &point);
     dropArrows.showAt(
-        POINT{point.x - dropArrows.boundaryOffset(), point.y - dropArrows.height() / 2});
+        POINT{point.x - listMetrics->dropArrowTipOffset, point.y - dropArrows.height() / 2});
 }
 
 void CListWindowBase::hideDropArrows() { dropArrows.hide(); }
@@ -364,16 +364,19 @@ bool CListWindowBase::ensureDropArrows() noexcept
 
 bool CListWindowBase::makeTitleTip() noexcept
 {
-    return titleTip.create(listWindow(), true, resources.listFont.get(), *palette, dpi);
+    return titleTip.create(listWindow(), true, resources.listFont.get(), *palette, *listMetrics);
 }
 
 bool CListWindowBase::makeDropArrows() noexcept
 {
     return dropArrows.create(listWindow(), arrowsHeaderHeight, toColorRef(palette->dropArrowColour),
-                             dpi);
+                             *listMetrics);
 }
 
-void CListWindowBase::lendLook() noexcept { editors.useLook(resources.listFont.get(), *palette); }
+void CListWindowBase::lendLook() noexcept
+{
+    editors.useLook(resources.listFont.get(), *palette, *listMetrics);
+}
 
 void CListWindowBase::trackMouseLeave(int32_t& tracked) noexcept
 {
@@ -392,6 +395,13 @@ void CListWindowBase::forgetInvalidation() noexcept
     clientInvalid = false;
     clientErase = false;
     frameInvalid = false;
+}
+
+void CListWindowBase::setCustomCellHook(CustomCellHook hook)
+{
+    customCells = std::move(hook);
+    if (listWindow() != nullptr)
+        invalidate(true);
 }
 
 void CListWindowBase::listChanged(ListChange change, int32_t item, int32_t index)

@@ -4,7 +4,6 @@
 
 #include "listctrl/win/ListPaint.h"
 #include "listctrl/win/ListResources.h"
-#include "winlayer/Dpi.h"
 
 namespace listctrl {
 
@@ -60,10 +59,9 @@ COLORREF CTitleTip::textColour() const noexcept
 }
 
 bool CTitleTip::create(HWND list, bool themed, HFONT font, const ListColours& colours,
-                       int dpi) noexcept
+                       const ListMetrics& metrics) noexcept
 {
     destroy();
-    dpi_ = dpi;
     if (font == nullptr)
         return false;
     const winlayer::WindowTraits traits = windowTraits();
@@ -76,6 +74,7 @@ bool CTitleTip::create(HWND list, bool themed, HFONT font, const ListColours& co
     list_ = list;
     font_ = font;
     colours_ = colours;
+    metrics_ = metrics;
     themed_ = themed;
     return true;
 }
@@ -130,11 +129,8 @@ bool CTitleTip::show(const RECT& textBox, const std::wstring& text,
     if (width < 0 || textBox.right - textBox.left - 1 >= width)
         return false;
     SetWindowTextW(hwnd(), text.c_str());
-    // The tip's text starts textMargin right of its left edge, over the cell's own text.
-    const int textMargin = winlayer::scaleForDpi(kTextMargin, dpi_);
-    if (!SetWindowPos(hwnd(), nullptr, textBox.left - textMargin, textBox.top,
-                      width + winlayer::scaleForDpi(kExtraWidth, dpi_),
-                      textBox.bottom - textBox.top,
+    if (!SetWindowPos(hwnd(), nullptr, textBox.left - metrics_.tipTextIndent, textBox.top,
+                      width + metrics_.tipExtraWidth, textBox.bottom - textBox.top,
                       SWP_NOACTIVATE | SWP_NOZORDER | SWP_SHOWWINDOW | SWP_NOCOPYBITS))
         return false;
     // The tool covers the whole tip, so it is registered once the tip has its size.
@@ -197,7 +193,7 @@ void CTitleTip::paint(HDC dc) noexcept
     }
     const std::wstring text = winlayer::windowText(hwnd());
     RECT box = client;
-    OffsetRect(&box, winlayer::scaleForDpi(kTextMargin, dpi_), 0);
+    OffsetRect(&box, metrics_.tipTextIndent, 0);
     winlayer::SelectObjectGuard select(dc, font_);
     const int previousMode = SetBkMode(dc, TRANSPARENT);
     const COLORREF previousColour = SetTextColor(dc, ink);

@@ -1,14 +1,15 @@
 #pragma once
 // CDropArrows: the two arrows that mark where a dragged header item would land.
 //
-// Conventions: the window is a disabled, hidden tool popup owned by the list window, 12 pixels wide
-// and headerHeight + 20 high at 96 DPI (both scale with the list's DPI), shaped by a window region
+// Conventions: the window is a disabled, hidden tool popup owned by the list window, dropArrowWidth
+// wide and headerHeight + dropArrowOverhang high (the list's metrics), shaped by a window region
 // made of two seven-point arrows. The object
 // keeps its own region and brush (in the colour it was made with, the palette's dropArrowColour)
 // for the life of the window and frees them when the window is destroyed; the window itself gets
 // a copy of the region, which the system then owns.
 #include <windows.h>
 
+#include "listctrl/ListMetrics.h"
 #include "winlayer/Handles.h"
 #include "winlayer/Window.h"
 
@@ -16,12 +17,6 @@ namespace listctrl {
 
 class CDropArrows : public winlayer::CWindowImpl<CDropArrows> {
 public:
-    // The width, the height beyond the header's, and how far left of the boundary the window
-    // starts, at 96 DPI.
-    static constexpr int kWidth = 12;
-    static constexpr int kExtraHeight = 20;
-    static constexpr int kBoundaryOffset = 7;
-
     static winlayer::WindowTraits windowTraits() noexcept
     {
         return {.className = L"PelloranDropArrows",
@@ -34,9 +29,9 @@ public:
     CDropArrows() = default;
     ~CDropArrows() override;
 
-    // Creates the hidden window for a header of this height, the arrows in this colour and at this
-    // DPI; false when anything cannot be made (nothing is left behind then).
-    bool create(HWND list, int headerHeight, COLORREF colour, int dpi = 96) noexcept;
+    // Creates the hidden window for a header of this height, the arrows in this colour; false
+    // when anything cannot be made (nothing is left behind then).
+    bool create(HWND list, int headerHeight, COLORREF colour, const ListMetrics& metrics) noexcept;
     void destroy() noexcept;
     bool exists() const noexcept { return hwnd() != nullptr; }
 
@@ -44,15 +39,13 @@ public:
     void showAt(POINT screen) noexcept;
     void hide() noexcept;
 
-    int height() const noexcept { return height_; }
     int width() const noexcept { return width_; }
-    // How far left of a boundary the window's left edge lies.
-    int boundaryOffset() const noexcept { return offset_; }
+    int height() const noexcept { return height_; }
     HBRUSH brush() const noexcept { return brush_.get(); }
     HRGN region() const noexcept { return region_.get(); }
 
     // The arrows of a window of this height at this DPI, in window coordinates (alternate fill).
-    static winlayer::Region makeRegion(int height, int dpi = 96) noexcept;
+    static winlayer::Region makeRegion(int height, int dpi = kBaseDpi) noexcept;
 
     bool ProcessWindowMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
                               LRESULT& result) override;
@@ -63,9 +56,8 @@ private:
 
     winlayer::Brush brush_;
     winlayer::Region region_;
-    int height_ = 0;
     int width_ = 0;
-    int offset_ = 0;
+    int height_ = 0;
 };
 
 }  // namespace listctrl

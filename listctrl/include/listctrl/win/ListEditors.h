@@ -17,6 +17,7 @@
 #include <memory>
 
 #include "listctrl/ListHost.h"
+#include "listctrl/ListMetrics.h"
 #include "listctrl/ListTypes.h"
 
 namespace listctrl {
@@ -37,8 +38,8 @@ public:
     CListEditors(const CListEditors&) = delete;
     CListEditors& operator=(const CListEditors&) = delete;
 
-    // The font and palette the editors draw with, also an open editor's from now on.
-    void useLook(HFONT font, const ListColours& colours) noexcept;
+    // The font, palette and metrics the editors use, also an open editor's font from now on.
+    void useLook(HFONT font, const ListColours& colours, const ListMetrics& metrics) noexcept;
     // Opens the editor the request names as a child of the list window, shown and holding the
     // focus; false when its window or (drop list) its parts cannot be had, or there is no font.
     bool open(HWND list, const ListEditorRequest& request) noexcept;
@@ -55,6 +56,7 @@ private:
     std::unique_ptr<CListDate> date;
     HFONT font = nullptr;
     ListColours colours;
+    ListMetrics metrics;
 };
 
 }  // namespace listctrl

@@ -85,6 +85,7 @@ public:
         T& l = list();
         HWND window = this->hwnd();
         palette = &l.colours;
+        listMetrics = &l.metrics;
         if (accessModel != nullptr)
             accessible.attach(*accessModel, window);
         dpi = winlayer::dpiForWindow(window);
@@ -178,7 +179,7 @@ public:
                 fillSolid(dc, clip, toColorRef(l.colours.windowColour));
             return;
         }
-        ListPainter<T>(l, resources).paint(dc);
+        ListPainter<T>(l, resources, &customCellHook()).paint(dc);
     }
 
     bool ProcessWindowMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
@@ -238,7 +239,7 @@ public:
     {
         if (!scrollImage.ready())
             return;
-        ListPainter<T>(list(), resources)
+        ListPainter<T>(list(), resources, &customCellHook())
             .paintBackground(scrollImage.dc(),
                              RECT{0, 0, scrollImage.width(), scrollImage.height()});
     }
@@ -246,7 +247,7 @@ public:
     {
         if (!scrollImage.ready())
             return;
-        ListPainter<T>(list(), resources).paintRow(scrollImage.dc(), item, row);
+        ListPainter<T>(list(), resources, &customCellHook()).paintRow(scrollImage.dc(), item, row);
     }
 
     // The drag of a header item, shown by a picture of the item pressed (when the system can show
@@ -258,7 +259,8 @@ public:
             return false;
         DragImage image(listWindow(), item.width(), item.height());
         if (image.dc() != nullptr)
-            ListPainter<T>(list(), resources).paintDragImage(image.dc(), position, image.area());
+            ListPainter<T>(list(), resources, &customCellHook())
+                .paintDragImage(image.dc(), position, image.area());
         return dragDrop.startColumnDrag(image, toColorRef(list().colours.windowColour));
     }
 

@@ -104,6 +104,12 @@ public:
     bool openEditor(const ListEditorRequest& request) override;
     void listChanged(ListChange change, int32_t item, int32_t index) override;
 
+    // ---- Custom cells ---------------------------------------------------------------------------------
+    // The program's owner-draw hook for CELL_CUSTOM cells (cells/win/CellPaint.h), called for each
+    // custom cell painted; an empty hook (the default) leaves them blank. The list repaints.
+    void setCustomCellHook(CustomCellHook hook);
+    const CustomCellHook& customCellHook() const noexcept { return customCells; }
+
     // ---- Window-side state --------------------------------------------------------------------------
     ListResources resources;
     winlayer::Cursor resizeCursor;
@@ -118,9 +124,10 @@ public:
     ScrollImage scrollImage;
     CListEditors editors;
     CDragDrop dragDrop;
-    // The list's palette (set by initialisation): the title tip, the editors and the drop arrows
-    // draw with it.
+    // The list's palette and metrics (set by initialisation): the title tip, the editors and the
+    // drop arrows draw with them.
     const ListColours* palette = nullptr;
+    const ListMetrics* listMetrics = nullptr;
     // Screen readers: the list's accessibility model (set by the final class) and its MSAA side.
     ListAccessModel* accessModel = nullptr;
     CListAccessibleWindow accessible;
@@ -147,7 +154,7 @@ protected:
     // The popups made (again) in the list's current font, palette and header height.
     bool makeTitleTip() noexcept;
     bool makeDropArrows() noexcept;
-    // The editors draw with the list's current font and palette.
+    // The editors draw with the list's current font, palette and metrics.
     void lendLook() noexcept;
     // The tooltip times and shows its tip from the mouse messages it sees.
     void relayToToolTip(UINT message, WPARAM wParam, LPARAM lParam) noexcept
@@ -176,6 +183,7 @@ private:
         clientErase = clientErase || erase;
     }
 
+    CustomCellHook customCells;
     HCURSOR cursorBeforeWait = nullptr;
     bool clientInvalid = false;
     bool clientErase = false;

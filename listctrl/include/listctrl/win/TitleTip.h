@@ -4,8 +4,8 @@
 // Conventions:
 // - The window is a hidden top-most tool popup owned by the list window, with its own tooltip
 //   control; create makes both or none, destroy frees both. It draws with the list's font (borrowed:
-//   the list makes the tip again whenever it makes a new font) and a copy of the list's palette
-//   taken at creation. Rectangles handed to show are screen coordinates.
+//   the list makes the tip again whenever it makes a new font) and copies of the list's palette
+//   and metrics taken at creation. Rectangles handed to show are screen coordinates.
 // - While shown the tip holds the mouse capture. It hides itself when the mouse leaves it and
 //   passes every other mouse message on to the list beneath (posted, in the list's coordinates),
 //   so a click on the tip is the same click on the list.
@@ -14,6 +14,7 @@
 
 #include <string>
 
+#include "listctrl/ListMetrics.h"
 #include "listctrl/ListTypes.h"
 #include "winlayer/Handles.h"
 #include "winlayer/ToolTip.h"
@@ -36,9 +37,9 @@ public:
     ~CTitleTip() override;
 
     // False when the window or its tooltip control cannot be made, or there is no font; nothing is
-    // left then. Its margins are those of 96 DPI at dpi.
+    // left then.
     bool create(HWND list, bool themed, HFONT font, const ListColours& colours,
-                int dpi = 96) noexcept;
+                const ListMetrics& metrics) noexcept;
     void destroy() noexcept;
     bool exists() const noexcept { return hwnd() != nullptr; }
 
@@ -72,14 +73,11 @@ private:
     HWND list_ = nullptr;
     // Its one tool covers the whole tip and shows the row's tooltip text.
     static constexpr UINT_PTR kToolId = 1;
-    // At 96 DPI: the text's margin at the left, and how much wider than its text the tip is.
-    static constexpr int kTextMargin = 4;
-    static constexpr int kExtraWidth = 11;
     winlayer::ToolTip toolTip_;
     HFONT font_ = nullptr;
     ListColours colours_;
+    ListMetrics metrics_;
     bool themed_ = true;
-    int dpi_ = 96;
 };
 
 }  // namespace listctrl

@@ -24,8 +24,9 @@ LRESULT CALLBACK frameProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
         case WM_CREATE:
             if (!list.create(window, RECT{0, 0, 400, 300}, 1))
                 return -1;
-            list.addColumn(L"Done", 0, -1, false, CELL_CHECKBOX, 0);  // width 0: the box's
-            list.addColumn(L"Name", 160, -1, false, CELL_EDIT, 0);    // click a cell to edit it
+            list.addColumn(L"", 0, -1, false, CELL_CHECKBOX, 0);    // width 0: the box's
+            list.accessibility.setColumnName(0, L"Done");           // for screen readers
+            list.addColumn(L"Name", 160, -1, false, CELL_EDIT, 0);  // click a cell to edit it
             list.addColumn(L"Count", 80, -1, false, CELL_TEXT, CELLF_RIGHT);
             list.setColumnSort(2, ColumnSort::wholeNumber);  // 9 before 12 before 100
             for (int i = 0; i < 3; ++i) {

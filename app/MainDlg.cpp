@@ -3,6 +3,7 @@
 #include "StartupTrace.h"
 
 #include "tagstore/TextConverter.h"
+#include "winlayer/Dpi.h"
 #include "winlayer/MessageTable.h"
 #include "winlayer/Window.h"
 
@@ -43,6 +44,7 @@ bool CMainDlg::ProcessWindowMessage(HWND window, UINT message, WPARAM wParam, LP
         Row::command(IDOK, &CMainDlg::onOK),
         Row::command(IDCANCEL, &CMainDlg::onCancel),
         Row::command(IDC_ADDTAGS, &CMainDlg::onAddTagsCommand),
+        Row::message(WM_DPICHANGED, &CMainDlg::onDpiChanged),
         Row::chain<CDialogResize<CMainDlg>>(),
         Row::reflect(),
     };
@@ -79,15 +81,26 @@ LRESULT CMainDlg::onInitDialog(UINT, WPARAM, LPARAM, bool&)
     return TRUE;
 }
 
-void CMainDlg::setIcons()
+// The system scales the dialog and its controls; the resizer's layout follows in the chain row
+// below, and the icons are loaded again at the new DPI's sizes.
+LRESULT CMainDlg::onDpiChanged(UINT, WPARAM wParam, LPARAM, bool& handled)
 {
+    setIcons(HIWORD(wParam));
+    handled = false;
+    return 0;
+}
+
+void CMainDlg::setIcons(int dpi)
+{
+    if (dpi <= 0)
+        dpi = dpiForWindow(hwnd());
     const HINSTANCE instance = moduleInstance();
     bigIcon.reset(static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(IDI_PELLORAN),
-                                                IMAGE_ICON, GetSystemMetrics(SM_CXICON),
-                                                GetSystemMetrics(SM_CYICON), 0)));
+                                                IMAGE_ICON, systemMetricForDpi(SM_CXICON, dpi),
+                                                systemMetricForDpi(SM_CYICON, dpi), 0)));
     smallIcon.reset(static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(IDI_PELLORAN),
-                                                  IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
-                                                  GetSystemMetrics(SM_CYSMICON), 0)));
+                                                  IMAGE_ICON, systemMetricForDpi(SM_CXSMICON, dpi),
+                                                  systemMetricForDpi(SM_CYSMICON, dpi), 0)));
     sendMessage(WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(bigIcon.get()));
     sendMessage(WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon.get()));
 }

@@ -66,7 +66,9 @@ private:
     LRESULT onCancel(WORD code, WORD id, HWND control, bool& handled);
     LRESULT onAddTagsCommand(WORD code, WORD id, HWND control, bool& handled);
 
-    void setIcons();
+    LRESULT onDpiChanged(UINT message, WPARAM wParam, LPARAM lParam, bool& handled);
+    // The icons at the big and small sizes of dpi (0: the dialog's own).
+    void setIcons(int dpi = 0);
     void appendAboutMenuItem();
     void addUsedColumns();
     void addFreeColumns();

@@ -4,6 +4,7 @@
 #include "winlayer/AppModule.h"
 #include "winlayer/Dialog.h"
 #include "winlayer/DialogResize.h"
+#include "winlayer/Dpi.h"
 
 #include <gtest/gtest.h>
 
@@ -327,6 +328,58 @@ TEST_F(DialogResizeTest, MinimumTrackingSizeIsTheInitialSize)
     SendMessageW(window, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
     EXPECT_EQ(initialFrame.right - initialFrame.left, info.ptMinTrackSize.x);
     EXPECT_EQ(initialFrame.bottom - initialFrame.top, info.ptMinTrackSize.y);
+}
+
+// WM_DPICHANGED as a per-monitor dialog gets it (Wine never sends it): the starting layout, the
+// minimum and the grip are rebuilt at the new DPI, so the controls lie at twice their first
+// rectangles, moved and sized by how far the client area is from twice its first size.
+TEST_F(DialogResizeTest, DpiChangeRebuildsTheLayoutAtTheNewDpi)
+{
+    const int dpi = dlg.layoutDpi();
+    ASSERT_EQ(dpi, dpiForWindow(window));
+    const int doubled = 2 * dpi;
+    const SIZE client = clientSize();
+    const auto style = static_cast<DWORD>(GetWindowLongW(window, GWL_STYLE));
+    const auto exStyle = static_cast<DWORD>(GetWindowLongW(window, GWL_EXSTYLE));
+    // The template's size at the new DPI, as the system suggests it.
+    RECT suggested{0, 0, 2 * client.cx, 2 * client.cy};
+    ASSERT_TRUE(adjustWindowRectForDpi(suggested, style, false, exStyle, doubled));
+    SendMessageW(window, WM_DPICHANGED, MAKEWPARAM(doubled, doubled),
+                 reinterpret_cast<LPARAM>(&suggested));
+    EXPECT_EQ(dlg.layoutDpi(), doubled);
+    MINMAXINFO info{};
+    SendMessageW(window, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
+    EXPECT_EQ(info.ptMinTrackSize.x, suggested.right - suggested.left);
+    EXPECT_EQ(info.ptMinTrackSize.y, suggested.bottom - suggested.top);
+    // As the system sizes it (Wine keeps its frame at the system's DPI).
+    SetWindowPos(window, nullptr, 0, 0, suggested.right - suggested.left,
+                 suggested.bottom - suggested.top, SWP_NOMOVE | SWP_NOZORDER);
+    const int dx = clientSize().cx - 2 * client.cx;
+    const int dy = clientSize().cy - 2 * client.cy;
+    ASSERT_GE(dx, 0);
+    ASSERT_GE(dy, 0);
+    for (size_t i = 0; i < std::size(resizeCases); ++i) {
+        const ResizeCase& c = resizeCases[i];
+        SCOPED_TRACE(c.id);
+        const RECT& start = initialRects[i];
+        const RECT now = controlRect(c.id);
+        EXPECT_EQ(now.left, 2 * start.left + c.left * dx);
+        EXPECT_EQ(now.top, 2 * start.top + c.top * dy);
+        EXPECT_EQ(now.right, 2 * start.right + c.right * dx);
+        EXPECT_EQ(now.bottom, 2 * start.bottom + c.bottom * dy);
+    }
+    expectGripInCorner();
+    RECT grip{};
+    GetWindowRect(dlg.sizeGrip(), &grip);
+    EXPECT_EQ(grip.right - grip.left, systemMetricForDpi(SM_CXVSCROLL, doubled));
+    EXPECT_EQ(grip.bottom - grip.top, systemMetricForDpi(SM_CYHSCROLL, doubled));
+    // And back: the first layout and minimum exactly.
+    dlg.dpiChanged(dpi);
+    resizeFrameBy(0, 0);
+    expectLayout(0, 0);
+    SendMessageW(window, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
+    EXPECT_EQ(info.ptMinTrackSize.x, initialFrame.right - initialFrame.left);
+    EXPECT_EQ(info.ptMinTrackSize.y, initialFrame.bottom - initialFrame.top);
 }
 
 TEST_F(DialogResizeTest, GripIsABottomRightSizeGripHiddenWhileMaximised)

@@ -8,6 +8,7 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "listctrl/win/ListCtrl.h"
@@ -199,6 +200,10 @@ TEST(DpiAwareness, LookUpsAnswerAtTheSystemDpi)
 
 TEST_F(DpiTest, ListTakesItsWindowsDpiAtCreation)
 {
+    // scripts/dpi-tests.sh names the DPI it set, so a setting that did not take shows.
+    if (const char* expected = std::getenv("PELLORAN_EXPECT_DPI")) {
+        EXPECT_EQ(systemDpi(), std::atoi(expected));
+    }
     EXPECT_EQ(dpiForWindow(list.hwnd()), systemDpi());
     expectSizesAt(dpiForWindow(list.hwnd()));
 }

@@ -5,7 +5,7 @@
 //
 // Writes list_images.bmp (bitmap 204) and its larger sizes list_images_20/24/32/48.bmp (bitmaps 205
 // to 208, drawn from shapes), pelloran.ico (icon 128), divider.cur (cursor 202) and link.cur
-// (cursor 203). The images are kept drawn in the source tree, so that a build needs no
+// (cursor 203), each cursor at its grid's 32 pixels and at 64. The images are kept drawn in the source tree, so that a build needs no
 // tool of its own (a cross-compiling consumer has no host compiler to run it with); the test run
 // checks them against their grids with --check.
 //
@@ -501,6 +501,24 @@ Image listPicture(int index, int size)
     return s.take();
 }
 
+// Every pixel as a 2 x 2 block; the hot spot keeps its pixel.
+Image doubledImage(const Image& image)
+{
+    Image out;
+    out.width = image.width * 2;
+    out.height = image.height * 2;
+    for (const std::vector<Pixel>& row : image.rows) {
+        std::vector<Pixel> wide;
+        for (const Pixel& p : row)
+            wide.insert(wide.end(), {p, p});
+        out.rows.push_back(wide);
+        out.rows.push_back(std::move(wide));
+    }
+    if (image.hotspot)
+        out.hotspot = std::make_pair(image.hotspot->first * 2, image.hotspot->second * 2);
+    return out;
+}
+
 std::map<std::string, Bytes> drawAll(const fs::path& source)
 {
     std::map<std::string, Bytes> files;
@@ -530,9 +548,14 @@ std::map<std::string, Bytes> drawAll(const fs::path& source)
         const Image cursor = readGrid(source / name);
         if (!cursor.hotspot)
             throw GridError(std::string(name) + ": a cursor needs a hotspot");
-        files[target] =
-            iconFile(2, {Entry{&cursor, dib1(cursor), static_cast<uint32_t>(cursor.hotspot->first),
-                               static_cast<uint32_t>(cursor.hotspot->second)}});
+        // The grid, and the same at twice the size for DPIs from 192 on: a whole-number factor,
+        // so every pixel stays sharp.
+        const Image doubled = doubledImage(cursor);
+        files[target] = iconFile(
+            2, {Entry{&cursor, dib1(cursor), static_cast<uint32_t>(cursor.hotspot->first),
+                      static_cast<uint32_t>(cursor.hotspot->second)},
+                Entry{&doubled, dib1(doubled), static_cast<uint32_t>(doubled.hotspot->first),
+                      static_cast<uint32_t>(doubled.hotspot->second)}});
     }
     return files;
 }

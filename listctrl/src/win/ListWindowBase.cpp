@@ -301,10 +301,12 @@ bool CListWindowBase::openEditor(const ListEditorRequest& request)
 
 winlayer::Cursor CListWindowBase::loadCursor(int id, int dpi) noexcept
 {
-    const int width = winlayer::systemMetricForDpi(SM_CXCURSOR, dpi);
-    const int height = winlayer::systemMetricForDpi(SM_CYCURSOR, dpi);
-    return winlayer::Cursor(static_cast<HCURSOR>(LoadImageW(
-        winlayer::moduleInstance(), MAKEINTRESOURCEW(id), IMAGE_CURSOR, width, height, 0)));
+    // The cursors are drawn at 32 and 64 pixels: the one nearer the size the system asks for is
+    // loaded as it is, never stretched.
+    const int wanted = winlayer::systemMetricForDpi(SM_CXCURSOR, dpi);
+    const int size = wanted > 48 ? 64 : 32;
+    return winlayer::Cursor(static_cast<HCURSOR>(
+        LoadImageW(winlayer::moduleInstance(), MAKEINTRESOURCEW(id), IMAGE_CURSOR, size, size, 0)));
 }
 
 bool CListWindowBase::loadCursors() noexcept

@@ -89,7 +89,7 @@ protected:
         // The tag editor's used-tags list: a box column, 130 and 80.
         list.addColumn(L"", 0, LISTIMAGE_FRAME_TICK, true, CELL_CHECKBOX3, 0);
         list.addColumn(L"Used Tags", 130, -1, false, CELL_TEXT, 0);
-        list.addColumn(L"Values", 80, -1, false, CELL_TEXT, 0);
+        list.addColumn(L"Values", 80, -1, false, CELL_EDIT, 0);
         for (int i = 0; i < kRows; ++i) {
             const int item = list.addItem(i % 2 ? L"1" : L"0", -1, 0, 0);
             list.setItemText(item, 1, L"Holiday " + std::to_wstring(i));
@@ -151,6 +151,24 @@ protected:
         ASSERT_TRUE(list.getCellRect(row, 1, nameCell));
         const ListRect box = list.cellTextBox(nameCell, 1);
         EXPECT_LE(name, box.width()) << "a name that fits at 96 DPI fits at every DPI";
+
+        // The text editor lies over its cell at the DPI's insets, in the list's font.
+        SetForegroundWindow(parent);
+        SetFocus(list.hwnd());
+        ASSERT_TRUE(list.editItem(row, 2));
+        HWND edit = GetDlgItem(list.hwnd(), CListEditors::kEditId);
+        ASSERT_NE(edit, nullptr);
+        RECT editRect{};
+        GetWindowRect(edit, &editRect);
+        MapWindowPoints(nullptr, list.hwnd(), reinterpret_cast<POINT*>(&editRect), 2);
+        ListRect valueCell;
+        ASSERT_TRUE(list.getCellRect(row, 2, valueCell));
+        EXPECT_EQ(editRect.left, valueCell.left + scaleToDpi(2, dpi));
+        EXPECT_EQ(editRect.top, valueCell.top + scaleToDpi(3, dpi));
+        EXPECT_EQ(editRect.right, valueCell.right - scaleToDpi(3, dpi));
+        EXPECT_EQ(editRect.bottom, valueCell.bottom - scaleToDpi(2, dpi));
+        EXPECT_EQ(reinterpret_cast<HFONT>(SendMessageW(edit, WM_GETFONT, 0, 0)), list.listFont);
+        list.editors.close();
 
         // The drop arrows are made for the header and the DPI.
         list.showDropArrows(ListPoint{10, 0});

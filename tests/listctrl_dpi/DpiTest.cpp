@@ -251,6 +251,21 @@ TEST_F(DpiTest, ChangeOfDpiRescalesEverythingAndComesBack)
     EXPECT_TRUE(after.sameAs(widened, RECT{0, 0, 700, 600}));
 }
 
+// A change while a cell is edited keeps what was typed, as the editor losing the focus would.
+TEST_F(DpiTest, ChangeOfDpiKeepsTheTextBeingEdited)
+{
+    SetForegroundWindow(parent);
+    SetFocus(list.hwnd());
+    ASSERT_TRUE(list.editItem(0, 2));
+    HWND edit = GetDlgItem(list.hwnd(), CListEditors::kEditId);
+    ASSERT_NE(edit, nullptr);
+    SetWindowTextW(edit, L"typed");
+    ASSERT_TRUE(list.applyDpi(list.dpi == 192 ? 96 : 192));
+    pumpMessages();
+    EXPECT_EQ(list.getItemText(0, 2), L"typed");
+    EXPECT_FALSE(IsWindow(edit) && IsWindowVisible(edit));
+}
+
 // WM_DPICHANGED_AFTERPARENT itself: the list reads its window's DPI again (under Wine unchanged,
 // so a list set to another DPI returns to its window's).
 TEST_F(DpiTest, AfterParentMessageTakesTheWindowsDpi)

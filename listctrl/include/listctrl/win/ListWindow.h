@@ -157,6 +157,8 @@ public:
         if (newDpi <= 0)
             newDpi = kBaseDpi;
         T& l = list();
+        // An open editor ends as when the focus leaves it, keeping what was typed.
+        l.endEditByFocus();
         editors.close();
         l.hideTitleTip();
         dropArrows.destroy();

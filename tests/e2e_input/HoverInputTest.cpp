@@ -11,7 +11,7 @@
 #include <algorithm>
 #include <string>
 
-#include "RealInput.h"
+#include "tests/support/RealInput.h"
 #include "Showcase.h"
 #include "tests/support/Canvas.h"
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "listctrl/ListAccessibility.h"
-#include "tests/listctrl_select/SelectHost.h"
+#include "tests/support/SelectHost.h"
 
 using namespace listctrl;
 

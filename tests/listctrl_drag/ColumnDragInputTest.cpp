@@ -20,9 +20,9 @@
 #include "MainDlg.h"
 #include "showcase/Showcase.h"
 #include "tests/support/Canvas.h"
-#include "tests/app/FixturePlatform.h"
-#include "tests/e2e/FixtureFiles.h"
-#include "tests/e2e_input/RealInput.h"
+#include "tests/support/FixturePlatform.h"
+#include "tests/support/FixtureFiles.h"
+#include "tests/support/RealInput.h"
 
 using namespace listctrl;
 

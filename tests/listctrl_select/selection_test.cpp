@@ -5,7 +5,7 @@
 #include <set>
 #include <string>
 
-#include "SelectHost.h"
+#include "tests/support/SelectHost.h"
 
 using namespace listctrl;
 

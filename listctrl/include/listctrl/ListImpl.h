@@ -124,15 +124,15 @@ public:
     void onVScroll(int32_t request);
     bool onMouseWheel(int32_t delta);  // true: handled
     bool onTimer(uint32_t id);         // false for ids the list does not own
-    void onSmoothScrollTimer();        // 1004
-    void onBandTimer();                // 1003
+    void onSmoothScrollTimer();        // TIMER_SMOOTH_SCROLL
+    void onBandTimer();                // TIMER_RUBBER_BAND
 
     // ---- Header interaction (ListHeader.h) -----------------------------------------------------------
     void pressHeader(int32_t position, HeaderHitZone zone);
     void releaseHeader();
     bool hoverHeader(ListPoint point);  // true when the point is on the header
     void dragDivider();                 // a move while a divider is held
-    void onColumnResizeTimer();         // 1001
+    void onColumnResizeTimer();         // TIMER_COLUMN_RESIZE
     void cancelResize();
     bool autoSizeColumn(int32_t position);  // false: out of range, fixed or not measurable
     int32_t widestCellText(int32_t index);  // of a column's cells; -1 when one is not measurable
@@ -156,7 +156,7 @@ public:
     bool moveColumn(int32_t from, int32_t to);      // to: a position after from is taken out
 
     // ---- In-place editing (ListEditing.h) -----------------------------------------------------------
-    void onEditTimer();  // 1002
+    void onEditTimer();  // TIMER_EDIT_DELAY
     bool editItem(int32_t item, int32_t position);
     // The editor opened on (item, position) closed with this key (0: the focus left it), its text
     // and, from the date editor, its date (null from the others).
@@ -170,8 +170,9 @@ public:
     void selectRange(int32_t from, int32_t to);  // adds items from .. to, clipped to the list
     void selectAll();
     void startEditAfterSelection();
-    bool toggleCheck(int32_t item, int32_t index);   // false when the cell is no check box
-    void updateBandSelection(const ListRect& band);  // band in content coordinates; also timer 1003
+    bool toggleCheck(int32_t item, int32_t index);  // false when the cell is no check box
+    // band in content coordinates; also on TIMER_RUBBER_BAND
+    void updateBandSelection(const ListRect& band);
     void onLButtonDown(int32_t keyState, ListPoint point);
     void pressCell(int32_t item, int32_t position);
     void onMouseMove(int32_t keyState, ListPoint point);  // button gestures only, not hover

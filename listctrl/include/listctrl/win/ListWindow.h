@@ -1,8 +1,9 @@
 #pragma once
 // CListWindowImpl<T>: binds the portable list core to a Win32 window. CListWindowBase implements
-// every ListHost entry and owns the window's resources and auxiliary windows; this adds what needs
-// the rows: initialisation, painting and the message table, which translates each window message
-// into a call of the core.
+// the ListHost entries that need no rows and owns the window's resources and auxiliary windows;
+// this adds what needs the rows: the three host entries that paint rows or drag a column
+// (paintScrollImageBackground, paintScrollImageRow, startColumnDrag), initialisation, painting and
+// the message table, which translates each window message into a call of the core.
 //
 // Conventions:
 // - T is the final list class; it derives from a CListImpl (the model, reached as list()) and
@@ -68,7 +69,8 @@ public:
         HWND window = winlayer::CWindowImpl<T>::create(parent, rect, nullptr, id);
         if (window == nullptr)
             return nullptr;
-        // Bound only after WM_CREATE (the class runs a procedure of its own): initialise now.
+        // The creation hook binds the window before WM_NCCREATE, so WM_CREATE has initialised it;
+        // only a window bound after its creation messages (no hook could be set) is not yet.
         if (!initialised && !initialise()) {
             DestroyWindow(window);
             return nullptr;

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Builds both presets and runs every test: the portable code natively under the sanitizers, then the
-# Windows code once more through clang with stricter warnings (scripts/clang-check.sh), then the
-# Windows build under Wine on a virtual display of its own when none is set.
+# Checks the sources' layout (scripts/check-format.sh), builds both presets and runs every test: the
+# portable code natively under the sanitizers, then the Windows code once more through clang with
+# stricter warnings (scripts/clang-check.sh), then the Windows build under Wine on a virtual display
+# of its own when none is set.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh"
@@ -10,6 +11,7 @@ source "$root/scripts/lib/session.sh"
 trap session_stop EXIT
 cd "$root"
 jobs=$(nproc)
+"$root/scripts/check-format.sh"
 
 cmake --preset native >/dev/null
 cmake --build --preset native -j "$jobs"

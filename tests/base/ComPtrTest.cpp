@@ -30,7 +30,8 @@ TEST(ComPtr, HoldsExactlyOneReferencePerOwner)
         EXPECT_EQ(3u, object.references);
         shared = moved;  // both on the same object: one reference each still
         EXPECT_EQ(3u, object.references);
-        shared = shared;
+        const base::ComPtr<Counted>& same = shared;
+        shared = same;
         EXPECT_EQ(3u, object.references);
         *shared.put() = nullptr;  // put drops the reference before handing out the slot
         EXPECT_EQ(2u, object.references);

@@ -39,7 +39,8 @@ TEST_F(Handle, FreesOnceWhereverItWasMoved)
         EXPECT_EQ(0, first.get());
         Owner third;
         third = std::move(second);
-        third = std::move(third);  // onto itself: still held
+        Owner& same = third;
+        third = std::move(same);  // onto itself: still held
         EXPECT_TRUE(third);
         EXPECT_EQ(7, third.get());
         EXPECT_TRUE(closes.empty());

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "base/Assert.h"
 #include "listctrl/ListImpl.h"
 
 namespace listctrl {
@@ -72,6 +73,7 @@ bool CListImpl<T>::sortColumn(int32_t position)
 {
     int32_t index = columnIndexAt(position);
     host->beginWaitCursor();
+    const int32_t rows = getItemCount();
     if (index == sortIndex) {
         sortAscending = !sortAscending;
         derived().reverseRows();
@@ -80,6 +82,7 @@ bool CListImpl<T>::sortColumn(int32_t position)
         sortIndex = index;
         sortRowsByText(index);
     }
+    PELLORAN_ASSERT(getItemCount() == rows);  // the storage reorders its rows, it keeps them all
     selection.clear();
     focusItem = -1;
     focusSubItem = -1;

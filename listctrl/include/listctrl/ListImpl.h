@@ -38,12 +38,12 @@ public:
     int32_t addItem(const std::wstring& text, int32_t image, CellFormat format, CellFlags flags);
     int32_t getItemCount() const;
     int32_t getColumnCount() const;
-    bool getColumn(int32_t position, CellColumn& column) const;
+    [[nodiscard]] bool getColumn(int32_t position, CellColumn& column) const;
     int32_t columnIndexAt(int32_t position) const;
     int32_t columnPositionOf(int32_t index) const;
     int32_t getColumnWidth(int32_t position) const;
     bool setColumnWidth(int32_t position, int32_t width);
-    bool getCell(int32_t item, int32_t index, CellData& cell) const;
+    [[nodiscard]] bool getCell(int32_t item, int32_t index, CellData& cell) const;
     std::wstring getItemText(int32_t item, int32_t index) const;
     bool setItemText(int32_t item, int32_t index, const std::wstring& text);
     CellFormat getItemFormat(int32_t item, int32_t index) const;
@@ -51,11 +51,12 @@ public:
     static CellFormat formatOf(const CellStyle& cell, const CellColumn* column);
     CellFlags getItemFlags(int32_t item, int32_t index) const;
     int32_t getItemImage(int32_t item, int32_t index) const;
-    bool getItemChoices(int32_t item, int32_t index, std::vector<std::wstring>& choices) const;
+    [[nodiscard]] bool getItemChoices(int32_t item, int32_t index,
+                                      std::vector<std::wstring>& choices) const;
     // Not among the list's own operations (the tag editor never needs it): the strings a column's
     // drop lists offer (by index); a cell's own (setItemChoices) replace them.
     bool setColumnChoices(int32_t index, std::vector<std::wstring> choices);
-    bool getItemDate(int32_t item, int32_t index, ListDateTime& time) const;
+    [[nodiscard]] bool getItemDate(int32_t item, int32_t index, ListDateTime& time) const;
     std::wstring formatDate(const ListDateTime& time) const;
     std::wstring formatTime(const ListDateTime& time) const;
     std::wstring formatItemDate(int32_t item, int32_t index) const;  // a date cell as it is shown
@@ -87,18 +88,19 @@ public:
     void recomputeTotalWidth();
     ListRect rowRect(int32_t item) const;  // painting row rectangle
     ListRect paintCellRect(const ListRect& row, int32_t position) const;
-    bool getHeaderItemRect(int32_t position, ListRect& rect) const;
-    bool getCellRect(int32_t item, int32_t position, ListRect& rect) const;
+    [[nodiscard]] bool getHeaderItemRect(int32_t position, ListRect& rect) const;
+    [[nodiscard]] bool getCellRect(int32_t item, int32_t position, ListRect& rect) const;
     // getCellRect's rectangle wherever the row is, also out of view; false for a bad position.
-    bool cellRectAt(int32_t item, int32_t position, ListRect& rect) const;
+    [[nodiscard]] bool cellRectAt(int32_t item, int32_t position, ListRect& rect) const;
     ListRect headerRect() const;
     static ListRect cellTextBox(const ListRect& cell, int32_t position);
     // The box a header item's picture and title go in; sortSpace keeps room for the sort indicator.
     static ListRect headerTitleBox(const ListRect& item, int32_t position, bool sortSpace);
     ListRect checkBoxGlyphRect(const ListRect& cell, int32_t position) const;
     static ListRect progressFrameRect(const ListRect& cell);
-    bool hitTestItem(int32_t x, int32_t y, int32_t& item, int32_t& position) const;
-    bool hitTestHeader(int32_t x, int32_t y, int32_t& position, HeaderHitZone& zone) const;
+    [[nodiscard]] bool hitTestItem(int32_t x, int32_t y, int32_t& item, int32_t& position) const;
+    [[nodiscard]] bool hitTestHeader(int32_t x, int32_t y, int32_t& position,
+                                     HeaderHitZone& zone) const;
     bool isItemVisible(int32_t item, int32_t position, bool partial) const;
     void invalidateHeader();
     void invalidateCell(int32_t item, int32_t position);

@@ -30,7 +30,8 @@ const wchar_t* checkText(CellFormat format, int state)
 CMainDlg::CMainDlg(TagStore& tags) : store(tags)
 {
     // Before the dialog manager creates the template's two lists; both share the one class.
-    TagListCtrl::registerClass();
+    // Without it the template's lists cannot be made, and the dialog's creation reports that.
+    static_cast<void>(TagListCtrl::registerClass());
     startupMark("class registered");
 }
 
@@ -59,8 +60,9 @@ LRESULT CMainDlg::onInitDialog(UINT, WPARAM, LPARAM, bool&)
     startupMark("centre, icons, menu");
 
     editBox = getDlgItem(IDC_TAGEDIT);
-    usedList.attach(getDlgItem(IDC_USEDLIST));
-    freeList.attach(getDlgItem(IDC_FREELIST));
+    // A list whose resources failed still takes its rows and input: the dialog goes on with it.
+    static_cast<void>(usedList.attach(getDlgItem(IDC_USEDLIST)));
+    static_cast<void>(freeList.attach(getDlgItem(IDC_FREELIST)));
     startupMark("lists attached");
 
     initDialogResize(true, true, WS_CLIPCHILDREN);

@@ -6,6 +6,7 @@
 #include <cwchar>
 #include <new>
 
+#include "base/Assert.h"
 #include "listctrl/ListImpl.h"
 
 namespace listctrl {
@@ -126,6 +127,8 @@ int32_t CListImpl<T>::columnIndexAt(int32_t position) const
 {
     if (position < 0 || position >= getColumnCount())
         return 0;
+    // Indexes are given in order when columns are added and only their positions move.
+    PELLORAN_ASSERT(columns[position].index >= 0 && columns[position].index < getColumnCount());
     return columns[position].index;
 }
 

@@ -5,7 +5,7 @@
 #include <set>
 #include <string>
 
-#include "SelectHost.h"
+#include "tests/support/SelectHost.h"
 
 using namespace listctrl;
 
@@ -318,7 +318,7 @@ TEST_F(Selection, BandSelectionTable)
     }
 }
 
-TEST_F(Selection, BandBelowTheWindowScrollsAndGrowsOnTimer1003)
+TEST_F(Selection, BandBelowTheWindowScrollsAndGrowsOnTheBandTimer)
 {
     list.onLButtonDown(LMK_LBUTTON, ListPoint{50, 65});  // row 2
     host.now = 1000;
@@ -473,7 +473,7 @@ TEST_F(Selection, EditorOpensOnlyWithTheFocusAndForEditableCells)
     EXPECT_TRUE(list.editing);
 }
 
-TEST_F(Selection, HiddenCellWaitsForTimer1002)
+TEST_F(Selection, HiddenCellWaitsForTheEditDelayTimer)
 {
     list.selectItem(20, 3, 0);  // below the 14 visible rows
     EXPECT_TRUE(host.editors.empty());

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "tests/support/Canvas.h"
-#include "grid_image.h"
+#include "tests/support/GridImage.h"
 #include "listctrl/win/ListResourceIds.h"
 #include "resource.h"
 

@@ -4,7 +4,7 @@
 // hardware would produce, with their key states and double-click timing.
 #include <windows.h>
 
-#include "tests/e2e/Driver.h"
+#include "tests/support/Driver.h"
 #include "winlayer/Handles.h"
 
 namespace realinput {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "tests/support/Canvas.h"
-#include "grid_image.h"
+#include "tests/support/GridImage.h"
 #include "resource.h"
 
 namespace {

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <chrono>
 #include <map>
 #include <optional>
 #include <string>
@@ -28,7 +29,9 @@ std::wstring widePath(const std::filesystem::path& path) { return posixWidePath(
 
 // Counts every file operation and makes the one numbered `failAt` fail. A failing write that
 // reaches beyond the end of its stream leaves half its bytes behind, as a volume that runs out
-// part-way does; one over bytes already there fails before touching them.
+// part-way does; one over bytes already there fails before touching them. With `killAt` it stands
+// for a program killed before its change numbered `killAt` (a stream made, a write, a cut, a stream
+// removed, a time set, a file replaced): from there on nothing reaches the files any more.
 class FaultyPlatform : public TagPlatform {
 public:
     FaultyPlatform(TagPlatform& system, std::vector<std::wstring> programArguments,
@@ -40,36 +43,59 @@ public:
     std::vector<std::wstring> commandLineArguments() override { return arguments; }
     std::wstring executablePath() override { return exe; }
     wchar_t pathSeparator() const override { return real.pathSeparator(); }
-    FileStatus getLastWriteTime(const std::wstring& path, FileTime& time) override
-    {
-        return fails() ? FileStatus::failed : real.getLastWriteTime(path, time);
-    }
-    bool setLastWriteTime(const std::wstring& path, FileTime time) override
-    {
-        return !fails() && real.setLastWriteTime(path, time);
-    }
-    FileStatus readTagStream(const std::wstring& path, std::string& bytes) override
-    {
-        return fails() ? FileStatus::failed : real.readTagStream(path, bytes);
-    }
-    FileStatus openTagStream(const std::wstring& path, StreamOpening how,
-                             std::unique_ptr<TagStreamAccess>& stream) override
+    FileOutcome getLastWriteTime(const std::wstring& path, FileTime& time) override
     {
         if (fails())
-            return FileStatus::failed;
+            return failure();
+        return real.getLastWriteTime(path, time);
+    }
+    Outcome setLastWriteTime(const std::wstring& path, FileTime time) override
+    {
+        if (fails() || stopsBeforeChange())
+            return Outcome(injectedError);
+        return real.setLastWriteTime(path, time);
+    }
+    FileOutcome readTagStream(const std::wstring& path, std::string& bytes) override
+    {
+        if (fails())
+            return failure();
+        return real.readTagStream(path, bytes);
+    }
+    FileOutcome openTagStream(const std::wstring& path, StreamOpening how,
+                              std::unique_ptr<TagStreamAccess>& stream) override
+    {
+        if (fails() || (how == StreamOpening::createNew && stopsBeforeChange()))
+            return failure();
         std::unique_ptr<TagStreamAccess> opened;
-        FileStatus status = real.openTagStream(path, how, opened);
+        FileOutcome status = real.openTagStream(path, how, opened);
         if (status == FileStatus::ok)
             stream = std::make_unique<FaultyStream>(*this, std::move(opened));
         return status;
     }
-    FileStatus readFile(const std::wstring& path, std::string& bytes) override
+    Outcome removeTagStream(const std::wstring& path) override
     {
-        return fails() ? FileStatus::failed : real.readFile(path, bytes);
+        if (fails() || stopsBeforeChange())
+            return Outcome(injectedError);
+        return real.removeTagStream(path);
     }
-    bool replaceFile(const std::wstring& path, std::string_view bytes) override
+    FileOutcome readFile(const std::wstring& path, std::string& bytes) override
     {
-        return !fails() && real.replaceFile(path, bytes);
+        if (fails())
+            return failure();
+        return real.readFile(path, bytes);
+    }
+    Outcome replaceFile(const std::wstring& path, std::string_view bytes) override
+    {
+        if (fails() || stopsBeforeChange())
+            return Outcome(injectedError);
+        return real.replaceFile(path, bytes);
+    }
+    Outcome lockAcrossProcesses(const std::wstring& path, std::chrono::milliseconds patience,
+                                std::unique_ptr<HeldLock>& lock) override
+    {
+        if (fails())
+            return Outcome(injectedError);
+        return real.lockAcrossProcesses(path, patience, lock);
     }
     std::wstring pathFromLineBytes(std::string_view bytes) override
     {
@@ -80,8 +106,11 @@ public:
         return real.pathFromUtf16(units);
     }
 
+    static constexpr SystemError injectedError = errorDiskFull;
     int calls = 0;
     int failAt = 0;
+    int changes = 0;
+    int killAt = 0;
 
 private:
     class FaultyStream : public TagStreamAccess {
@@ -90,31 +119,45 @@ private:
             : owner(platform), real(std::move(opened))
         {
         }
-        bool read(std::string& bytes) override
+        Outcome read(std::string& bytes) override
         {
-            if (owner.fails() || !real->read(bytes))
-                return false;
+            if (owner.fails())
+                return Outcome(injectedError);
+            if (Outcome read = real->read(bytes); !read)
+                return read;
             length = bytes.size();
-            return true;
+            return Outcome::success();
         }
-        bool writeAt(std::uint64_t offset, std::string_view bytes) override
+        Outcome writeAt(std::uint64_t offset, std::string_view bytes) override
         {
+            if (owner.stopped)
+                return Outcome(injectedError);
             if (owner.fails()) {
                 if (offset >= length)
-                    real->writeAt(offset, bytes.substr(0, bytes.size() / 2));
-                return false;
+                    (void)real->writeAt(offset, bytes.substr(0, bytes.size() / 2));
+                return Outcome(injectedError);
             }
-            if (!real->writeAt(offset, bytes))
-                return false;
+            if (owner.stopsBeforeChange())
+                return Outcome(injectedError);
+            if (Outcome written = real->writeAt(offset, bytes); !written)
+                return written;
             length = std::max<std::uint64_t>(length, offset + bytes.size());
-            return true;
+            return Outcome::success();
         }
-        bool setLength(std::uint64_t size) override
+        Outcome setLength(std::uint64_t size) override
         {
-            if (owner.fails() || !real->setLength(size))
-                return false;
+            if (owner.fails() || owner.stopsBeforeChange())
+                return Outcome(injectedError);
+            if (Outcome cut = real->setLength(size); !cut)
+                return cut;
             length = size;
-            return true;
+            return Outcome::success();
+        }
+        Outcome lockWriters(std::chrono::milliseconds patience) override
+        {
+            if (owner.fails())
+                return Outcome(injectedError);
+            return real->lockWriters(patience);
         }
 
     private:
@@ -123,11 +166,18 @@ private:
         std::uint64_t length = 0;
     };
 
-    bool fails() { return ++calls == failAt; }
+    static FileOutcome failure() { return {FileStatus::failed, injectedError}; }
+    bool fails() { return stopped || ++calls == failAt; }
+    bool stopsBeforeChange()
+    {
+        stopped = stopped || ++changes == killAt;
+        return stopped;
+    }
 
     TagPlatform& real;
     std::vector<std::wstring> arguments;
     std::wstring exe;
+    bool stopped = false;
 };
 
 constexpr FileTime firstTime = 133000000001234567;
@@ -165,10 +215,10 @@ protected:
             if (!tags.empty()) {
                 ASSERT_EQ(writeTagText(real, path(name), tags), TagWriteProblem::none);
             }
-            ASSERT_TRUE(real.setLastWriteTime(path(name), time));
+            ASSERT_TRUE(static_cast<bool>(real.setLastWriteTime(path(name), time)));
             times[name] = time++;
         }
-        ASSERT_TRUE(real.replaceFile(path("recent_tags.ini"), oldKnownTags));
+        ASSERT_TRUE(static_cast<bool>(real.replaceFile(path("recent_tags.ini"), oldKnownTags)));
     }
     // Streams first: under Wine they are sibling files that a sweep of the directory cannot name.
     void removeFixture()
@@ -221,7 +271,7 @@ protected:
     std::string knownTags()
     {
         std::string bytes;
-        real.readFile(path("recent_tags.ini"), bytes);
+        (void)real.readFile(path("recent_tags.ini"), bytes);
         return bytes;
     }
     static bool named(const std::vector<UnwrittenFile>& unwritten, const std::wstring& path)

@@ -335,21 +335,25 @@ TagWriteOutcome openAndPut(TagPlatform& platform, const std::wstring& path,
             return {};
         return {TagWriteProblem::writeFailed, opened.error};
     }
+    // A stream this call made and that another writer holds now is that writer's to fill.
     if (Outcome locked = stream->lockWriters(writerPatience); !locked)
         return {TagWriteProblem::streamInUse, locked.error};
     std::string current;
-    if (Outcome read = stream->read(current); !read)
-        return {TagWriteProblem::streamUnreadable, read.error};
-    if (expected && current != text &&
-        !(asExpected && current == (*expected ? **expected : std::string())))
+    TagWriteOutcome outcome;
+    if (Outcome read = stream->read(current); !read) {
+        outcome = {TagWriteProblem::streamUnreadable, read.error};
+    } else if (expected && current != text &&
+               !(asExpected && current == (*expected ? **expected : std::string()))) {
         return {TagWriteProblem::changedMeanwhile};
-    bool wrote = false;
-    const TagWriteOutcome put = putText(*stream, current, text, wrote);
-    changed = changed || wrote;
+    } else {
+        bool wrote = false;
+        outcome = putText(*stream, current, text, wrote);
+        changed = changed || wrote;
+    }
     // Taken back while the stream is still held, so that no other writer meets it half made.
-    if (put.problem != TagWriteProblem::none && created && current.empty())
+    if (outcome.problem != TagWriteProblem::none && created && current.empty())
         (void)platform.removeTagStream(path);
-    return put;
+    return outcome;
 }
 
 TagWriteOutcome writeWithTime(TagPlatform& platform, const std::wstring& path,
@@ -528,29 +532,40 @@ void TagStore::saveRecentTags()
         noteUnwritten(path, TagWriteProblem::knownTagsUnreadable, knownTagsError);
         return;
     }
+    // Bytes that would not change need neither the lock nor a write, which a volume that takes no
+    // writes could not give.
+    std::string now;
+    std::string bytes;
+    if (!mergeKnownTags(path, now, bytes) || bytes == now)
+        return;
     std::unique_ptr<HeldLock> held;
     if (Outcome locked = platform.lockAcrossProcesses(path, knownTagsPatience, held); !locked) {
         noteUnwritten(path, TagWriteProblem::writeFailed, locked.error);
         return;
     }
-    std::string now;
-    if (FileOutcome read = platform.readFile(path, now); read == FileStatus::failed) {
-        noteUnwritten(path, TagWriteProblem::knownTagsUnreadable, read.error);
-        return;
-    }
-    std::string bytes;
-    for (const Tag& tag : catalogue)
-        appendUtf8Item(bytes, tag.name);
-    // Names another run remembered meanwhile stay, after ours.
-    std::unordered_set<std::string_view> added;
-    for (std::string_view name : knownTagNames(now))
-        if (!catalogue.find(name) && added.insert(name).second)
-            appendUtf8Item(bytes, name);
-    if (bytes == now)
+    if (!mergeKnownTags(path, now, bytes) || bytes == now)
         return;
     if (Outcome replaced = platform.replaceFile(path, bytes); !replaced)
         noteUnwritten(path,
                       replaced.error == errorFileReadOnly ? TagWriteProblem::knownTagsReadOnly
                                                           : TagWriteProblem::writeFailed,
                       replaced.error);
+}
+
+bool TagStore::mergeKnownTags(const std::wstring& path, std::string& now, std::string& merged)
+{
+    now.clear();
+    if (FileOutcome read = platform.readFile(path, now); read == FileStatus::failed) {
+        noteUnwritten(path, TagWriteProblem::knownTagsUnreadable, read.error);
+        return false;
+    }
+    merged.clear();
+    for (const Tag& tag : catalogue)
+        appendUtf8Item(merged, tag.name);
+    // Names another run remembered meanwhile stay, after ours.
+    std::unordered_set<std::string_view> added;
+    for (std::string_view name : knownTagNames(now))
+        if (!catalogue.find(name) && added.insert(name).second)
+            appendUtf8Item(merged, name);
+    return true;
 }

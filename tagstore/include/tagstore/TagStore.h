@@ -174,6 +174,9 @@ private:
     void addArgument(const std::wstring& argument, bool listAllowed);
     TagWriteOutcome writeFileTags(TaggedFile& file, const std::vector<const Tag*>& setOnAll);
     void noteUnwritten(const std::wstring& path, TagWriteProblem problem, SystemError error = 0);
+    // The known-tags file as it is now and the bytes it is to hold; false (noted) when it cannot
+    // be read.
+    bool mergeKnownTags(const std::wstring& path, std::string& now, std::string& merged);
 
     bool knownTagsUnreadable = false;
     SystemError knownTagsError = 0;

@@ -13,9 +13,10 @@
 //   file that gains a tag gets the catalogue's value.
 // - Nothing throws, and no tag a file has is ever lost to a fault: a path that does not exist is
 //   left out silently; a file whose time or stream cannot be read is left out of the set and never
-//   written; at commit a file that is gone, whose stream another program changed, or whose write
-//   fails keeps its old bytes. Each of these (but the silent one) is listed in `unwritten`, for the
-//   program to tell the user.
+//   written; at commit a file that is gone, whose stream another program changed, whose stream
+//   another writer holds too long, or whose write fails keeps its old bytes. Each of these (but the
+//   silent one) is listed in `unwritten` with the system's reason, for the program to tell the
+//   user.
 #include <chrono>
 #include <optional>
 #include <string>

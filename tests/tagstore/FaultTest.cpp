@@ -3,6 +3,8 @@
 #include "PosixFixture.h"
 
 #include <functional>
+#include <sys/file.h>
+#include <utility>
 
 namespace {
 
@@ -58,6 +60,7 @@ TEST_F(Faults, FileChangedOrGoneSinceTheLoadIsLeftAsItIs)
         bool aStays;                       // whether a file named A is still there afterwards
         const char* aRenamedTo = nullptr;  // where A's old tags are to be found instead
     };
+    int heldWriter = -1;  // another writer's hold of A's stream, as the POSIX side takes it
     const Case cases[] = {
         {"A's tags changed",
          [](const std::filesystem::path& d) {
@@ -77,6 +80,12 @@ TEST_F(Faults, FileChangedOrGoneSinceTheLoadIsLeftAsItIs)
         {"A renamed",
          [](const std::filesystem::path& d) { std::filesystem::rename(d / "A", d / "A2"); }, "A",
          std::nullopt, TagWriteProblem::fileMissing, false, "A2"},
+        {"A held by another writer for longer than the commit waits",
+         [&](const std::filesystem::path& d) {
+             heldWriter = ::open((d / "A").c_str(), O_RDONLY);
+             ::flock(heldWriter, LOCK_EX);
+         },
+         "A", "a1 a2:v", TagWriteProblem::streamInUse, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -90,6 +99,8 @@ TEST_F(Faults, FileChangedOrGoneSinceTheLoadIsLeftAsItIs)
         s.catalogue.parseTagText("fresh", firstNew, nullptr);
         c.meanwhile(dir);
         s.commit();
+        if (heldWriter >= 0)
+            ::close(std::exchange(heldWriter, -1));
         EXPECT_EQ(stream(c.file), c.expected);
         EXPECT_EQ(stream("C"), "c fresh");
         if (c.aRenamedTo) {

@@ -533,17 +533,17 @@ void TagStore::saveRecentTags()
         return;
     }
     // Bytes that would not change need neither the lock nor a write, which a volume that takes no
-    // writes could not give.
+    // writes could not give; a file not there yet is made, even empty.
     std::string now;
     std::string bytes;
-    if (!mergeKnownTags(path, now, bytes) || bytes == now)
+    if (!mergeKnownTags(path, now, bytes))
         return;
     std::unique_ptr<HeldLock> held;
     if (Outcome locked = platform.lockAcrossProcesses(path, knownTagsPatience, held); !locked) {
         noteUnwritten(path, TagWriteProblem::writeFailed, locked.error);
         return;
     }
-    if (!mergeKnownTags(path, now, bytes) || bytes == now)
+    if (!mergeKnownTags(path, now, bytes))
         return;
     if (Outcome replaced = platform.replaceFile(path, bytes); !replaced)
         noteUnwritten(path,
@@ -555,7 +555,8 @@ void TagStore::saveRecentTags()
 bool TagStore::mergeKnownTags(const std::wstring& path, std::string& now, std::string& merged)
 {
     now.clear();
-    if (FileOutcome read = platform.readFile(path, now); read == FileStatus::failed) {
+    const FileOutcome read = platform.readFile(path, now);
+    if (read == FileStatus::failed) {
         noteUnwritten(path, TagWriteProblem::knownTagsUnreadable, read.error);
         return false;
     }
@@ -567,5 +568,5 @@ bool TagStore::mergeKnownTags(const std::wstring& path, std::string& now, std::s
     for (std::string_view name : knownTagNames(now))
         if (!catalogue.find(name) && added.insert(name).second)
             appendUtf8Item(merged, name);
-    return true;
+    return read != FileStatus::ok || merged != now;
 }

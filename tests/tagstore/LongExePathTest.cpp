@@ -26,9 +26,7 @@ TEST(LongExecutablePath, IsReadWhole)
     TagStore store(platform);
     store.load();
     EXPECT_EQ(store.exeDir, exe.substr(0, exe.size() - name.size()));
-    Catalogue::iterator firstNew;
-    store.catalogue.parseTagText("remembered", firstNew, nullptr);  // a name to write down
-    (void)store.commit();
+    store.commit();
     std::wstring recent = extendedPath(store.recentTagsPath());
     EXPECT_NE(GetFileAttributesW(recent.c_str()), INVALID_FILE_ATTRIBUTES);
     DeleteFileW(recent.c_str());

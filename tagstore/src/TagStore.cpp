@@ -6,8 +6,9 @@
 
 namespace {
 
-// Another editor's merge takes milliseconds; a wait this long means its lock is stuck.
-constexpr std::chrono::milliseconds knownTagsPatience{10000};
+// Another editor's merge takes milliseconds, its flush of the new file on a busy disk may take
+// seconds; a lock that a killed editor held is let go at once, so only a stuck one waits this out.
+constexpr std::chrono::milliseconds knownTagsPatience{30000};
 
 // The value a file writes for `tag`: a value the user typed wins; otherwise a file that carries the
 // tag keeps its own, and one that gains it takes the catalogue's.

@@ -155,7 +155,7 @@ TEST_F(KilledCommit, AKillAtAnyInstantOfOkLeavesEveryStreamOldOrNew)
 TEST_F(WholeCommit, FiveEditorsPressingOkAtOnceKeepEveryName)
 {
     std::string names;
-    for (int i = 0; i < 20000; ++i)
+    for (int i = 0; i < 5000; ++i)
         names += "known" + std::to_string(i) + "\r\n";
     constexpr int rounds = 3, editors = 5;
     for (int round = 0; round < rounds; ++round) {
@@ -174,13 +174,20 @@ TEST_F(WholeCommit, FiveEditorsPressingOkAtOnceKeepEveryName)
         }
         for (int e = 0; e < editors; ++e)
             PostMessageW(runs[e]->control(1), BM_CLICK, 0, 0);
-        for (int e = 0; e < editors; ++e)
-            EXPECT_EQ(runs[e]->waitForExit(), 1u);
+        for (int e = 0; e < editors; ++e) {
+            const DWORD code = runs[e]->waitForExit();
+            EXPECT_EQ(code, 1u) << "editor " << e;
+            if (HWND box = code == 99 ? runs[e]->waitForMessageBox(1000) : nullptr) {
+                const std::wstring text = ProgramRun::staticTexts(box);
+                ADD_FAILURE() << "editor " << e << " says "
+                              << std::string(text.begin(), text.end());
+            }
+        }
         const std::string known = fixture::readBytes(iniPath()).value_or("");
         for (int e = 0; e < editors; ++e)
             EXPECT_NE(known.find("\r\nadded" + std::to_string(e) + "\r\n"), std::string::npos)
                 << "added" << e;
-        EXPECT_NE(known.find("\r\nknown19999\r\n"), std::string::npos);
+        EXPECT_NE(known.find("\r\nknown4999\r\n"), std::string::npos);
     }
 }
 

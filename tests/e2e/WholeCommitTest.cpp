@@ -3,8 +3,8 @@
 // recent_tags.ini. Every stream's first line is then its old tags or its new ones, and every name
 // any run added is remembered.
 
-#include "Driver.h"
-#include "FixtureFiles.h"
+#include "tests/support/Driver.h"
+#include "tests/support/FixtureFiles.h"
 
 #include <gtest/gtest.h>
 

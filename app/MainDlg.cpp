@@ -20,9 +20,8 @@ using AboutDlg = CSimpleDialog<IDD_ABOUTBOX>;
 // The check text of a state, as a box of the given format can show it.
 const wchar_t* checkText(CellFormat format, int state)
 {
-    if (format == CELL_CHECKBOX3 && state < 0)
-        return L"-1";
-    return state >= 1 ? L"1" : L"0";
+    const wchar_t* text = checkTextOf(format, state);
+    return text != nullptr ? text : (state >= 1 ? L"1" : L"0");
 }
 
 }  // namespace

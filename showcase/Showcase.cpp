@@ -39,7 +39,7 @@ const ColumnSetup kColumns[SHOW_FIRST_PLAIN] = {
     {L"Progress", 110, -1, false, CELL_PROGRESS, 0},
     {L"Plain bar", 110, -1, false, CELL_PROGRESS, CELLF_PLAIN_PROGRESS},
     {L"Locked", 90, LISTIMAGE_PADLOCK, false, CELL_TEXT, CELLF_READONLY | CELLF_CENTER},
-    {L"Custom", 60, -1, false, CELL_CUSTOM, 0},
+    {L"Swatch", 60, -1, false, CELL_CUSTOM, 0},
     {L"Colour", 90, -1, false, CELL_TEXT, 0},
     {L"Font", 90, -1, false, CELL_TEXT, 0},
     {L"Price", 90, -1, false, CELL_EDIT, CELLF_DECIMAL | CELLF_NEGATIVE},
@@ -136,7 +136,7 @@ std::wstring showcaseText(int32_t row, int32_t column)
         case SHOW_LOCKED:
             return row % 2 == 0 ? L"locked" : L"open";
         case SHOW_CUSTOM:
-            return L"not drawn";
+            return L"swatch";
         case SHOW_COLOURED:
             return kKinds[(row + 1) % 4];
         case SHOW_FONTS:
@@ -282,6 +282,45 @@ void addShowcaseRowsInBulk(ShowcaseList& list, int32_t rows, HFONT boldFont, HFO
     list.onMetricsChanged();
 }
 
+bool showcaseColour(std::wstring_view name, COLORREF& colour)
+{
+    static constexpr struct {
+        const wchar_t* name;
+        COLORREF colour;
+    } kNamed[] = {{L"red", RGB(220, 30, 30)},  {L"green", RGB(30, 160, 60)},
+                  {L"blue", RGB(30, 80, 220)}, {L"yellow", RGB(245, 205, 20)},
+                  {L"black", RGB(0, 0, 0)},    {L"violet", RGB(140, 60, 200)}};
+    for (const auto& named : kNamed) {
+        if (name == named.name) {
+            colour = named.colour;
+            return true;
+        }
+    }
+    return false;
+}
+
+RECT swatchRect(const RECT& cell)
+{
+    const int side = std::max<int>(cell.bottom - cell.top - 6, 0);
+    const int left = (cell.left + cell.right - side) / 2;
+    const int top = (cell.top + cell.bottom - side) / 2;
+    return RECT{left, top, left + side, top + side};
+}
+
+void paintColourSwatch(const CustomCellDraw& draw, std::wstring_view colourName)
+{
+    const RECT swatch = swatchRect(draw.cell);
+    COLORREF colour = 0;
+    if (IsRectEmpty(&swatch) || !showcaseColour(colourName, colour))
+        return;
+    Brush fill(CreateSolidBrush(colour));
+    Brush edge(CreateSolidBrush(RGB(96, 96, 96)));
+    if (!fill || !edge)
+        return;
+    FillRect(draw.dc, &swatch, fill.get());
+    FrameRect(draw.dc, &swatch, edge.get());
+}
+
 HWND CShowcaseWindow::createShowcase(const ShowcaseOptions& options)
 {
     setThemeLibraryHidden(options.classic);
@@ -321,6 +360,10 @@ bool CShowcaseWindow::createList(List& made, const ShowcaseOptions& options)
         made.setSource(&rows);
         made.setItemCount(options.rows);
     }
+    // The custom column is drawn by the showcase: a swatch of the row's colour name.
+    made.setCustomCellHook([&made](const CustomCellDraw& draw) {
+        paintColourSwatch(draw, made.itemTextView(draw.item, SHOW_COLOUR_NAME));
+    });
     // The rows are made in name order, so the name column is the sort column.
     made.sortIndex = SHOW_NAME;
     made.sortAscending = true;

@@ -108,6 +108,13 @@ void addShowcaseRows(ShowcaseList& list, int32_t rows, HFONT boldFont, HFONT ita
 // row added through the window redraws the scroll bar (milliseconds under Wine).
 void addShowcaseRowsInBulk(ShowcaseList& list, int32_t rows, HFONT boldFont, HFONT italicFont);
 
+// The custom column: a swatch, centred in the cell and 3 pixels short of its top and bottom, of
+// the colour named in the row's "Colour name" cell (red, green, blue, yellow, black, violet),
+// framed in grey; nothing for a name it does not know.
+bool showcaseColour(std::wstring_view name, COLORREF& colour);
+RECT swatchRect(const RECT& cell);
+void paintColourSwatch(const listctrl::CustomCellDraw& draw, std::wstring_view colourName);
+
 class CShowcaseWindow : public winlayer::CWindowImpl<CShowcaseWindow> {
 public:
     static winlayer::WindowTraits windowTraits() noexcept

@@ -153,6 +153,27 @@ TEST_P(EditorLooks, EachEditableColumnOpensItsEditor)
     }
 }
 
+// Each editor draws in the list's own font, not a copy of it, and an open one takes the new font
+// the list makes when the settings change (the old one is freed then, and a handle may come again).
+TEST_P(EditorLooks, EditorsBorrowTheListsFontAndFollowANewOne)
+{
+    for (int32_t position : {SHOW_NAME, SHOW_KIND, SHOW_DUE}) {
+        SCOPED_TRACE(position);
+        HWND editor = openOn(2, position);
+        ASSERT_NE(editor, nullptr);
+        const auto fontOf = [editor] {
+            return reinterpret_cast<HGDIOBJ>(SendMessageW(editor, WM_GETFONT, 0, 0));
+        };
+        const HGDIOBJ before = list().resources.listFont.get();
+        EXPECT_EQ(fontOf(), before);
+        SendMessageW(list().hwnd(), WM_SETTINGCHANGE, 0, 0);
+        EXPECT_EQ(fontOf(), list().resources.listFont.get());
+        EXPECT_EQ(GetObjectType(fontOf()), static_cast<DWORD>(OBJ_FONT));  // a live one
+        realinput::key(VK_ESCAPE);
+        EXPECT_FALSE(list().editing);
+    }
+}
+
 // The pick-only drop list paints its selection field in the highlight colour and its drop button
 // as the look says: the theme's button, or the classic scroll arrow.
 TEST_P(EditorLooks, DropListPaintsItsFieldAndButton)

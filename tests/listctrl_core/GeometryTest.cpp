@@ -241,13 +241,13 @@ TEST_F(Geometry, PartsInsideACell)
     // 8 .. 16 and the glyph 3 .. 19.
     ListRect cell = list.paintCellRect(list.rowRect(0), 0);
     EXPECT_EQ(cell, (ListRect{0, 20, 20, 40}));
-    EXPECT_EQ(List::cellTextBox(cell, 0), (ListRect{8, 20, 16, 40}));
+    EXPECT_EQ(list.cellTextBox(cell, 0), (ListRect{8, 20, 16, 40}));
     EXPECT_EQ(list.checkBoxGlyphRect(cell, 0), (ListRect{3, 22, 19, 38}));
-    EXPECT_EQ(List::cellTextBox(cell, 1), (ListRect{7, 20, 16, 40}));
+    EXPECT_EQ(list.cellTextBox(cell, 1), (ListRect{7, 20, 16, 40}));
 
     ListRect narrow{100, 20, 110, 30};  // the glyph is cut at the cell's right and bottom
     EXPECT_EQ(list.checkBoxGlyphRect(narrow, 2), (ListRect{97, 17, 110, 30}));
-    EXPECT_EQ(List::progressFrameRect(ListRect{10, 20, 90, 40}), (ListRect{13, 22, 87, 38}));
+    EXPECT_EQ(list.progressFrameRect(ListRect{10, 20, 90, 40}), (ListRect{13, 22, 87, 38}));
 }
 
 // A header item's title box has the cell text box's left inset, moves down by 1 and keeps 5 at the
@@ -265,9 +265,40 @@ TEST(HeaderTitleBox, InsetsFollowThePositionAndTheSortSpace)
         {0, true, {48, 1, 120, 21}},
         {3, true, {47, 1, 120, 21}},
     };
+    const List list;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.position);
-        EXPECT_EQ(List::headerTitleBox(item, c.position, c.sortSpace), c.box);
+        EXPECT_EQ(list.headerTitleBox(item, c.position, c.sortSpace), c.box);
+    }
+}
+
+// The metrics are the written sizes at 96 DPI and scale, rounded, with the DPI; the boxes of a
+// cell and a header item follow them, so a list at 192 DPI has every inset doubled.
+TEST(Metrics, ScaleWithTheDpiAndDriveTheBoxes)
+{
+    struct Case {
+        int32_t dpi;
+        int32_t textInset, sortSpace, image, rowPadding;
+        ListRect textBox, titleBox, progressFrame;
+    } cases[] = {
+        {96, 7, 15, 16, 6, {107, 0, 196, 40}, {107, 1, 180, 41}, {103, 2, 197, 38}},
+        {0, 7, 15, 16, 6, {107, 0, 196, 40}, {107, 1, 180, 41}, {103, 2, 197, 38}},  // as 96
+        {144, 11, 23, 24, 9, {111, 0, 194, 40}, {111, 2, 169, 42}, {105, 3, 195, 37}},
+        {192, 14, 30, 32, 12, {114, 0, 192, 40}, {114, 2, 160, 42}, {106, 4, 194, 36}},
+    };
+    const ListRect cell{100, 0, 200, 40};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dpi);
+        List list;
+        list.metrics = listMetricsFor(c.dpi);
+        EXPECT_EQ(list.metrics.textInset, c.textInset);
+        EXPECT_EQ(list.metrics.sortIndicatorSpace, c.sortSpace);
+        EXPECT_EQ(list.metrics.imageWidth, c.image);
+        EXPECT_EQ(list.metrics.imageHeight, c.image);
+        EXPECT_EQ(list.metrics.rowPadding, c.rowPadding);
+        EXPECT_EQ(list.cellTextBox(cell, 1), c.textBox);
+        EXPECT_EQ(list.headerTitleBox(cell, 1, true), c.titleBox);
+        EXPECT_EQ(list.progressFrameRect(cell), c.progressFrame);
     }
 }
 

@@ -98,9 +98,9 @@ TEST(ListModelWidths, ColumnWidthTable)
         EXPECT_EQ(list.getColumnWidth(0), c.stored) << c.title << " " << c.width << " " << c.format;
     }
     List wide;
-    wide.imageWidth = 32;  // the images of a window at 192 DPI
+    wide.metrics = listMetricsFor(192);  // a window at 192 DPI
     wide.addColumn(L"", 0, -1, false, CELL_CHECKBOX, 0);
-    EXPECT_EQ(wide.getColumnWidth(0), 37);
+    EXPECT_EQ(wide.getColumnWidth(0), 42);  // picture and padding both scale
 }
 
 TEST_F(ThreeColumns, NewRowCellsInheritFromTheirColumns)

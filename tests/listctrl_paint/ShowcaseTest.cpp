@@ -378,6 +378,83 @@ TEST_P(ShowcaseTest, MiddleColumns)
               0);
 }
 
+// The custom column is drawn by the showcase's owner-draw hook: each row's swatch has the colour
+// of its "Colour name" cell, follows a change of that cell, and the hook is given the cell's state;
+// the DC it gets is clipped to the cell. Without a hook the cell is left blank.
+TEST_P(ShowcaseTest, CustomColumnIsDrawnByTheProgramsHook)
+{
+    ShowcaseList& l = window.list;
+    ListRect header;
+    ASSERT_TRUE(l.getHeaderItemRect(SHOW_CUSTOM, header));
+    l.updateScrollBars(LSB_HORZ, header.left - 40, false);
+    l.invalidateWindow();
+    const auto cellOf = [&](int32_t item) {
+        return toRect(l.paintCellRect(l.rowRect(item), SHOW_CUSTOM));
+    };
+    const auto centre = [](const RECT& r) {
+        return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    };
+    Canvas canvas = clientCanvas();
+    capture(canvas, "custom");
+    for (int32_t item = 0; item < 7; ++item) {
+        SCOPED_TRACE(item);
+        COLORREF expected = 0;
+        ASSERT_TRUE(showcaseColour(l.getItemText(item, SHOW_COLOUR_NAME), expected));
+        const RECT swatch = swatchRect(cellOf(item));
+        const POINT middle = centre(swatch);
+        EXPECT_EQ(canvas.at(middle.x, middle.y), expected);
+        EXPECT_EQ(canvas.at(swatch.left, middle.y), RGB(96, 96, 96)) << "its frame";
+        EXPECT_EQ(
+            canvas.count(RECT{swatch.left + 1, swatch.top + 1, swatch.right - 1, swatch.bottom - 1},
+                         expected),
+            (swatch.right - swatch.left - 2) * (swatch.bottom - swatch.top - 2));
+    }
+
+    ASSERT_NE(l.getItemText(0, SHOW_COLOUR_NAME), L"blue");
+    ASSERT_TRUE(l.setItemText(0, SHOW_COLOUR_NAME, L"blue"));
+    Canvas changed = clientCanvas();
+    capture(changed, "custom_changed");
+    COLORREF blue = 0;
+    ASSERT_TRUE(showcaseColour(L"blue", blue));
+    const POINT first = centre(swatchRect(cellOf(0)));
+    EXPECT_EQ(changed.at(first.x, first.y), blue);
+
+    // What the hook is given, and where it can draw: a fill far past the cell stays in it.
+    std::vector<CustomCellDraw> seen;
+    l.setCustomCellHook([&seen](const CustomCellDraw& draw) {
+        seen.push_back(draw);
+        Brush magenta(CreateSolidBrush(RGB(255, 0, 255)));
+        const RECT everything{-2000, -2000, 4000, 4000};
+        FillRect(draw.dc, &everything, magenta.get());
+    });
+    Canvas clipped = clientCanvas();
+    capture(clipped, "custom_clipped");
+    ASSERT_FALSE(seen.empty());
+    for (const CustomCellDraw& draw : seen) {
+        SCOPED_TRACE(draw.item);
+        EXPECT_EQ(draw.index, SHOW_CUSTOM);
+        EXPECT_EQ(draw.position, SHOW_CUSTOM);
+        EXPECT_EQ(draw.text, L"swatch");
+        const RECT cell = cellOf(draw.item);
+        EXPECT_TRUE(EqualRect(&draw.cell, &cell));
+        EXPECT_EQ(draw.selected, l.isSelected(draw.item));
+        EXPECT_FALSE(draw.focusCell);
+        EXPECT_EQ(draw.themed, themed());
+    }
+    const RECT row0 = cellOf(0);
+    const int area = (row0.right - row0.left) * (row0.bottom - row0.top);
+    EXPECT_EQ(clipped.count(row0, RGB(255, 0, 255)), area);
+    const RECT beside{row0.right, row0.top, row0.right + 30, row0.bottom};
+    EXPECT_EQ(clipped.count(beside, RGB(255, 0, 255)), 0);
+    const RECT above{row0.left, 0, row0.right, row0.top};
+    EXPECT_EQ(clipped.count(above, RGB(255, 0, 255)), 0);
+
+    l.setCustomCellHook(nullptr);
+    Canvas blank = clientCanvas();
+    capture(blank, "custom_blank");
+    EXPECT_EQ(blank.count(row0, colour(l.colours.windowColour)), area) << "nothing drawn";
+}
+
 }  // namespace
 
 // The showcase over rows made on demand paints exactly as over stored rows: at the top, scrolled

@@ -216,3 +216,63 @@ TEST_F(EndOfEdit, DropListWithoutChoicesOpensNothing)
 }
 
 }  // namespace
+
+// What the core asks of a cell's kind, for every format and for a number that is no format (it
+// behaves as text): the editor a click opens, the title tip's text, what a press writes and tells
+// the parent, and whether a toggle applies.
+TEST(CellKinds, EachFormatAnswersForItself)
+{
+    struct Case {
+        const char* name;
+        CellFormat format;
+        const wchar_t* text;
+        bool opensEditor;
+        ListEditorKind editor;
+        const wchar_t* tip;
+        const wchar_t* afterPress;
+        int32_t pressNotice;  // 0: none
+    };
+    const Case cases[] = {
+        {"text", CELL_TEXT, L"plain", false, ListEditorKind::none, L"plain", L"plain", 0},
+        {"edit", CELL_EDIT, L"typed", true, ListEditorKind::edit, L"typed", L"typed", 0},
+        {"date", CELL_DATETIME, L"20240102030405", true, ListEditorKind::date,
+         L"02.01.2024 03:04:05", L"20240102030405", 0},
+        {"drop list", CELL_DROPLIST, L"beta", true, ListEditorKind::combo, L"beta", L"beta", 0},
+        {"box", CELL_CHECKBOX, L"1", false, ListEditorKind::none, L"", L"0", LN_MODIFIED},
+        {"box, clear", CELL_CHECKBOX, L"0", false, ListEditorKind::none, L"", L"1", LN_MODIFIED},
+        {"three-state, mixed", CELL_CHECKBOX3, L"-1", false, ListEditorKind::none, L"", L"0",
+         LN_MODIFIED},
+        {"three-state, ticked", CELL_CHECKBOX3, L"1", false, ListEditorKind::none, L"", L"-1",
+         LN_MODIFIED},
+        {"link", CELL_LINK, L"open", false, ListEditorKind::none, L"open", L"open", LN_LINKCLICK},
+        {"progress", CELL_PROGRESS, L"40", false, ListEditorKind::none, L"", L"40", 0},
+        {"custom", CELL_CUSTOM, L"mine", false, ListEditorKind::none, L"", L"mine", 0},
+        {"no format", 42, L"stray", false, ListEditorKind::none, L"stray", L"stray", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SelectHost host;
+        TestList list;
+        attachHost(list, host);
+        list.addColumn(L"Only", 100, -1, false, CELL_TEXT, 0);
+        list.setColumnChoices(0, {L"alpha", L"beta"});
+        ASSERT_EQ(list.addItem(c.text, -1, c.format, 0), 0);
+        EXPECT_EQ(list.titleTipText(0, 0), c.tip);
+
+        list.editItem(0, 0);
+        ASSERT_EQ(host.editors.size(), c.opensEditor ? 1u : 0u);
+        if (c.opensEditor) {
+            EXPECT_EQ(host.editors[0].kind, c.editor);
+        }
+
+        host.notifications.clear();
+        list.pressCell(0, 0);
+        EXPECT_EQ(list.getItemText(0, 0), c.afterPress);
+        if (c.pressNotice != 0) {
+            ASSERT_EQ(host.notifications.size(), 1u);
+            EXPECT_EQ(host.notifications[0].code, c.pressNotice);
+        } else {
+            EXPECT_TRUE(host.notifications.empty());
+        }
+    }
+}

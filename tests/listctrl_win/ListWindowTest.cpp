@@ -251,8 +251,13 @@ TEST_F(ListWindowTest, InitialiseSetsRowAndHeaderHeightFromTheMessageFont)
 {
     EXPECT_EQ(list.rowHeight, heightTextHeight() + 6);
     EXPECT_EQ(list.headerHeight, list.rowHeight);
-    EXPECT_EQ(list.imageWidth, 16);
-    EXPECT_EQ(list.imageHeight, 16);
+    int width = 0;
+    int height = 0;
+    ASSERT_TRUE(ImageList_GetIconSize(list.resources.images.get(), &width, &height));
+    EXPECT_EQ(list.metrics.imageWidth, width);
+    EXPECT_EQ(list.metrics.imageHeight, height);
+    EXPECT_EQ(width, 16);
+    EXPECT_EQ(height, 16);
     EXPECT_EQ(ImageList_GetImageCount(list.resources.images.get()), 10);
     EXPECT_NE(list.listFont, nullptr);
     EXPECT_NE(list.linkFont, nullptr);
@@ -435,6 +440,15 @@ TEST_F(ListWindowTest, DropArrowsAreAHiddenDisabledToolPopupShapedAsTwoArrows)
     ASSERT_NE(GetWindowRgn(arrows, shape.get()), ERROR);
     Region expected = CDropArrows::makeRegion(l);
     EXPECT_TRUE(EqualRgn(shape.get(), expected.get()));
+    // At twice the DPI the arrows are twice as wide (the height is the caller's); a polygon's
+    // region leaves out its right and bottom edges, hence the pixel of slack.
+    Region doubled = CDropArrows::makeRegion(2 * l, 2 * kBaseDpi);
+    RECT box{};
+    RECT doubledBox{};
+    ASSERT_NE(GetRgnBox(expected.get(), &box), ERROR);
+    ASSERT_NE(GetRgnBox(doubled.get(), &doubledBox), ERROR);
+    EXPECT_NEAR(doubledBox.right, 2 * box.right, 1);
+    EXPECT_NEAR(doubledBox.bottom, 2 * box.bottom, 1);
     struct Probe {
         int x;
         int y;
@@ -489,7 +503,7 @@ TEST_F(ListWindowTest, TitleTipIsAHiddenTopMostToolPopupWithItsOwnTooltip)
     EXPECT_EQ(GetWindow(tipToolTip, GW_OWNER), tip);
     EXPECT_EQ(SendMessageW(tipToolTip, TTM_GETMAXTIPWIDTH, 0, 0), 32767);
     ASSERT_NE(list.titleTip.font(), nullptr);
-    EXPECT_NE(list.titleTip.font(), list.resources.listFont.get());  // its own copy
+    EXPECT_EQ(list.titleTip.font(), list.resources.listFont.get());  // the list's, shared
 }
 
 TEST_F(ListWindowTest, ListToolTipIsOwnedByTheListWithUnlimitedWidth)
@@ -582,16 +596,20 @@ TEST_F(ListWindowTest, TitleTipPaintsItsTextOverItsFrameInBothLooks)
         GetWindowRect(tip, &r);
         const int middle = (r.left + r.right) / 2;
         if (themed) {
-            EXPECT_EQ(screenPixel(middle, r.top), t.outerFrame);
-            EXPECT_EQ(screenPixel(middle, r.top + 1), t.innerFrame);
+            const ListColours& c = list.colours;
+            EXPECT_EQ(t.textColour(), GetSysColor(COLOR_WINDOWTEXT));
+            EXPECT_EQ(screenPixel(middle, r.top), RGB(220, 220, 220));
+            EXPECT_EQ(screenPixel(middle, r.top), toColorRef(c.blurFrameOuter));
+            EXPECT_EQ(screenPixel(middle, r.top + 1), toColorRef(c.blurFrameInner));
             EXPECT_EQ(screenPixel(r.left, r.top),
                       GetSysColor(COLOR_WINDOW));  // outside the rounding
-            EXPECT_TRUE(closeTo(screenPixel(r.left + 2, r.top + 2), t.gradientTop, 3));
-            EXPECT_TRUE(closeTo(screenPixel(r.left + 2, r.bottom - 3), t.gradientBottom, 3));
+            EXPECT_TRUE(closeTo(screenPixel(r.left + 2, r.top + 2), toColorRef(c.blurFillTop), 3));
+            EXPECT_TRUE(
+                closeTo(screenPixel(r.left + 2, r.bottom - 3), toColorRef(c.blurFillBottom), 3));
         } else {
-            EXPECT_EQ(t.textColour, GetSysColor(COLOR_INFOTEXT));
-            EXPECT_EQ(screenPixel(middle, r.top), t.textColour);
-            EXPECT_EQ(screenPixel(r.left, r.top), t.textColour);
+            EXPECT_EQ(t.textColour(), GetSysColor(COLOR_INFOTEXT));
+            EXPECT_EQ(screenPixel(middle, r.top), t.textColour());
+            EXPECT_EQ(screenPixel(r.left, r.top), t.textColour());
             EXPECT_EQ(screenPixel(r.left + 1, r.top + 1), GetSysColor(COLOR_INFOBK));
         }
         int dark = 0;
@@ -711,12 +729,11 @@ TEST_F(ListWindowTest, GdiObjectsAreFreedWithTheirOwners)
         tipFont = temporary.titleTip.font();
         arrowBrush = temporary.dropArrows.brush();
         arrowRegion = temporary.dropArrows.region();
-        EXPECT_EQ(GetObjectType(tipFont), static_cast<DWORD>(OBJ_FONT));
+        EXPECT_EQ(tipFont, listFont);  // made again with the new font, which it borrows
         EXPECT_EQ(GetObjectType(arrowBrush), static_cast<DWORD>(OBJ_BRUSH));
         EXPECT_EQ(GetObjectType(arrowRegion), static_cast<DWORD>(OBJ_REGION));
 
         DestroyWindow(made);
-        EXPECT_EQ(GetObjectType(tipFont), 0u);
         EXPECT_EQ(GetObjectType(arrowBrush), 0u);
         EXPECT_EQ(GetObjectType(arrowRegion), 0u);
         EXPECT_EQ(GetObjectType(listFont), static_cast<DWORD>(OBJ_FONT));  // the model's fonts stay
@@ -1099,7 +1116,7 @@ TEST_F(ListInputTest, TitleTipPassesClicksToTheListAndHidesWhenTheMouseLeaves)
 {
     ListRect cell;
     ASSERT_TRUE(list.getCellRect(2, 1, cell));
-    ListRect box = CListCtrl<int>::cellTextBox(cell, 1);
+    ListRect box = list.cellTextBox(cell, 1);
     box.right = box.left + 10;  // far too narrow for "gamma"
     ASSERT_TRUE(list.showTitleTip(box, list.getItemText(2, 1), L""));
     HWND tip = list.titleTip.hwnd();

@@ -38,8 +38,6 @@ struct AccessElement {
     friend bool operator==(const AccessElement&, const AccessElement&) = default;
 };
 
-enum class AccessRole { none, table, header, columnHeader, row, cell, checkBox, link, progressBar };
-
 // State bits of an element.
 using AccessState = uint32_t;
 inline constexpr AccessState ACCESS_SELECTED = 0x001;
@@ -352,17 +350,7 @@ public:
             default:
                 break;
         }
-        switch (list.getItemFormat(e.row, e.column)) {
-            case CELL_CHECKBOX:
-            case CELL_CHECKBOX3:
-                return AccessRole::checkBox;
-            case CELL_LINK:
-                return AccessRole::link;
-            case CELL_PROGRESS:
-                return AccessRole::progressBar;
-            default:
-                return AccessRole::cell;
-        }
+        return cellKindFacts(list.getItemFormat(e.row, e.column)).role;
     }
 
     std::wstring name(const AccessElement& e) const override
@@ -395,13 +383,15 @@ public:
         return {};
     }
 
-    // A progress cell's percentage as painted, e.g. "50%"; other elements have no value.
+    // A cell's value is its kind's (a progress cell's percentage as painted, e.g. "50%"); other
+    // elements have none.
     std::wstring value(const AccessElement& e) const override
     {
-        if (role(e) != AccessRole::progressBar)
+        if (e.kind != AccessKind::cell || !exists(e))
             return {};
-        const double percent = L::progressPercent(list.itemTextView(e.row, e.column));
-        return std::to_wstring(static_cast<int32_t>(percent)) + L"%";
+        return visitCellKind(list.getItemFormat(e.row, e.column), [&](auto kind) {
+            return decltype(kind)::accessValue(list, e.row, e.column);
+        });
     }
 
     // The mark of a check-box cell, as painted; clear for anything else.
@@ -472,9 +462,7 @@ public:
             case AccessRole::checkBox:
                 if (isReadOnly(e))
                     return L"Select";
-                if (list.getItemFormat(e.row, e.column) == CELL_CHECKBOX3)
-                    return L"Toggle";
-                return checkMark(e) == CheckMark::ticked ? L"Uncheck" : L"Check";
+                return boxAction(e);
             default:
                 return {};
         }
@@ -672,9 +660,7 @@ public:
         // Once per changed cell text, so it walks the columns once (rows are filled cell by cell).
         for (const CellColumn& column : list.columns) {
             const CellStyle* cell = list.findStyle(row, column.index);
-            const CellFormat format = cell ? L::formatOf(*cell, &column) : CELL_TEXT;
-            if (cell && format != CELL_CHECKBOX && format != CELL_CHECKBOX3 &&
-                format != CELL_PROGRESS)
+            if (cell && cellKindFacts(L::formatOf(*cell, &column)).namesRow)
                 return column.index;
         }
         return -1;
@@ -694,26 +680,37 @@ private:
         return index < 0 ? std::wstring() : shownText(row, index);
     }
 
-    // A check box is named by its row, a progress bar by its column; other cells by their text.
+    // What names a cell is its kind's: a check box is named by its row, a progress bar by its
+    // column, other cells by their text.
     std::wstring cellName(int32_t row, int32_t index) const
     {
-        switch (list.getItemFormat(row, index)) {
-            case CELL_CHECKBOX:
-            case CELL_CHECKBOX3:
+        switch (cellKindFacts(list.getItemFormat(row, index)).accessName) {
+            case AccessName::row:
                 return rowName(row);
-            case CELL_PROGRESS:
+            case AccessName::column:
                 return columnName(index);
-            default:
-                return shownText(row, index);
+            case AccessName::shownText:
+                break;
         }
+        return shownText(row, index);
     }
 
-    // The text as the cell paints it: a date in the user's format, anything else as stored.
+    // The text as the cell's kind paints it (a date in the user's format).
     std::wstring shownText(int32_t row, int32_t index) const
     {
-        if (list.getItemFormat(row, index) == CELL_DATETIME)
-            return list.formatItemDate(row, index);
-        return list.getItemText(row, index);
+        return visitCellKind(list.getItemFormat(row, index), [&](auto kind) {
+            return decltype(kind)::shownText(list, row, index);
+        });
+    }
+
+    // A screen reader's word for toggling a box, as its kind says.
+    std::wstring boxAction(const AccessElement& e) const
+    {
+        const CheckMark mark = checkMark(e);
+        const wchar_t* action =
+            visitCellKind(list.getItemFormat(e.row, e.column),
+                          [mark](auto kind) { return decltype(kind)::boxAction(mark); });
+        return action != nullptr ? action : L"";
     }
 
     // Scrolls a cell into view and finds a point that hits it; false when no point does (a column

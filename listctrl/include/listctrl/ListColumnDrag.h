@@ -43,12 +43,12 @@ inline bool chooseDropEffect(bool accepted, int32_t keyState, DropEffect& effect
     return false;
 }
 
-// A press on a header item never becomes a rubber band: a band begun at 4 pixels would outlive
-// the column drag that starts at 5.
+// A press on a header item never becomes a rubber band: a band begun past bandSlop would outlive
+// the column drag that starts past columnDragSlop.
 template <class T>
 void CListImpl<T>::dragHeaderPress(int32_t dx, int32_t dy)
 {
-    if (dx > 4 || dy > 4)
+    if (dx > metrics.columnDragSlop || dy > metrics.columnDragSlop)
         beginColumnDrag();
 }
 

@@ -135,22 +135,14 @@ bool CListImpl<T>::editItem(int32_t item, int32_t position)
         return true;
 
     ListEditorRequest request;
-    switch (getItemFormat(item, index)) {
-        case CELL_EDIT:
-            request.kind = ListEditorKind::edit;
-            request.text = getItemText(item, index);
-            break;
-        case CELL_DATETIME:
-            request.kind = ListEditorKind::date;
-            request.hasDate = getItemDate(item, index, request.date);
-            break;
-        case CELL_DROPLIST:
-            request.kind = ListEditorKind::combo;
-            request.text = getItemText(item, index);
-            break;
-        default:
-            return true;
-    }
+    request.kind = cellKindFacts(getItemFormat(item, index)).editor;
+    if (request.kind == ListEditorKind::none)
+        return true;
+    // The date editor starts from the stored date, the others from the text.
+    if (request.kind == ListEditorKind::date)
+        request.hasDate = getItemDate(item, index, request.date);
+    else
+        request.text = getItemText(item, index);
     request.item = item;
     request.position = position;
     request.rect = rect;

@@ -102,35 +102,48 @@ ListRect CListImpl<T>::headerRect() const
 }
 
 // A cell's text and a header item's title start this far right of their rectangle's left edge.
-inline int32_t textInsetLeft(int32_t position) { return 3 + (position == 0 ? 1 : 0) + 4; }
-
-template <class T>
-ListRect CListImpl<T>::cellTextBox(const ListRect& cell, int32_t position)
+inline int32_t textInsetLeft(const ListMetrics& m, int32_t position)
 {
-    return ListRect{cell.left + textInsetLeft(position), cell.top, cell.right - 4, cell.bottom};
+    return m.textInset + (position == 0 ? m.firstColumnIndent : 0);
 }
 
 template <class T>
-ListRect CListImpl<T>::headerTitleBox(const ListRect& item, int32_t position, bool sortSpace)
+ListRect CListImpl<T>::cellTextBox(const ListRect& cell, int32_t position) const
 {
-    const int32_t right = sortSpace ? item.right - kSortIndicatorSpace : item.right;
-    return ListRect{item.left + textInsetLeft(position), item.top + 1, right - 5, item.bottom + 1};
+    return ListRect{cell.left + textInsetLeft(metrics, position), cell.top,
+                    cell.right - metrics.textRightInset, cell.bottom};
+}
+
+template <class T>
+ListRect CListImpl<T>::headerTitleBox(const ListRect& item, int32_t position, bool sortSpace) const
+{
+    const int32_t right = sortSpace ? item.right - metrics.sortIndicatorSpace : item.right;
+    return ListRect{item.left + textInsetLeft(metrics, position), item.top + metrics.titleTopShift,
+                    right - metrics.titleRightInset, item.bottom + metrics.titleTopShift};
+}
+
+template <class T>
+bool CListImpl<T>::showsSortIndicator(const CellColumn& column) const
+{
+    return column.width > metrics.sortIndicatorSpace && !column.fixed && column.index == sortIndex;
 }
 
 template <class T>
 ListRect CListImpl<T>::checkBoxGlyphRect(const ListRect& cell, int32_t position) const
 {
-    ListRect text = cellTextBox(cell, position);
-    int32_t x = (text.left + text.right) / 2 - imageWidth / 2 - 1;
-    int32_t y = (cell.top + cell.bottom) / 2 - imageHeight / 2;
-    return ListRect{x, y, (std::min)(x + imageWidth, cell.right),
-                    (std::min)(y + imageHeight, cell.bottom)};
+    const ListRect text = cellTextBox(cell, position);
+    const int32_t width = metrics.imageWidth;
+    const int32_t height = metrics.imageHeight;
+    const int32_t x = (text.left + text.right) / 2 - width / 2 - metrics.checkBoxShift;
+    const int32_t y = (cell.top + cell.bottom) / 2 - height / 2;
+    return ListRect{x, y, (std::min)(x + width, cell.right), (std::min)(y + height, cell.bottom)};
 }
 
 template <class T>
-ListRect CListImpl<T>::progressFrameRect(const ListRect& cell)
+ListRect CListImpl<T>::progressFrameRect(const ListRect& cell) const
 {
-    return ListRect{cell.left + 3, cell.top + 2, cell.right - 3, cell.bottom - 2};
+    return ListRect{cell.left + metrics.progressInsetX, cell.top + metrics.progressInsetY,
+                    cell.right - metrics.progressInsetX, cell.bottom - metrics.progressInsetY};
 }
 
 template <class T>
@@ -167,7 +180,7 @@ bool CListImpl<T>::hitTestHeader(int32_t x, int32_t y, int32_t& position, Header
     for (int32_t p = 0; p < count; ++p) {
         int32_t width = columns[p].width;
         int32_t right = left + width - hpos;
-        if (right - 5 <= x && x <= right + 4) {
+        if (right - metrics.dividerGrabLeft <= x && x <= right + metrics.dividerGrabRight) {
             zone = HHZ_DIVIDER;
             position = p;
             if (x < right || p + 1 >= count - 1) {

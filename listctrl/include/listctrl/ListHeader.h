@@ -164,7 +164,7 @@ bool CListImpl<T>::autoSizeColumn(int32_t position)
     int32_t widest = widestCellText(columns[position].index);
     if (widest < 0)
         return false;
-    columns[position].width = (std::max)(titleWidth, widest) + 20;
+    columns[position].width = (std::max)(titleWidth, widest) + metrics.autoSizePadding;
     updateScrollBars(LSB_BOTH, -1, true);
     invalidateWindow();
     return true;

@@ -16,7 +16,7 @@ namespace listctrl {
 
 enum class ListCursor { arrow, resize, link };
 
-enum class ListEditorKind { edit, combo, date };
+enum class ListEditorKind { none, edit, combo, date };
 
 // What changed in the list, told to the host after the model changed, for whoever follows the list
 // from outside (screen readers). item is a row, index a column index; -1 where it does not apply.

@@ -21,7 +21,7 @@ template <class T>
 bool CListImpl<T>::isLiveLink(int32_t item, int32_t position) const
 {
     int32_t index = columnIndexAt(position);
-    return position != -1 && getItemFormat(item, index) == CELL_LINK &&
+    return position != -1 && cellKindFacts(getItemFormat(item, index)).link &&
            !(getItemFlags(item, index) & CELLF_READONLY);
 }
 
@@ -90,23 +90,14 @@ bool CListImpl<T>::showTitleTip(int32_t x, int32_t y, int32_t item, int32_t posi
     return true;
 }
 
-// What the tip shows: a date as it is painted; boxes, bars and cells the list does not draw have
-// no text to show.
+// What the tip shows is the cell kind's: a date as it is painted; boxes, bars and cells the list
+// does not draw have no text to show.
 template <class T>
 std::wstring CListImpl<T>::titleTipText(int32_t item, int32_t position) const
 {
     int32_t index = columnIndexAt(position);
-    switch (getItemFormat(item, index)) {
-        case CELL_DATETIME:
-            return formatItemDate(item, index);
-        case CELL_CHECKBOX:
-        case CELL_CHECKBOX3:
-        case CELL_PROGRESS:
-        case CELL_CUSTOM:
-            return std::wstring();
-        default:
-            return getItemText(item, index);
-    }
+    return visitCellKind(getItemFormat(item, index),
+                         [&](auto kind) { return decltype(kind)::tipText(*this, item, index); });
 }
 
 template <class T>

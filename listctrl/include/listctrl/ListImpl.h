@@ -26,7 +26,9 @@
 #include <vector>
 
 #include "listctrl/ListHost.h"
+#include "listctrl/ListMetrics.h"
 #include "listctrl/ListTypes.h"
+#include "listctrl/cells/CellKinds.h"
 
 namespace listctrl {
 
@@ -98,11 +100,13 @@ public:
     // getCellRect's rectangle wherever the row is, also out of view; false for a bad position.
     [[nodiscard]] bool cellRectAt(int32_t item, int32_t position, ListRect& rect) const;
     ListRect headerRect() const;
-    static ListRect cellTextBox(const ListRect& cell, int32_t position);
+    ListRect cellTextBox(const ListRect& cell, int32_t position) const;
     // The box a header item's picture and title go in; sortSpace keeps room for the sort indicator.
-    static ListRect headerTitleBox(const ListRect& item, int32_t position, bool sortSpace);
+    ListRect headerTitleBox(const ListRect& item, int32_t position, bool sortSpace) const;
     ListRect checkBoxGlyphRect(const ListRect& cell, int32_t position) const;
-    static ListRect progressFrameRect(const ListRect& cell);
+    ListRect progressFrameRect(const ListRect& cell) const;
+    // Whether a header item of this column shows the sort indicator.
+    bool showsSortIndicator(const CellColumn& column) const;
     [[nodiscard]] bool hitTestItem(int32_t x, int32_t y, int32_t& item, int32_t& position) const;
     [[nodiscard]] bool hitTestHeader(int32_t x, int32_t y, int32_t& position,
                                      HeaderHitZone& zone) const;
@@ -250,8 +254,7 @@ public:
     int32_t totalWidth = 0;
     int32_t hpos = 0;
     int32_t vpos = 0;
-    int32_t imageWidth = 16;  // size of the built-in image list's images
-    int32_t imageHeight = 16;
+    ListMetrics metrics = listMetricsFor(kBaseDpi);  // every pixel size; see ListMetrics.h
     int32_t wheelLines = 3;
     ListColours colours;
     ListFont listFont = nullptr;

@@ -57,10 +57,11 @@ void CListImpl<T>::addColumn(const std::wstring& title, int32_t width, int32_t i
                              CellFormat format, CellFlags flags)
 {
     if (title.empty() && image != -1) {
-        width = imageWidth + 5;
+        width = metrics.imageWidth + metrics.imageColumnPadding;
         flags |= CELLF_CENTER;
     } else if (width <= 0 && (format == CELL_CHECKBOX || format == CELL_CHECKBOX3)) {
-        width = imageWidth + 5;  // a box column added without a width still shows its boxes
+        // A box column added without a width still shows its boxes.
+        width = metrics.imageWidth + metrics.imageColumnPadding;
     }
     try {
         CellColumn column;
@@ -252,7 +253,7 @@ CellFormat CListImpl<T>::getItemFormat(int32_t item, int32_t index) const
 template <class T>
 CellFormat CListImpl<T>::formatOf(const CellStyle& cell, const CellColumn* column)
 {
-    if (cell.format != CELL_TEXT)
+    if (!takesColumnFormat(cell.format))
         return cell.format;
     return column ? column->format : CELL_TEXT;
 }

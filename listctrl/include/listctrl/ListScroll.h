@@ -92,10 +92,10 @@ void CListImpl<T>::onHScroll(int32_t request)
     int32_t next = p;
     switch (request) {
         case LSB_LINELEFT:
-            next = (std::max)(p - 5, 0);
+            next = (std::max)(p - metrics.lineScrollWidth, 0);
             break;
         case LSB_LINERIGHT:
-            next = (std::min)(p + 5, end);
+            next = (std::min)(p + metrics.lineScrollWidth, end);
             break;
         case LSB_PAGELEFT:
             next = (std::max)(p - width, 0);

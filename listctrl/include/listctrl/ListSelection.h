@@ -92,16 +92,11 @@ void CListImpl<T>::startEditAfterSelection()
 template <class T>
 bool CListImpl<T>::toggleCheck(int32_t item, int32_t index)
 {
-    CellFormat format = getItemFormat(item, index);
-    if (format != CELL_CHECKBOX && format != CELL_CHECKBOX3)
-        return false;
-    int32_t value = checkValue(itemTextView(item, index));
-    const wchar_t* next;
-    if (format == CELL_CHECKBOX)
-        next = value < 1 ? L"1" : L"0";
-    else
-        next = value < 0 ? L"0" : (value == 0 ? L"1" : L"-1");
-    return setItemText(item, index, next);
+    const int32_t value = checkValue(itemTextView(item, index));
+    const wchar_t* next = visitCellKind(getItemFormat(item, index), [value](auto kind) {
+        return decltype(kind)::toggledText(value);
+    });
+    return next != nullptr && setItemText(item, index, next);
 }
 
 template <class T>
@@ -164,20 +159,8 @@ void CListImpl<T>::pressCell(int32_t item, int32_t position)
     int32_t index = columnIndexAt(position);
     if (getItemFlags(item, index) & CELLF_READONLY)
         return;
-    switch (getItemFormat(item, index)) {
-        case CELL_CHECKBOX:
-        case CELL_CHECKBOX3:
-            toggleCheck(item, index);
-            notifyParent(item, position, LN_MODIFIED);
-            invalidateCell(item, -1);
-            break;
-        case CELL_LINK:
-            host->setCursor(ListCursor::link);
-            notifyParent(item, position, LN_LINKCLICK);
-            break;
-        default:
-            break;
-    }
+    visitCellKind(getItemFormat(item, index),
+                  [&](auto kind) { decltype(kind)::press(*this, item, position, index); });
 }
 
 template <class T>
@@ -202,7 +185,7 @@ void CListImpl<T>::onMouseMove(int32_t keyState, ListPoint point)
         dragHeaderPress(dx, dy);
         return;
     }
-    if ((dx > 3 || dy > 3) && !editing && !rubberBand) {
+    if ((dx > metrics.bandSlop || dy > metrics.bandSlop) && !editing && !rubberBand) {
         rubberBand = true;
         bandAnchor = pressContent;
     }

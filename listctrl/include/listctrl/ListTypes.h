@@ -13,7 +13,8 @@
 
 namespace listctrl {
 
-// What a cell is; 0 in a cell means "use the column's format".
+// What a cell is; 0 in a cell means "use the column's format". What each format does is its
+// kind's (cells/).
 using CellFormat = int32_t;
 inline constexpr CellFormat CELL_TEXT = 0;
 inline constexpr CellFormat CELL_EDIT = 1;
@@ -24,16 +25,12 @@ inline constexpr CellFormat CELL_CHECKBOX3 = 5;
 inline constexpr CellFormat CELL_LINK = 6;
 inline constexpr CellFormat CELL_PROGRESS = 7;
 inline constexpr CellFormat CELL_CUSTOM = 8;
+// Whether a cell's own format leaves the choice to its column.
+constexpr bool takesColumnFormat(CellFormat format) { return format == 0; }
 
-// What a check-box cell shows for the number its text reads as: a two-state box is ticked from 1
-// up; a three-state box is mixed below 0.
+// What a check-box cell shows for the number its text reads as (its kind decides which: see
+// cells/CheckBoxCell.h).
 enum class CheckMark { clear, ticked, mixed };
-constexpr CheckMark checkMarkOf(CellFormat format, int32_t value)
-{
-    if (format == CELL_CHECKBOX3 && value < 0)
-        return CheckMark::mixed;
-    return value > 0 ? CheckMark::ticked : CheckMark::clear;
-}
 
 // Bit set of a cell's or a column's behaviour; 0 in a cell means "use the column's flags".
 using CellFlags = int32_t;
@@ -101,9 +98,6 @@ inline constexpr DropEffect LDROPEFFECT_NONE = 0;
 inline constexpr DropEffect LDROPEFFECT_COPY = 1;
 inline constexpr DropEffect LDROPEFFECT_MOVE = 2;
 inline constexpr DropEffect LDROPEFFECT_LINK = 4;
-
-// Width at the right of a header item kept for the sort indicator; a column no wider shows none.
-inline constexpr int32_t kSortIndicatorSpace = 15;
 
 // Timer ids of the list window.
 inline constexpr uint32_t TIMER_COLUMN_RESIZE = 1001;
@@ -194,10 +188,11 @@ struct CellData : CellStyle {
     std::wstring text;
 };
 
-// The painting colours, and the one place their fixed values are written. The system colours
-// (window, face, light, shadow, header text, selection, selection text, text) get the usual
-// defaults here so a list without a window still has sensible values; refreshMetrics on the window
-// side reads them from the system.
+// The palette: every colour the list, its title tip, its editors and its drop arrows draw with,
+// and the one place their fixed values are written. The system colours (window, face, light,
+// shadow, header text, selection, selection text, text, the tip's background and text) get the
+// usual defaults here so a list without a window still has sensible values; refreshMetrics on the
+// window side reads them from the system.
 struct ListColours {
     ListColour windowColour = listRgb(255, 255, 255);
     ListColour faceColour = listRgb(240, 240, 240);
@@ -222,6 +217,11 @@ struct ListColours {
     ListColour progressBottom = listRgb(45, 210, 50);
     ListColour cellFocusColour = listRgb(180, 190, 210);
     ListColour linkColour = listRgb(0, 0, 200);
+    // The title tip's classic look (its themed look is an unfocused selection's, with textColour).
+    ListColour tipBackground = listRgb(255, 255, 225);
+    ListColour tipTextColour = listRgb(0, 0, 0);
+    // The arrows that mark where a dragged column would land.
+    ListColour dropArrowColour = listRgb(255, 0, 0);
 };
 
 }  // namespace listctrl

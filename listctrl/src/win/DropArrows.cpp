@@ -4,12 +4,14 @@ namespace listctrl {
 
 CDropArrows::~CDropArrows() { destroy(); }
 
-winlayer::Region CDropArrows::makeRegion(int height) noexcept
+winlayer::Region CDropArrows::makeRegion(int height, int dpi) noexcept
 {
     const int l = height;
-    const POINT upper[7] = {{8, 0}, {8, 4}, {11, 4}, {6, 9}, {1, 4}, {4, 4}, {4, 0}};
-    const POINT lower[7] = {{4, l},      {4, l - 4}, {0, l - 4}, {6, l - 10},
-                            {12, l - 4}, {8, l - 4}, {8, l}};
+    const auto s = [dpi](int pixels) { return scaleToDpi(pixels, dpi); };
+    const POINT upper[7] = {{s(8), 0},    {s(8), s(4)}, {s(11), s(4)}, {s(6), s(9)},
+                            {s(1), s(4)}, {s(4), s(4)}, {s(4), 0}};
+    const POINT lower[7] = {{s(4), l},         {s(4), l - s(4)}, {0, l - s(4)}, {s(6), l - s(10)},
+                            {s(12), l - s(4)}, {s(8), l - s(4)}, {s(8), l}};
     winlayer::Region top(CreatePolygonRgn(upper, 7, ALTERNATE));
     winlayer::Region bottom(CreatePolygonRgn(lower, 7, ALTERNATE));
     winlayer::Region both(CreateRectRgn(0, 0, 0, 0));
@@ -20,19 +22,21 @@ winlayer::Region CDropArrows::makeRegion(int height) noexcept
     return both;
 }
 
-bool CDropArrows::create(HWND list, int headerHeight) noexcept
+bool CDropArrows::create(HWND list, int headerHeight, COLORREF colour,
+                         const ListMetrics& metrics) noexcept
 {
     destroy();
-    const int l = headerHeight + 20;
-    winlayer::Brush brush(CreateSolidBrush(RGB(255, 0, 0)));
-    winlayer::Region region = makeRegion(l);
+    const int l = headerHeight + metrics.dropArrowOverhang;
+    const int width = metrics.dropArrowWidth;
+    winlayer::Brush brush(CreateSolidBrush(colour));
+    winlayer::Region region = makeRegion(l, metrics.dpi);
     winlayer::Region windowCopy(CreateRectRgn(0, 0, 0, 0));
     if (!brush || !region || !windowCopy)
         return false;
     if (CombineRgn(windowCopy.get(), region.get(), nullptr, RGN_COPY) == ERROR)
         return false;
     const winlayer::WindowTraits traits = windowTraits();
-    if (createEx(list, RECT{0, 0, kWidth, l}, nullptr, traits.style, traits.exStyle) == nullptr)
+    if (createEx(list, RECT{0, 0, width, l}, nullptr, traits.style, traits.exStyle) == nullptr)
         return false;
     // From here the window owns its copy of the region.
     if (!SetWindowRgn(hwnd(), windowCopy.get(), FALSE)) {
@@ -42,6 +46,7 @@ bool CDropArrows::create(HWND list, int headerHeight) noexcept
     static_cast<void>(windowCopy.release());  // the system frees it with the window
     brush_ = std::move(brush);
     region_ = std::move(region);
+    width_ = width;
     height_ = l;
     return true;
 }
@@ -52,6 +57,7 @@ void CDropArrows::destroy() noexcept
         destroyWindow();
     brush_.reset();
     region_.reset();
+    width_ = 0;
     height_ = 0;
 }
 
@@ -79,10 +85,10 @@ bool CDropArrows::ProcessWindowMessage(HWND window, UINT message, WPARAM wParam,
     return winlayer::dispatchMessageTable(*this, table, window, message, wParam, lParam, result);
 }
 
-// The region leaves only the arrows visible, so filling the whole window paints them red.
+// The region leaves only the arrows visible, so filling the whole window paints them.
 LRESULT CDropArrows::onEraseBackground(UINT, WPARAM wParam, LPARAM, bool&)
 {
-    const RECT all{0, 0, kWidth, height_};
+    const RECT all{0, 0, width_, height_};
     FillRect(reinterpret_cast<HDC>(wParam), &all, brush_.get());
     return 1;
 }
@@ -91,6 +97,7 @@ void CDropArrows::OnFinalMessage(HWND)
 {
     brush_.reset();
     region_.reset();
+    width_ = 0;
     height_ = 0;
 }
 

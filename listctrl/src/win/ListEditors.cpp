@@ -42,35 +42,39 @@ bool datePickerClassReady() noexcept
 
 }  // namespace
 
-// What the three editors share: the edit in progress, its font, the keys that end it and the
-// report at its end.
+// What the three editors share: the edit in progress, its font and palette (the list's), the
+// keys that end it and the report at its end.
 class CListEditorState {
 public:
     int32_t item = -1;
     int32_t position = -1;
     CellFlags flags = 0;
     uint16_t exitKey = 0;
-    Font font;
+    HFONT font = nullptr;
+    ListColours colours;
+    ListMetrics metrics;
     bool quiet = false;  // the window goes with its list: no report
 
-protected:
-    void begin(const ListEditorRequest& request) noexcept
+    // A new font for an open editor (the old one is gone).
+    void changeFont(HWND window, HFONT newFont) noexcept
     {
+        font = newFont;
+        if (window != nullptr)
+            SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+    }
+
+protected:
+    void begin(const ListEditorRequest& request, HFONT listFont, const ListColours& palette,
+               const ListMetrics& sizes) noexcept
+    {
+        metrics = sizes;
         item = request.item;
         position = request.position;
         flags = request.flags;
         exitKey = 0;
         quiet = false;
-    }
-
-    // The system's message font, made anew for each edit.
-    bool makeFont() noexcept
-    {
-        LOGFONTW description{};
-        if (!readMessageFont(description))
-            return false;
-        font.reset(CreateFontIndirectW(&description));
-        return static_cast<bool>(font);
+        font = listFont;
+        colours = palette;
     }
 
     // Tab, Enter and Escape end the edit by handing the focus to the list; true when `ch` was one.
@@ -129,22 +133,27 @@ public:
         return {.className = L"PelloranListEdit", .baseClass = L"EDIT"};
     }
 
-    bool create(HWND list, const ListEditorRequest& request)
+    bool create(HWND list, const ListEditorRequest& request, HFONT listFont,
+                const ListColours& palette, const ListMetrics& sizes)
     {
-        begin(request);
+        begin(request, listFont, palette, sizes);
         destroyWindow();
         DWORD style = WS_CHILD | ES_AUTOHSCROLL;
         if (flags & (CELLF_NUMBER | CELLF_DECIMAL))
             style |= ES_RIGHT;
         if (flags & CELLF_UPPERCASE)
             style |= ES_UPPERCASE;
-        if (!createEx(list, inset(request.rect, 2, 3, 3, 2), nullptr, style, 0,
-                      CListEditors::kEditId))
+        const ListMetrics& m = metrics;
+        if (!createEx(list,
+                      inset(request.rect, m.editInsetLeft, m.editInsetTop, m.editInsetRight,
+                            m.editInsetBottom),
+                      nullptr, style, 0, CListEditors::kEditId))
             return false;
-        if (!makeFont())
+        if (font == nullptr)
             return false;
-        sendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(font.get()), TRUE);
-        sendMessage(EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELPARAM(5, 5));
+        sendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+        sendMessage(EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN,
+                    MAKELPARAM(metrics.editMargin, metrics.editMargin));
         SetWindowTextW(hwnd(), request.text.c_str());
         ShowWindow(hwnd(), SW_SHOW);
         sendMessage(EM_SETSEL, 0, -1);
@@ -215,14 +224,13 @@ public:
         return {.className = L"PelloranListCombo", .baseClass = L"COMBOBOX"};
     }
 
-    bool create(HWND list, const ListEditorRequest& request)
+    bool create(HWND list, const ListEditorRequest& request, HFONT listFont,
+                const ListColours& palette, const ListMetrics& sizes)
     {
         hot = false;
         shownState = CBXS_NORMAL;
         swapButtons = GetSystemMetrics(SM_SWAPBUTTON) != 0;
-        highlight = GetSysColor(COLOR_HIGHLIGHT);
-        highlightText = GetSysColor(COLOR_HIGHLIGHTTEXT);
-        begin(request);
+        begin(request, listFont, palette, sizes);
         destroyWindow();
         const bool editable = (flags & CELLF_COMBO_EDIT) != 0;
         DWORD style = WS_CHILD | WS_VSCROLL | WS_CLIPCHILDREN | CBS_SORT | CBS_AUTOHSCROLL |
@@ -232,14 +240,15 @@ public:
         const ListRect& r = request.rect;
         const int height = r.bottom - r.top;
         // A combo box's window height includes its dropped-down list.
-        const RECT frame{r.left + (editable ? 1 : 3), r.top, r.right, r.top + 7 * height};
+        const int left = editable ? metrics.comboEditableInset : metrics.comboInset;
+        const RECT frame{r.left + left, r.top, r.right, r.top + 7 * height};
         if (!createEx(list, frame, nullptr, style, 0, CListEditors::kComboId))
             return false;
         if (!theme)
             theme.reset(openTheme(hwnd(), L"COMBOBOX"));
-        if (!makeFont())
+        if (font == nullptr)
             return false;
-        sendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(font.get()), FALSE);
+        sendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
         editChild = editable ? GetWindow(hwnd(), GW_CHILD) : nullptr;
         // The field's procedure is what ends the edit on Enter, Escape and Tab.
         if (editChild != nullptr && !field.subclassWindow(editChild))
@@ -255,15 +264,15 @@ public:
             if (found != CB_ERR)
                 sendMessage(CB_SETCURSEL, static_cast<WPARAM>(found));
         }
-        sendMessage(CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), height - 6);
+        sendMessage(CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), height - metrics.comboItemShrink);
         COMBOBOXINFO info{};
         info.cbSize = sizeof info;
         if (!GetComboBoxInfo(hwnd(), &info))
             return false;
         itemRect = info.rcItem;
         buttonRect = info.rcButton;
-        InflateRect(&buttonRect, 0, -1);
-        OffsetRect(&buttonRect, -2, 0);
+        InflateRect(&buttonRect, 0, -metrics.comboButtonShrink);
+        OffsetRect(&buttonRect, -metrics.comboButtonShift, 0);
         ShowWindow(hwnd(), SW_SHOW);
         SetFocus(hwnd());
         RedrawWindow(hwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
@@ -313,8 +322,6 @@ public:
     int shownState = CBXS_NORMAL;  // the button's look last painted on screen or asked for
     bool tracking = false;
     bool swapButtons = false;
-    COLORREF highlight = 0;
-    COLORREF highlightText = 0;
     Theme theme;
     RECT itemRect{};
     RECT buttonRect{};
@@ -446,14 +453,14 @@ private:
 
     void paintSelectionField(HDC dc)
     {
-        fillSolid(dc, itemRect, highlight);
+        fillSolid(dc, itemRect, toColorRef(colours.selectionColour));
         const std::wstring text = selectedText();
         if (text.empty())
             return;
         RECT box = itemRect;
         OffsetRect(&box, 1, 1);
-        SelectObjectGuard selectFont(dc, font.get());
-        SetTextColor(dc, highlightText);
+        SelectObjectGuard selectFont(dc, font);
+        SetTextColor(dc, toColorRef(colours.selectionTextColour));
         SetBkMode(dc, TRANSPARENT);
         DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &box,
                   DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
@@ -488,17 +495,20 @@ public:
         return {.className = L"PelloranListDate", .baseClass = DATETIMEPICK_CLASSW};
     }
 
-    bool create(HWND list, const ListEditorRequest& request)
+    bool create(HWND list, const ListEditorRequest& request, HFONT listFont,
+                const ListColours& palette, const ListMetrics& sizes)
     {
-        begin(request);
+        begin(request, listFont, palette, sizes);
         destroyWindow();
         DWORD style = WS_CHILD | WS_CLIPCHILDREN;
         if (flags & CELLF_TIME_ONLY)
             style |= DTS_UPDOWN;
         if (flags & CELLF_DATE_NONE)
             style |= DTS_SHOWNONE;
-        if (!createEx(list, inset(request.rect, 3, 2, 3, 2), nullptr, style, 0,
-                      CListEditors::kDateId))
+        const ListMetrics& m = metrics;
+        if (!createEx(list,
+                      inset(request.rect, m.dateInsetX, m.dateInsetY, m.dateInsetX, m.dateInsetY),
+                      nullptr, style, 0, CListEditors::kDateId))
             return false;
         const LONG_PTR exStyle = GetWindowLongPtrW(hwnd(), GWL_EXSTYLE);
         if (exStyle & WS_EX_CLIENTEDGE) {
@@ -508,10 +518,10 @@ public:
                 hwnd(), nullptr, 0, 0, 0, 0,
                 SWP_FRAMECHANGED | SWP_NOACTIVATE | SWP_NOZORDER | SWP_NOMOVE | SWP_NOSIZE);
         }
-        if (!makeFont())
+        if (font == nullptr)
             return false;
-        sendMessage(DTM_SETMCFONT, reinterpret_cast<WPARAM>(font.get()), TRUE);
-        sendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(font.get()), TRUE);
+        sendMessage(DTM_SETMCFONT, reinterpret_cast<WPARAM>(font), TRUE);
+        sendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
         const std::wstring format = displayFormat();
         sendMessage(DTM_SETFORMATW, 0, reinterpret_cast<LPARAM>(format.c_str()));
         SYSTEMTIME value = toSystemTime(request.date);
@@ -609,24 +619,40 @@ bool CListEditors::open(HWND list, const ListEditorRequest& request) noexcept
 {
     try {
         switch (request.kind) {
+            case ListEditorKind::none:
+                return false;
             case ListEditorKind::edit:
                 if (!edit)
                     edit = std::make_unique<CListEdit>();
-                return edit->create(list, request);
+                return edit->create(list, request, font, colours, metrics);
             case ListEditorKind::combo:
                 if (!combo)
                     combo = std::make_unique<CListCombo>();
-                return combo->create(list, request);
+                return combo->create(list, request, font, colours, metrics);
             case ListEditorKind::date:
                 if (!datePickerClassReady())
                     return false;
                 if (!date)
                     date = std::make_unique<CListDate>();
-                return date->create(list, request);
+                return date->create(list, request, font, colours, metrics);
         }
     } catch (const std::bad_alloc&) {
     }
     return false;
+}
+
+void CListEditors::useLook(HFONT listFont, const ListColours& palette,
+                           const ListMetrics& sizes) noexcept
+{
+    font = listFont;
+    colours = palette;
+    metrics = sizes;
+    if (edit)
+        edit->changeFont(edit->hwnd(), font);
+    if (combo)
+        combo->changeFont(combo->hwnd(), font);
+    if (date)
+        date->changeFont(date->hwnd(), font);
 }
 
 void CListEditors::close() noexcept

@@ -127,19 +127,6 @@ void drawListImage(HDC dc, HIMAGELIST images, int index, int x, int y, int right
                      ILD_TRANSPARENT);
 }
 
-int checkBoxImage(CellFormat format, int32_t value)
-{
-    switch (checkMarkOf(format, value)) {
-        case CheckMark::mixed:
-            return LISTIMAGE_CHECK3_MIXED;
-        case CheckMark::ticked:
-            return format == CELL_CHECKBOX3 ? LISTIMAGE_CHECK3_TICKED : LISTIMAGE_CHECK_TICKED;
-        case CheckMark::clear:
-            break;
-    }
-    return LISTIMAGE_CHECK_CLEAR;
-}
-
 int progressFillWidth(int width, double percent)
 {
     if (width <= 0 || !(percent > 0))

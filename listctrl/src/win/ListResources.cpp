@@ -24,6 +24,8 @@ void readColours(ListColours& c)
     c.selectionColour = GetSysColor(COLOR_HIGHLIGHT);
     c.selectionTextColour = GetSysColor(COLOR_HIGHLIGHTTEXT);
     c.textColour = GetSysColor(COLOR_WINDOWTEXT);
+    c.tipBackground = GetSysColor(COLOR_INFOBK);
+    c.tipTextColour = GetSysColor(COLOR_INFOTEXT);
 }
 
 // The library stays loaded for the rest of the process: theme handles may outlive any one list.
@@ -85,7 +87,7 @@ void ListResources::refreshThemes(HWND wnd)
     progressTheme.reset(openTheme(wnd, L"PROGRESS"));
 }
 
-int measureRowHeight(HWND wnd, HFONT font)
+int measureRowHeight(HWND wnd, HFONT font, int padding)
 {
     winlayer::WindowDC dc(wnd);
     if (!dc.get())
@@ -94,7 +96,7 @@ int measureRowHeight(HWND wnd, HFONT font)
     SIZE size{};
     if (!GetTextExtentPoint32W(dc.get(), L"Height", 6, &size))
         return 0;
-    return size.cy + 6;
+    return size.cy + padding;
 }
 
 PictureCache::~PictureCache()

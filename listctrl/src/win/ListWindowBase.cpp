@@ -1,6 +1,7 @@
 #include "listctrl/win/ListWindowBase.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "listctrl/win/ListResourceIds.h"
 #include "winlayer/AppModule.h"
@@ -240,15 +241,16 @@ bool CListWindowBase::sameRange(int32_t bar, const SCROLLINFO& wanted) const
            now.nMax == wanted.nMax && now.nPage == wanted.nPage;
 }
 
-// The arrows' tips meet at the boundary point: the window's top-left goes 7 pixels left of it and
-// half the window's height above it.
+// The arrows' tips meet at the boundary point: the window's top-left goes dropArrowTipOffset left
+// of it and half the window's height above it.
 void CListWindowBase::showDropArrows(ListPoint boundary)
 {
     if (!ensureDropArrows())
         return;
     POINT point{boundary.x, boundary.y};
     ClientToScreen(listWindow(), &point);
-    dropArrows.showAt(POINT{point.x - 7, point.y - dropArrows.height() / 2});
+    dropArrows.showAt(
+        POINT{point.x - listMetrics->dropArrowTipOffset, point.y - dropArrows.height() / 2});
 }
 
 void CListWindowBase::hideDropArrows() { dropArrows.hide(); }
@@ -349,13 +351,28 @@ bool CListWindowBase::ensureToolTip() noexcept
 
 bool CListWindowBase::ensureTitleTip() noexcept
 {
-    return titleTip.exists() || (initialised && titleTip.create(listWindow(), true));
+    return titleTip.exists() || (initialised && makeTitleTip());
 }
 
 bool CListWindowBase::ensureDropArrows() noexcept
 {
-    return dropArrows.exists() ||
-           (initialised && dropArrows.create(listWindow(), arrowsHeaderHeight));
+    return dropArrows.exists() || (initialised && makeDropArrows());
+}
+
+bool CListWindowBase::makeTitleTip() noexcept
+{
+    return titleTip.create(listWindow(), true, resources.listFont.get(), *palette, *listMetrics);
+}
+
+bool CListWindowBase::makeDropArrows() noexcept
+{
+    return dropArrows.create(listWindow(), arrowsHeaderHeight, toColorRef(palette->dropArrowColour),
+                             *listMetrics);
+}
+
+void CListWindowBase::lendLook() noexcept
+{
+    editors.useLook(resources.listFont.get(), *palette, *listMetrics);
 }
 
 void CListWindowBase::trackMouseLeave(int32_t& tracked) noexcept
@@ -375,6 +392,13 @@ void CListWindowBase::forgetInvalidation() noexcept
     clientInvalid = false;
     clientErase = false;
     frameInvalid = false;
+}
+
+void CListWindowBase::setCustomCellHook(CustomCellHook hook)
+{
+    customCells = std::move(hook);
+    if (listWindow() != nullptr)
+        invalidate(true);
 }
 
 void CListWindowBase::listChanged(ListChange change, int32_t item, int32_t index)

@@ -53,12 +53,16 @@ CTitleTip::~CTitleTip() { destroy(); }
 
 bool CTitleTip::themedLook() const noexcept { return themed_ && themeLibraryAvailable(); }
 
-bool CTitleTip::create(HWND list, bool themed) noexcept
+COLORREF CTitleTip::textColour() const noexcept
+{
+    return toColorRef(themedLook() ? colours_.textColour : colours_.tipTextColour);
+}
+
+bool CTitleTip::create(HWND list, bool themed, HFONT font, const ListColours& colours,
+                       const ListMetrics& metrics) noexcept
 {
     destroy();
-    LOGFONTW description{};
-    winlayer::Font font(readMessageFont(description) ? CreateFontIndirectW(&description) : nullptr);
-    if (!font)
+    if (font == nullptr)
         return false;
     const winlayer::WindowTraits traits = windowTraits();
     if (createEx(list, RECT{0, 0, 0, 0}, nullptr, traits.style, traits.exStyle) == nullptr)
@@ -68,10 +72,10 @@ bool CTitleTip::create(HWND list, bool themed) noexcept
         return false;
     }
     list_ = list;
-    font_ = std::move(font);
+    font_ = font;
+    colours_ = colours;
+    metrics_ = metrics;
     themed_ = themed;
-    background = GetSysColor(COLOR_INFOBK);
-    textColour = GetSysColor(themedLook() ? COLOR_WINDOWTEXT : COLOR_INFOTEXT);
     return true;
 }
 
@@ -80,7 +84,7 @@ void CTitleTip::destroy() noexcept
     toolTip_.destroy();
     if (hwnd() != nullptr)
         destroyWindow();
-    font_.reset();
+    font_ = nullptr;
     list_ = nullptr;
 }
 
@@ -95,7 +99,7 @@ int CTitleTip::measure(const std::wstring& text) const noexcept
     winlayer::WindowDC dc(hwnd());
     if (dc.get() == nullptr)
         return -1;
-    winlayer::SelectObjectGuard select(dc.get(), font_.get());
+    winlayer::SelectObjectGuard select(dc.get(), font_);
     RECT box{0, 0, 0, 0};
     if (DrawTextW(dc.get(), text.c_str(), static_cast<int>(text.size()), &box,
                   kTextFlags | DT_CALCRECT) == 0)
@@ -125,8 +129,8 @@ bool CTitleTip::show(const RECT& textBox, const std::wstring& text,
     if (width < 0 || textBox.right - textBox.left - 1 >= width)
         return false;
     SetWindowTextW(hwnd(), text.c_str());
-    if (!SetWindowPos(hwnd(), nullptr, textBox.left - 4, textBox.top, width + 11,
-                      textBox.bottom - textBox.top,
+    if (!SetWindowPos(hwnd(), nullptr, textBox.left - metrics_.tipTextIndent, textBox.top,
+                      width + metrics_.tipExtraWidth, textBox.bottom - textBox.top,
                       SWP_NOACTIVATE | SWP_NOZORDER | SWP_SHOWWINDOW | SWP_NOCOPYBITS))
         return false;
     // The tool covers the whole tip, so it is registered once the tip has its size.
@@ -173,22 +177,26 @@ void CTitleTip::paint(HDC dc) noexcept
 {
     RECT client{};
     GetClientRect(hwnd(), &client);
+    const ListColours& c = colours_;
+    const COLORREF ink = textColour();
     if (themedLook()) {
-        // The rounded frame leaves the corner pixels; the tip lies over the list, so they take its colour.
-        fillSolid(dc, client, GetSysColor(COLOR_WINDOW));
-        hollowRoundRect(dc, client, 5, outerFrame);
-        hollowRoundRect(dc, shrunk(client, 1), 2, innerFrame);
-        verticalGradient(dc, shrunk(client, 2), gradientTop, gradientBottom);
+        // The look of an unfocused selection. The rounded frame leaves the corner pixels; the tip
+        // lies over the list, so they take its colour.
+        fillSolid(dc, client, toColorRef(c.windowColour));
+        hollowRoundRect(dc, client, 5, toColorRef(c.blurFrameOuter));
+        hollowRoundRect(dc, shrunk(client, 1), 2, toColorRef(c.blurFrameInner));
+        verticalGradient(dc, shrunk(client, 2), toColorRef(c.blurFillTop),
+                         toColorRef(c.blurFillBottom));
     } else {
-        fillSolid(dc, client, background);
-        frameRect(dc, client, textColour);
+        fillSolid(dc, client, toColorRef(c.tipBackground));
+        frameRect(dc, client, ink);
     }
     const std::wstring text = winlayer::windowText(hwnd());
     RECT box = client;
-    OffsetRect(&box, 4, 0);
-    winlayer::SelectObjectGuard select(dc, font_.get());
+    OffsetRect(&box, metrics_.tipTextIndent, 0);
+    winlayer::SelectObjectGuard select(dc, font_);
     const int previousMode = SetBkMode(dc, TRANSPARENT);
-    const COLORREF previousColour = SetTextColor(dc, textColour);
+    const COLORREF previousColour = SetTextColor(dc, ink);
     DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &box, kTextFlags);
     SetTextColor(dc, previousColour);
     SetBkMode(dc, previousMode);

@@ -10,12 +10,15 @@
 // buttons), and each reports its end to the list window when it loses the focus, as LN_ENDEDIT
 // (an NMLISTCELL with the key that closed it, its text and, from the date editor, its date), then
 // hides. The list hands CBN_KILLFOCUS and DTN_CLOSEUP back through rows keyed by code and control
-// id. A window is made anew, with a new font, for every edit of its kind.
+// id. A window is made anew for every edit of its kind, in the list's font and palette (borrowed:
+// the list lends them again whenever it makes new ones).
 #include <windows.h>
 
 #include <memory>
 
 #include "listctrl/ListHost.h"
+#include "listctrl/ListMetrics.h"
+#include "listctrl/ListTypes.h"
 
 namespace listctrl {
 
@@ -35,8 +38,10 @@ public:
     CListEditors(const CListEditors&) = delete;
     CListEditors& operator=(const CListEditors&) = delete;
 
+    // The font, palette and metrics the editors use, also an open editor's font from now on.
+    void useLook(HFONT font, const ListColours& colours, const ListMetrics& metrics) noexcept;
     // Opens the editor the request names as a child of the list window, shown and holding the
-    // focus; false when its window, its font or (drop list) its parts cannot be had.
+    // focus; false when its window or (drop list) its parts cannot be had, or there is no font.
     [[nodiscard]] bool open(HWND list, const ListEditorRequest& request) noexcept;
     // Destroys the editor windows without reporting an end (the list window goes).
     void close() noexcept;
@@ -49,6 +54,9 @@ private:
     std::unique_ptr<CListEdit> edit;
     std::unique_ptr<CListCombo> combo;
     std::unique_ptr<CListDate> date;
+    HFONT font = nullptr;
+    ListColours colours;
+    ListMetrics metrics;
 };
 
 }  // namespace listctrl

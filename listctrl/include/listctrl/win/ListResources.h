@@ -16,6 +16,7 @@
 #include <commctrl.h>
 #include <uxtheme.h>
 
+#include "listctrl/ListMetrics.h"
 #include "listctrl/ListTypes.h"
 #include "listctrl/win/ListResourceIds.h"
 #include "winlayer/Handles.h"
@@ -30,7 +31,8 @@ namespace listctrl {
 // The fixed colours of the list (ListColours' defaults), and the system colours read on each refresh.
 void readColours(ListColours& c);
 
-// The system's message font, which the list and its title tip draw with; false when unreadable.
+// The system's message font; false when unreadable. refreshFonts makes it into listFont, the one
+// font the list, its title tip and its editors draw with.
 [[nodiscard]] bool readMessageFont(LOGFONTW& font);
 
 // Whether the theme library loads, probed once per process.
@@ -124,12 +126,14 @@ struct ListResources {
     // Loads the built-in image list from bitmap 204 of the module; false when that fails.
     [[nodiscard]] bool loadImages(HINSTANCE module);
     // Recreates listFont and linkFont from the system's message font; false when either fails.
+    // Whoever borrowed the old ones (the core, the title tip, the editors) is handed the new ones.
     [[nodiscard]] bool refreshFonts();
     // Closes and reopens both theme handles; each stays absent when it cannot be opened.
     void refreshThemes(HWND wnd);
 };
 
-// Height of one row (and of the header): the height of "Height" in the font, plus 6. 0 on failure.
-int measureRowHeight(HWND wnd, HFONT font);
+// Height of one row (and of the header): the height of "Height" in the font, plus padding. 0 on
+// failure.
+int measureRowHeight(HWND wnd, HFONT font, int padding = listMetricsFor(kBaseDpi).rowPadding);
 
 }  // namespace listctrl

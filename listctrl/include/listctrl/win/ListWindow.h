@@ -85,16 +85,12 @@ public:
         initialised = true;
         T& l = list();
         HWND window = this->hwnd();
+        palette = &l.colours;
+        listMetrics = &l.metrics;
         if (accessModel != nullptr)
             accessible.attach(*accessModel, window);
         if (!resources.loadImages(winlayer::moduleInstance()))
             return false;
-        int width = 0;
-        int height = 0;
-        if (ImageList_GetIconSize(resources.images.get(), &width, &height)) {
-            l.imageWidth = width;
-            l.imageHeight = height;
-        }
         if (!loadCursors())
             return false;
         if (!refreshMetrics())
@@ -105,35 +101,42 @@ public:
         return true;
     }
 
-    // Colours, wheel lines, fonts, row height, themes and (where made already) the drop arrows
-    // and the title tip, made again from the system's current settings.
+    // Colours, metrics (from dpi), wheel lines, fonts, row height, themes and (where made already)
+    // the drop arrows and the title tip, made again from the system's current settings; the
+    // editors are lent the new font and palette.
     [[nodiscard]] bool refreshMetrics() noexcept
     {
         T& l = list();
         HWND window = this->hwnd();
         readColours(l.colours);
+        l.metrics = listMetricsFor(dpi);
         UINT lines = 0;
         if (SystemParametersInfoW(SPI_GETWHEELSCROLLLINES, 0, &lines, 0))
             l.wheelLines = static_cast<int32_t>(lines);
         const bool fonts = resources.refreshFonts();
-        // The core only borrows the fonts; the old ones are gone now whether or not new ones came.
+        // The core, the title tip and the editors only borrow the fonts; the old ones are gone now
+        // whether or not new ones came.
         l.listFont = resources.listFont.get();
         l.linkFont = resources.linkFont.get();
-        if (!fonts)
+        lendLook();
+        if (!fonts) {
+            titleTip.destroy();
             return false;
-        const int rowHeight = measureRowHeight(window, resources.listFont.get());
+        }
+        const int rowHeight =
+            measureRowHeight(window, resources.listFont.get(), l.metrics.rowPadding);
         if (rowHeight <= 0)
             return false;
         if (rowHeight != l.rowHeight) {
             l.rowHeight = rowHeight;
             l.headerHeight = rowHeight;
             arrowsHeaderHeight = rowHeight;
-            if (dropArrows.exists() && !dropArrows.create(window, arrowsHeaderHeight))
+            if (dropArrows.exists() && !makeDropArrows())
                 return false;
         }
         resources.refreshThemes(window);
         l.themedHeader = resources.themed();
-        return !titleTip.exists() || titleTip.create(window, true);
+        return !titleTip.exists() || makeTitleTip();
     }
 
     // Painting of the double-buffer mix-in; before initialisation only the background.
@@ -146,7 +149,7 @@ public:
                 fillSolid(dc, clip, toColorRef(l.colours.windowColour));
             return;
         }
-        ListPainter<T>(l, resources).paint(dc);
+        ListPainter<T>(l, resources, &customCellHook()).paint(dc);
     }
 
     bool ProcessWindowMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
@@ -204,7 +207,7 @@ public:
     {
         if (!scrollImage.ready())
             return;
-        ListPainter<T>(list(), resources)
+        ListPainter<T>(list(), resources, &customCellHook())
             .paintBackground(scrollImage.dc(),
                              RECT{0, 0, scrollImage.width(), scrollImage.height()});
     }
@@ -212,7 +215,7 @@ public:
     {
         if (!scrollImage.ready())
             return;
-        ListPainter<T>(list(), resources).paintRow(scrollImage.dc(), item, row);
+        ListPainter<T>(list(), resources, &customCellHook()).paintRow(scrollImage.dc(), item, row);
     }
 
     // The drag of a header item, shown by a picture of the item pressed (when the system can show
@@ -224,7 +227,8 @@ public:
             return false;
         DragImage image(listWindow(), item.width(), item.height());
         if (image.dc() != nullptr)
-            ListPainter<T>(list(), resources).paintDragImage(image.dc(), position, image.area());
+            ListPainter<T>(list(), resources, &customCellHook())
+                .paintDragImage(image.dc(), position, image.area());
         return dragDrop.startColumnDrag(image, toColorRef(list().colours.windowColour));
     }
 

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "listctrl/ListHost.h"
+#include "listctrl/ListMetrics.h"
 #include "listctrl/ListTypes.h"
 #include "listctrl/win/DragDrop.h"
 #include "listctrl/win/DropArrows.h"
@@ -103,6 +104,12 @@ public:
     bool openEditor(const ListEditorRequest& request) override;
     void listChanged(ListChange change, int32_t item, int32_t index) override;
 
+    // ---- Custom cells ---------------------------------------------------------------------------------
+    // The program's owner-draw hook for CELL_CUSTOM cells (cells/win/CellPaint.h), called for each
+    // custom cell painted; an empty hook (the default) leaves them blank. The list repaints.
+    void setCustomCellHook(CustomCellHook hook);
+    const CustomCellHook& customCellHook() const noexcept { return customCells; }
+
     // ---- Window-side state --------------------------------------------------------------------------
     ListResources resources;
     winlayer::Cursor resizeCursor;
@@ -110,11 +117,17 @@ public:
     winlayer::ToolTip toolTip;
     CDropArrows dropArrows;
     CTitleTip titleTip;
+    // The window's DPI: the one value the list's metrics (ListMetrics.h) are derived from.
+    int32_t dpi = kBaseDpi;
     // The header height the drop arrows are made for, once they are.
     int arrowsHeaderHeight = 0;
     ScrollImage scrollImage;
     CListEditors editors;
     CDragDrop dragDrop;
+    // The list's palette and metrics (set by initialisation): the title tip, the editors and the
+    // drop arrows draw with them.
+    const ListColours* palette = nullptr;
+    const ListMetrics* listMetrics = nullptr;
     // Screen readers: the list's accessibility model (set by the final class) and its MSAA side.
     ListAccessModel* accessModel = nullptr;
     CListAccessibleWindow accessible;
@@ -137,6 +150,11 @@ protected:
     [[nodiscard]] bool ensureToolTip() noexcept;
     [[nodiscard]] bool ensureTitleTip() noexcept;
     [[nodiscard]] bool ensureDropArrows() noexcept;
+    // The popups made (again) in the list's current font, palette and header height.
+    [[nodiscard]] bool makeTitleTip() noexcept;
+    [[nodiscard]] bool makeDropArrows() noexcept;
+    // The editors draw with the list's current font, palette and metrics.
+    void lendLook() noexcept;
     // The tooltip times and shows its tip from the mouse messages it sees.
     void relayToToolTip(UINT message, WPARAM wParam, LPARAM lParam) noexcept
     {
@@ -164,6 +182,7 @@ private:
         clientErase = clientErase || erase;
     }
 
+    CustomCellHook customCells;
     HCURSOR cursorBeforeWait = nullptr;
     bool clientInvalid = false;
     bool clientErase = false;

@@ -2,9 +2,10 @@
 // CTitleTip: a small popup laid exactly over a cut-off cell text so the whole text can be read.
 //
 // Conventions:
-// - The window is a hidden top-most tool popup owned by the list window, with its own copy of the
-//   system message font and its own tooltip control; create makes all three or none, destroy
-//   frees all three. Rectangles handed to show are screen coordinates.
+// - The window is a hidden top-most tool popup owned by the list window, with its own tooltip
+//   control; create makes both or none, destroy frees both. It draws with the list's font (borrowed:
+//   the list makes the tip again whenever it makes a new font) and copies of the list's palette
+//   and metrics taken at creation. Rectangles handed to show are screen coordinates.
 // - While shown the tip holds the mouse capture. It hides itself when the mouse leaves it and
 //   passes every other mouse message on to the list beneath (posted, in the list's coordinates),
 //   so a click on the tip is the same click on the list.
@@ -13,6 +14,8 @@
 
 #include <string>
 
+#include "listctrl/ListMetrics.h"
+#include "listctrl/ListTypes.h"
 #include "winlayer/Handles.h"
 #include "winlayer/ToolTip.h"
 #include "winlayer/Window.h"
@@ -33,8 +36,10 @@ public:
     CTitleTip() = default;
     ~CTitleTip() override;
 
-    // False when the window, its tooltip control or its font cannot be made; nothing is left then.
-    [[nodiscard]] bool create(HWND list, bool themed) noexcept;
+    // False when the window or its tooltip control cannot be made, or there is no font; nothing is
+    // left then.
+    [[nodiscard]] bool create(HWND list, bool themed, HFONT font, const ListColours& colours,
+                              const ListMetrics& metrics) noexcept;
     void destroy() noexcept;
     bool exists() const noexcept { return hwnd() != nullptr; }
 
@@ -48,20 +53,14 @@ public:
     int measure(const std::wstring& text) const noexcept;
 
     HWND toolTipWindow() const noexcept { return toolTip_.window(); }
-    HFONT font() const noexcept { return font_.get(); }
+    HFONT font() const noexcept { return font_; }
     bool themedLook() const noexcept;
+    // The colour of the tip's text in its look.
+    COLORREF textColour() const noexcept;
 
     bool ProcessWindowMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
                               LRESULT& result) override;
     void OnFinalMessage(HWND window) override;
-
-    // Colours, read when the tip is created.
-    COLORREF background = 0;
-    COLORREF textColour = 0;
-    COLORREF outerFrame = RGB(220, 220, 220);
-    COLORREF innerFrame = RGB(245, 245, 245);
-    COLORREF gradientTop = RGB(250, 250, 250);
-    COLORREF gradientBottom = RGB(235, 235, 235);
 
 private:
     LRESULT onPaint(UINT message, WPARAM wParam, LPARAM lParam, bool& handled);
@@ -75,7 +74,9 @@ private:
     // Its one tool covers the whole tip and shows the row's tooltip text.
     static constexpr UINT_PTR kToolId = 1;
     winlayer::ToolTip toolTip_;
-    winlayer::Font font_;
+    HFONT font_ = nullptr;
+    ListColours colours_;
+    ListMetrics metrics_;
     bool themed_ = true;
 };
 

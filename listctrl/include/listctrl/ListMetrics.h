@@ -1,0 +1,153 @@
+#pragma once
+// ListMetrics: every pixel size of the list's layout and drawing, in one record made in one place
+// (listMetricsFor) from a DPI value. Geometry, hit tests and the painter read their insets, glyph
+// sizes and paddings from it; nothing else writes a size in pixels. This header never includes
+// <windows.h>.
+#include <cstdint>
+
+namespace listctrl {
+
+// The DPI at which every size below is its written value.
+inline constexpr int32_t kBaseDpi = 96;
+
+struct ListMetrics {
+    int32_t dpi = kBaseDpi;
+    // The built-in images (check boxes, sort arrows, column pictures).
+    int32_t imageWidth = 16;
+    int32_t imageHeight = 16;
+    // A cell's text and a header item's title start textInset (plus firstColumnIndent in the
+    // first column) right of their rectangle's left edge; a cell's text ends textRightInset
+    // left of its right edge, a title titleRightInset left of its box (less the sort space).
+    int32_t textInset = 7;
+    int32_t firstColumnIndent = 1;
+    int32_t textRightInset = 4;
+    int32_t titleTopShift = 1;
+    int32_t titleRightInset = 5;
+    // Room at a header item's right kept for the sort indicator; a column no wider shows none.
+    int32_t sortIndicatorSpace = 15;
+    // The indicator's gap after the title box, and how far its top lies above the header's middle.
+    int32_t sortIndicatorGap = 4;
+    int32_t sortIndicatorRise = 3;
+    // Gap between a header picture and its title, and what the picture keeps clear of the item's
+    // right edge.
+    int32_t headerImageGap = 4;
+    int32_t headerImageRightClear = 2;
+    // A column with only a picture is the picture plus this wide; a column sized to its texts is
+    // the widest plus autoSizePadding.
+    int32_t imageColumnPadding = 5;
+    int32_t autoSizePadding = 20;
+    // Row (and header) height: the font's text height plus rowPadding.
+    int32_t rowPadding = 6;
+    // A divider can be grabbed from dividerGrabLeft left of it to dividerGrabRight right of it.
+    int32_t dividerGrabLeft = 5;
+    int32_t dividerGrabRight = 4;
+    // The classic header's separator line stops this far from the top and bottom.
+    int32_t headerSeparatorInset = 4;
+    // A check box sits this far left of its text box's centre.
+    int32_t checkBoxShift = 1;
+    // A progress frame's inset from the cell, the plain bar's from the frame, the themed bar's
+    // interior from the frame (left and vertical; right).
+    int32_t progressInsetX = 3;
+    int32_t progressInsetY = 2;
+    int32_t plainBarInset = 3;
+    int32_t themedBarInset = 3;
+    int32_t themedBarRightInset = 2;
+    // The fill inside a selection's or focused cell's double frame.
+    int32_t frameInset = 2;
+    // The title tip: its text starts tipTextIndent into it (the tip starts as far left of the
+    // text box), and it is tipExtraWidth wider than its text.
+    int32_t tipTextIndent = 4;
+    int32_t tipExtraWidth = 11;
+    // The editors' insets from their cell: the edit's (left, top, right, bottom) and its margins,
+    // the date picker's (each side, top and bottom), the drop list's left (pick-only, editable),
+    // how much lower its items are than a row, and its drop button's shrink and shift.
+    int32_t editInsetLeft = 2;
+    int32_t editInsetTop = 3;
+    int32_t editInsetRight = 3;
+    int32_t editInsetBottom = 2;
+    int32_t editMargin = 5;
+    int32_t dateInsetX = 3;
+    int32_t dateInsetY = 2;
+    int32_t comboInset = 3;
+    int32_t comboEditableInset = 1;
+    int32_t comboItemShrink = 6;
+    int32_t comboButtonShrink = 1;
+    int32_t comboButtonShift = 2;
+    // How far the pointer moves with the button down before a press becomes a column drag (on the
+    // header) or a rubber band (on the rows): more than this. A horizontal line scroll's step.
+    int32_t columnDragSlop = 4;
+    int32_t bandSlop = 3;
+    int32_t lineScrollWidth = 5;
+    // The drop arrows' window: its width, how much higher than the header it is, and how far left
+    // of the boundary it starts.
+    int32_t dropArrowWidth = 12;
+    int32_t dropArrowOverhang = 20;
+    int32_t dropArrowTipOffset = 7;
+};
+
+// A 96-DPI size at dpi, rounded to the nearest pixel.
+constexpr int32_t scaleToDpi(int32_t pixels, int32_t dpi)
+{
+    const int64_t scaled = static_cast<int64_t>(pixels) * dpi;
+    return static_cast<int32_t>(scaled >= 0 ? (scaled + kBaseDpi / 2) / kBaseDpi
+                                            : (scaled - kBaseDpi / 2) / kBaseDpi);
+}
+
+// The list's metrics at dpi (a value of 0 or less counts as the base DPI).
+constexpr ListMetrics listMetricsFor(int32_t dpi)
+{
+    const ListMetrics base;
+    if (dpi <= 0)
+        dpi = kBaseDpi;
+    const auto s = [dpi](int32_t pixels) { return scaleToDpi(pixels, dpi); };
+    ListMetrics m;
+    m.dpi = dpi;
+    m.imageWidth = s(base.imageWidth);
+    m.imageHeight = s(base.imageHeight);
+    m.textInset = s(base.textInset);
+    m.firstColumnIndent = s(base.firstColumnIndent);
+    m.textRightInset = s(base.textRightInset);
+    m.titleTopShift = s(base.titleTopShift);
+    m.titleRightInset = s(base.titleRightInset);
+    m.sortIndicatorSpace = s(base.sortIndicatorSpace);
+    m.sortIndicatorGap = s(base.sortIndicatorGap);
+    m.sortIndicatorRise = s(base.sortIndicatorRise);
+    m.headerImageGap = s(base.headerImageGap);
+    m.headerImageRightClear = s(base.headerImageRightClear);
+    m.imageColumnPadding = s(base.imageColumnPadding);
+    m.autoSizePadding = s(base.autoSizePadding);
+    m.rowPadding = s(base.rowPadding);
+    m.dividerGrabLeft = s(base.dividerGrabLeft);
+    m.dividerGrabRight = s(base.dividerGrabRight);
+    m.headerSeparatorInset = s(base.headerSeparatorInset);
+    m.checkBoxShift = s(base.checkBoxShift);
+    m.progressInsetX = s(base.progressInsetX);
+    m.progressInsetY = s(base.progressInsetY);
+    m.plainBarInset = s(base.plainBarInset);
+    m.themedBarInset = s(base.themedBarInset);
+    m.themedBarRightInset = s(base.themedBarRightInset);
+    m.frameInset = s(base.frameInset);
+    m.tipTextIndent = s(base.tipTextIndent);
+    m.tipExtraWidth = s(base.tipExtraWidth);
+    m.editInsetLeft = s(base.editInsetLeft);
+    m.editInsetTop = s(base.editInsetTop);
+    m.editInsetRight = s(base.editInsetRight);
+    m.editInsetBottom = s(base.editInsetBottom);
+    m.editMargin = s(base.editMargin);
+    m.dateInsetX = s(base.dateInsetX);
+    m.dateInsetY = s(base.dateInsetY);
+    m.comboInset = s(base.comboInset);
+    m.comboEditableInset = s(base.comboEditableInset);
+    m.comboItemShrink = s(base.comboItemShrink);
+    m.comboButtonShrink = s(base.comboButtonShrink);
+    m.comboButtonShift = s(base.comboButtonShift);
+    m.columnDragSlop = s(base.columnDragSlop);
+    m.bandSlop = s(base.bandSlop);
+    m.lineScrollWidth = s(base.lineScrollWidth);
+    m.dropArrowWidth = s(base.dropArrowWidth);
+    m.dropArrowOverhang = s(base.dropArrowOverhang);
+    m.dropArrowTipOffset = s(base.dropArrowTipOffset);
+    return m;
+}
+
+}  // namespace listctrl

@@ -1,0 +1,12 @@
+#pragma once
+// CELL_EDIT: text edited in place in a single-line edit; painted as text.
+#include "listctrl/cells/TextCell.h"
+
+namespace listctrl {
+
+struct EditCell : TextCell {
+    static constexpr CellFormat format = CELL_EDIT;
+    static constexpr ListEditorKind editor = ListEditorKind::edit;
+};
+
+}  // namespace listctrl

@@ -1,0 +1,11 @@
+#pragma once
+// CELL_TEXT: text that is shown and never edited in place. Every answer is the kind base's.
+#include "listctrl/cells/CellKind.h"
+
+namespace listctrl {
+
+struct TextCell : CellKindBase<TextCell> {
+    static constexpr CellFormat format = CELL_TEXT;
+};
+
+}  // namespace listctrl

@@ -7,6 +7,7 @@
 #include "winlayer/Window.h"
 
 #include <string>
+#include <vector>
 
 using namespace winlayer;
 using namespace listctrl;
@@ -15,7 +16,34 @@ namespace {
 
 using pelloran::textConverter;
 
-using AboutDlg = CSimpleDialog<IDD_ABOUTBOX>;
+// The About box: the product name and version as the module's version resource gives them.
+class AboutDlg : public CDialogImpl<AboutDlg> {
+public:
+    static constexpr int IDD = IDD_ABOUTBOX;
+
+    bool ProcessWindowMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
+                              LRESULT& result) override
+    {
+        using Row = MessageRow<AboutDlg>;
+        static constexpr Row table[] = {
+            Row::message(WM_INITDIALOG, &AboutDlg::onInitDialog),
+            Row::commands(IDOK, IDNO, &AboutDlg::onClose),
+        };
+        return dispatchMessageTable(*this, table, window, message, wParam, lParam, result);
+    }
+
+private:
+    LRESULT onInitDialog(UINT, WPARAM, LPARAM, bool&)
+    {
+        SetDlgItemTextW(hwnd(), IDC_ABOUTTEXT, aboutText(moduleInstance()).c_str());
+        return TRUE;
+    }
+    LRESULT onClose(WORD, WORD id, HWND, bool&)
+    {
+        endDialog(id);
+        return 0;
+    }
+};
 
 // The check text of a state, as a box of the given format can show it.
 const wchar_t* checkText(CellFormat format, int state)
@@ -26,6 +54,53 @@ const wchar_t* checkText(CellFormat format, int state)
 }
 
 }  // namespace
+
+namespace {
+
+std::wstring modulePath(HMODULE module)
+{
+    std::wstring path(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD length =
+            GetModuleFileNameW(module, path.data(), static_cast<DWORD>(path.size()));
+        if (length < path.size()) {
+            path.resize(length);
+            return path;
+        }
+        path.resize(path.size() * 2);
+    }
+}
+
+// A text of the version resource's US English string table; empty when it has none.
+std::wstring versionString(const std::vector<char>& info, const wchar_t* name)
+{
+    const std::wstring key = std::wstring(L"\\StringFileInfo\\040904B0\\") + name;
+    void* value = nullptr;
+    UINT length = 0;
+    if (!VerQueryValueW(info.data(), key.c_str(), &value, &length) || length == 0)
+        return {};
+    return std::wstring(static_cast<const wchar_t*>(value)).substr(0, length);
+}
+
+}  // namespace
+
+std::wstring aboutText(HMODULE module)
+{
+    const std::wstring path = modulePath(module);
+    DWORD ignored = 0;
+    const DWORD size = path.empty() ? 0 : GetFileVersionInfoSizeW(path.c_str(), &ignored);
+    std::vector<char> info(size);
+    if (size == 0 || !GetFileVersionInfoW(path.c_str(), 0, size, info.data()))
+        return L"Pelloran";
+    std::wstring text = versionString(info, L"ProductName");
+    if (text.empty())
+        text = L"Pelloran";
+    if (const std::wstring version = versionString(info, L"ProductVersion"); !version.empty())
+        text += L"\r\nVersion " + version;
+    if (const std::wstring copyright = versionString(info, L"LegalCopyright"); !copyright.empty())
+        text += L"\r\n\r\n" + copyright;
+    return text;
+}
 
 CMainDlg::CMainDlg(TagStore& tags) : store(tags)
 {

@@ -18,6 +18,8 @@
 
 #include <windows.h>
 
+#include <string>
+
 using TagListCtrl = listctrl::CListCtrl<Tag*>;
 
 // The system-menu entry that opens the About box.
@@ -27,6 +29,10 @@ inline constexpr const wchar_t* aboutMenuText = L"About Calvetro...";
 inline constexpr const wchar_t* fileManagerClass = L"TTOTAL_CMD";
 inline constexpr UINT fileManagerCommandMessage = WM_USER + 51;
 inline constexpr WPARAM fileManagerRereadSource = 540;
+
+// What the About box says: the product name, version and copyright of the module's version
+// resource; the product name alone when the module has none.
+std::wstring aboutText(HMODULE module);
 
 class CMainDlg : public winlayer::CDialogImpl<CMainDlg>, public winlayer::CDialogResize<CMainDlg> {
 public:

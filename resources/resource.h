@@ -17,7 +17,7 @@
 #define IDC_TAGEDIT 1004
 
 // Controls of the About box.
-#define IDC_ABOUTLINK 1005
+#define IDC_ABOUTTEXT 1005
 
 // System-menu command that opens the About box.
 #define ID_APP_ABOUT 57664

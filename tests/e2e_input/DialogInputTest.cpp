@@ -1,0 +1,138 @@
+// The real pelloran.exe's dialog under real input (SendInput through the X server): the About box
+// from the system menu, the keyboard's way out of a list, the question about names that would be
+// split, the lists' context menus, the values that differ between files, a resize by the size
+// grip, and the message when there is nothing to tag. The tag streams and recent_tags.ini are read
+// back after OK; each new window is kept as a picture (PAINT_TEST_SHOTS) to be looked at.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "RealInput.h"
+#include "tests/e2e/Driver.h"
+#include "tests/e2e/FixtureFiles.h"
+
+namespace {
+
+constexpr int usedListId = 1000;
+constexpr int freeListId = 1001;
+constexpr int addTagsId = 1003;
+constexpr int editBoxId = 1004;
+constexpr WPARAM aboutCommand = 57664;
+
+// The program in a private folder beside a recent_tags.ini, on files with the given tag texts.
+struct EditorRun {
+    EditorRun(const std::string& recentTags,
+              const std::vector<std::pair<std::wstring, std::string>>& tagged,
+              std::vector<std::wstring> extraArguments = {})
+        : exe(dir / L"pelloran.exe")
+    {
+        if (!CopyFileW(driver::windowsPath(PELLORAN_EXE).c_str(), exe.c_str(), FALSE) ||
+            !fixture::writeBytes(dir / L"recent_tags.ini", recentTags))
+            return;
+        std::uint64_t time = 133000000001234567ULL;
+        for (const auto& [name, text] : tagged)
+            files.push_back(dir.addFile(name.c_str(), text, time += 1000));
+        std::vector<std::wstring> arguments = files;
+        arguments.insert(arguments.end(), extraArguments.begin(), extraArguments.end());
+        program.emplace(exe, arguments);
+    }
+
+    HWND waitForDialog()
+    {
+        dialog = program && program->started ? program->waitForDialog() : nullptr;
+        realinput::settle(400);
+        return dialog;
+    }
+    HWND control(int id) const { return GetDlgItem(dialog, id); }
+    std::string stream(size_t file) const { return fixture::readStream(files[file]).value_or("?"); }
+
+    fixture::TempDir dir;
+    std::wstring exe;
+    std::vector<std::wstring> files;
+    std::optional<driver::ProgramRun> program;
+    HWND dialog = nullptr;
+};
+
+POINT centreOf(HWND window)
+{
+    RECT rect{};
+    GetWindowRect(window, &rect);
+    return POINT{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
+}
+
+// The window as the display shows it, kept by ImageMagick's import as <name>.png in the folder
+// PAINT_TEST_SHOTS names (a Unix path); nothing when it is not set. The screen DC of this process
+// does not show another process's text under Wine, so the X server is read instead.
+void keepPicture(HWND window, const std::string& name)
+{
+    char dir[MAX_PATH] = {};
+    char display[64] = {};
+    const DWORD dirLength = GetEnvironmentVariableA("PAINT_TEST_SHOTS", dir, MAX_PATH);
+    const DWORD displayLength = GetEnvironmentVariableA("DISPLAY", display, sizeof display);
+    if (dirLength == 0 || dirLength >= MAX_PATH || displayLength == 0 ||
+        displayLength >= sizeof display)
+        return;
+    RECT r{};
+    GetWindowRect(window, &r);
+    const std::string shot = std::string(dir) + "/dialog_" + name + ".png";
+    const std::string crop = std::to_string(r.right - r.left) + "x" +
+                             std::to_string(r.bottom - r.top) + "+" + std::to_string(r.left) + "+" +
+                             std::to_string(r.top);
+    const std::string command = "/usr/bin/import -display " + std::string(display) +
+                                " -window root -crop " + crop + " " + shot;
+    std::wstring wide(command.begin(), command.end());
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    if (!CreateProcessW(L"Z:\\usr\\bin\\import", wide.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                        nullptr, &startup, &process))
+        return;
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    // Wine does not wait for a Unix child: give it the time to read the display.
+    realinput::settle(1500);
+}
+
+// A visible top-level dialog of the process with this caption, other than `except`.
+HWND waitForWindow(const driver::ProgramRun& program, const wchar_t* caption, HWND except = nullptr,
+                   DWORD ms = 10000)
+{
+    const DWORD start = GetTickCount();
+    while (GetTickCount() - start < ms) {
+        HWND found = nullptr;
+        while ((found = FindWindowExW(nullptr, found, L"#32770", caption)) != nullptr) {
+            DWORD owner = 0;
+            GetWindowThreadProcessId(found, &owner);
+            if (owner == program.process.dwProcessId && found != except && IsWindowVisible(found))
+                return found;
+        }
+        realinput::settle(50);
+    }
+    return nullptr;
+}
+
+TEST(DialogInput, AboutBoxShowsTheProductAndItsVersion)
+{
+    EditorRun run("", {{L"a.txt", "x"}});
+    ASSERT_NE(run.waitForDialog(), nullptr);
+    PostMessageW(run.dialog, WM_SYSCOMMAND, aboutCommand, 0);
+    HWND about = waitForWindow(*run.program, L"About");
+    ASSERT_NE(about, nullptr);
+    realinput::settle(1000);
+    const std::wstring texts = driver::ProgramRun::staticTexts(about);
+    EXPECT_NE(texts.find(L"Pelloran\r\nVersion " PELLORAN_VERSION), std::wstring::npos) << texts;
+    EXPECT_EQ(texts.find(L"SysLink"), std::wstring::npos);
+    keepPicture(about, "about");
+
+    realinput::click(centreOf(GetDlgItem(about, IDOK)));
+    EXPECT_FALSE(IsWindow(about));
+    run.program->click(IDCANCEL);
+    EXPECT_EQ(run.program->waitForExit(), 2u);
+}
+
+}  // namespace

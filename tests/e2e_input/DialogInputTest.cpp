@@ -7,6 +7,7 @@
 
 #include <windows.h>
 
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <utility>
@@ -133,6 +134,50 @@ TEST(DialogInput, AboutBoxShowsTheProductAndItsVersion)
     EXPECT_FALSE(IsWindow(about));
     run.program->click(IDCANCEL);
     EXPECT_EQ(run.program->waitForExit(), 2u);
+}
+
+// The window that holds the keyboard focus in the program's thread.
+HWND focusOf(HWND dialog)
+{
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    if (!GetGUIThreadInfo(GetWindowThreadProcessId(dialog, nullptr), &info))
+        return nullptr;
+    return info.hwndFocus;
+}
+
+// Tab moves between a list's cells; Ctrl+Tab and Ctrl+Shift+Tab go on through the dialog's tab
+// order (OK, Cancel, the two lists, Add tags, the edit box).
+TEST(DialogInput, CtrlTabLeavesAListTabStaysInIt)
+{
+    EditorRun run("free\r\n", {{L"a.txt", "x y"}});
+    ASSERT_NE(run.waitForDialog(), nullptr);
+    const int rowHeight = realinput::listRowHeight();
+    realinput::ListOnScreen used{run.control(usedListId), rowHeight};
+    realinput::click(used.name(0));
+    ASSERT_EQ(focusOf(run.dialog), used.window);
+
+    const struct {
+        const char* name;
+        std::initializer_list<WORD> held;
+        int focus;
+    } steps[] = {
+        {"Tab", {}, usedListId},
+        {"Ctrl+Tab", {VK_CONTROL}, freeListId},
+        {"Tab in the free list", {}, freeListId},
+        {"Ctrl+Tab", {VK_CONTROL}, addTagsId},
+        {"Shift+Tab", {VK_SHIFT}, freeListId},
+        {"Ctrl+Shift+Tab", {VK_CONTROL, VK_SHIFT}, usedListId},
+        {"Ctrl+Shift+Tab", {VK_CONTROL, VK_SHIFT}, IDCANCEL},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        realinput::chord(step.held, VK_TAB);
+        EXPECT_EQ(focusOf(run.dialog), run.control(step.focus));
+    }
+    run.program->click(IDCANCEL);
+    EXPECT_EQ(run.program->waitForExit(), 2u);
+    EXPECT_EQ(run.stream(0), "x y");
 }
 
 }  // namespace

@@ -1,12 +1,14 @@
 #include "MainDlg.h"
 
 #include "StartupTrace.h"
+#include "TypedTags.h"
 
 #include "tagstore/TextConverter.h"
 #include "winlayer/MessageTable.h"
 #include "winlayer/Window.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace winlayer;
@@ -44,6 +46,60 @@ private:
         return 0;
     }
 };
+
+// The question before typed text is added whose names would be cut apart: IDYES adds them as
+// shown; IDNO (also Escape and the close box, as IDCANCEL) goes back to the edit box.
+class SplitNamesDlg : public CDialogImpl<SplitNamesDlg> {
+public:
+    static constexpr int IDD = IDD_SPLITNAMES;
+
+    explicit SplitNamesDlg(std::wstring message) : text(std::move(message)) {}
+
+    bool ProcessWindowMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
+                              LRESULT& result) override
+    {
+        using Row = MessageRow<SplitNamesDlg>;
+        static constexpr Row table[] = {
+            Row::message(WM_INITDIALOG, &SplitNamesDlg::onInitDialog),
+            Row::commands(IDOK, IDNO, &SplitNamesDlg::onClose),
+        };
+        return dispatchMessageTable(*this, table, window, message, wParam, lParam, result);
+    }
+
+private:
+    LRESULT onInitDialog(UINT, WPARAM, LPARAM, bool&)
+    {
+        centerWindow();
+        SetDlgItemTextW(hwnd(), IDC_SPLITTEXT, text.c_str());
+        // Enter goes back: nothing is added without a choice of its own.
+        SetFocus(GetDlgItem(hwnd(), IDNO));
+        return FALSE;
+    }
+    LRESULT onClose(WORD, WORD id, HWND, bool&)
+    {
+        endDialog(id == IDYES ? IDYES : IDNO);
+        return 0;
+    }
+
+    std::wstring text;
+};
+
+std::wstring splitNamesMessage(const std::wstring& typed, const std::vector<std::string>& tags)
+{
+    std::wstring message =
+        L"A tag name holds only the letters A-Z and a-z and the digits 0-9; "
+        L"any other character outside a value separates names.\r\n\r\n\"" +
+        typed + L"\" would add ";
+    if (tags.empty())
+        return message + L"no tag.";
+    message += tags.size() == 1 ? L"this tag:\r\n\r\n" : L"these tags:\r\n\r\n";
+    for (std::size_t i = 0; i < tags.size(); ++i) {
+        if (i != 0)
+            message += L"   ";
+        message += textConverter().toWide(tags[i]);
+    }
+    return message;
+}
 
 // The check text of a state, as a box of the given format can show it.
 const wchar_t* checkText(CellFormat format, int state)
@@ -223,9 +279,27 @@ void CMainDlg::fillFreeList(Catalogue::iterator first, int filter)
     }
 }
 
-void CMainDlg::onAddTags()
+bool CMainDlg::typedTextAccepted(const std::wstring& typed)
 {
-    const std::string text = textConverter().toUtf8(std::wstring_view(windowText(editBox)));
+    const std::string text = textConverter().toUtf8(std::wstring_view(typed));
+    if (typed == acceptedText || !pelloran::splitsNames(text))
+        return true;
+    if (SplitNamesDlg(splitNamesMessage(typed, pelloran::typedTags(text))).doModal(hwnd()) !=
+        IDYES) {
+        SetFocus(editBox);
+        return false;
+    }
+    // Asked once: Add tags and then OK with the same text ask no more.
+    acceptedText = typed;
+    return true;
+}
+
+bool CMainDlg::onAddTags()
+{
+    const std::wstring typed = windowText(editBox);
+    if (!typedTextAccepted(typed))
+        return false;
+    const std::string text = textConverter().toUtf8(std::wstring_view(typed));
     Catalogue::iterator firstNew = store.catalogue.end();
     store.catalogue.parseTagText(text.c_str(), firstNew, nullptr);
 
@@ -234,6 +308,7 @@ void CMainDlg::onAddTags()
         freeList.setItemText(item, 0, L"1");
     }
     refreshUsedValues();
+    return true;
 }
 
 // A value typed for a name the used list already shows replaces the entry's value; show it.
@@ -280,7 +355,8 @@ LRESULT CMainDlg::onSysCommand(UINT, WPARAM wParam, LPARAM, bool& handled)
 
 LRESULT CMainDlg::onOK(WORD, WORD, HWND, bool&)
 {
-    onAddTags();
+    if (!onAddTags())
+        return 0;
     readBackStates();
     store.commit();
     endDialog(IDOK);
@@ -296,7 +372,7 @@ LRESULT CMainDlg::onCancel(WORD, WORD, HWND, bool&)
 
 LRESULT CMainDlg::onAddTagsCommand(WORD, WORD, HWND, bool&)
 {
-    onAddTags();
+    (void)onAddTags();  // going back leaves the text for the user
     return 0;
 }
 

@@ -57,8 +57,10 @@ public:
     // One item per entry from `first` on whose state equals `filter`.
     void fillFreeList(Catalogue::iterator first, int filter);
     // Parses the edit box: new names arrive ticked at the end of the free list, and a value typed
-    // for a name already shown in the used list shows there at once.
-    void onAddTags();
+    // for a name already shown in the used list shows there at once. Text whose names would be
+    // cut apart is added only when the user agrees; false (nothing added, the focus back in the
+    // edit box) when the user goes back to it.
+    [[nodiscard]] bool onAddTags();
     void readBackStates();
 
     TagListCtrl usedList;
@@ -80,8 +82,12 @@ private:
     void refreshUsedValues();
     static void readBackStates(TagListCtrl& list);
     static void refreshFileManager();
+    // Whether the typed text may be added: at once, or after the question about split names.
+    [[nodiscard]] bool typedTextAccepted(const std::wstring& typed);
 
     TagStore& store;
     winlayer::Icon bigIcon;
     winlayer::Icon smallIcon;
+    // The text last added as shown despite split names, which is not asked about again.
+    std::wstring acceptedText;
 };

@@ -180,4 +180,73 @@ TEST(DialogInput, CtrlTabLeavesAListTabStaysInIt)
     EXPECT_EQ(run.stream(0), "x y");
 }
 
+// The window's text, across processes.
+std::wstring textOf(HWND window)
+{
+    std::wstring text(4096, L'\0');
+    DWORD_PTR length = 0;
+    SendMessageTimeoutW(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()),
+                        SMTO_NORMAL, driver::patienceMs, &length);
+    text.resize(length);
+    return text;
+}
+
+// Typed text whose names would be cut apart is added only when the user agrees: from Add tags
+// and from Enter the question names the tags that would result; going back keeps the text and
+// the dialog, adding as shown writes them.
+TEST(DialogInput, SplitNamesAreAddedOnlyAsTheUserAgrees)
+{
+    EditorRun run("", {{L"a.txt", "x"}});
+    ASSERT_NE(run.waitForDialog(), nullptr);
+    const std::wstring typed = L"Z\u00FCrich to-do";
+    run.program->type(typed);
+
+    realinput::click(centreOf(run.control(addTagsId)));
+    HWND question = waitForWindow(*run.program, L"Pelloran", run.dialog);
+    ASSERT_NE(question, nullptr);
+    realinput::settle(500);
+    const std::wstring said = driver::ProgramRun::staticTexts(question);
+    EXPECT_NE(said.find(L"\"" + typed + L"\" would add these tags:\r\n\r\nZ   rich   to   do"),
+              std::wstring::npos)
+        << said;
+    keepPicture(question, "split_names");
+    realinput::click(centreOf(GetDlgItem(question, IDNO)));
+    EXPECT_FALSE(IsWindow(question));
+    EXPECT_EQ(textOf(run.control(editBoxId)), typed);
+    EXPECT_EQ(focusOf(run.dialog), run.control(editBoxId));
+
+    // Enter in the edit box is OK: the same question first. Escape goes back, and so does Enter,
+    // as the question's focus starts on "Go back".
+    for (WORD answer : {VK_ESCAPE, VK_RETURN}) {
+        SCOPED_TRACE(answer);
+        realinput::key(VK_RETURN);
+        question = waitForWindow(*run.program, L"Pelloran", run.dialog);
+        ASSERT_NE(question, nullptr);
+        realinput::key(answer);
+        EXPECT_FALSE(IsWindow(question));
+        EXPECT_TRUE(IsWindow(run.dialog));
+        EXPECT_EQ(focusOf(run.dialog), run.control(editBoxId));
+    }
+    EXPECT_EQ(run.stream(0), "x");
+
+    realinput::key(VK_RETURN);
+    question = waitForWindow(*run.program, L"Pelloran", run.dialog);
+    ASSERT_NE(question, nullptr);
+    realinput::click(centreOf(GetDlgItem(question, IDYES)));
+    EXPECT_EQ(run.program->waitForExit(), 1u);
+    EXPECT_EQ(run.stream(0), "x Z rich to do");
+    EXPECT_EQ(fixture::readBytes(run.dir / L"recent_tags.ini"), "x\r\nZ\r\nrich\r\nto\r\ndo\r\n");
+}
+
+// Names of letters and digits, and values of any character, ask nothing.
+TEST(DialogInput, PlainNamesAndOddValuesAskNothing)
+{
+    EditorRun run("", {{L"a.txt", "x"}});
+    ASSERT_NE(run.waitForDialog(), nullptr);
+    run.program->type(L"to do place:Z\u00FCrich");
+    realinput::click(centreOf(run.control(IDOK)));
+    EXPECT_EQ(run.program->waitForExit(), 1u);
+    EXPECT_EQ(run.stream(0), "x to do place:Z\xC3\xBCrich");
+}
+
 }  // namespace

@@ -1,5 +1,6 @@
 #include "MainDlg.h"
 
+#include "ShownValues.h"
 #include "StartupTrace.h"
 #include "TypedTags.h"
 
@@ -16,6 +17,7 @@ using namespace listctrl;
 
 namespace {
 
+using pelloran::shownValue;
 using pelloran::textConverter;
 
 // The About box: the product name and version as the module's version resource gives them.
@@ -199,6 +201,7 @@ LRESULT CMainDlg::onInitDialog(UINT, WPARAM, LPARAM, bool&)
 
     store.load();
     startupMark("files and known tags loaded");
+    fileValues = pelloran::valuesInFiles(store.files);
 
     usedList.cellFocus = true;
     usedList.invalidateWindow();
@@ -267,7 +270,7 @@ void CMainDlg::fillUsedList()
         if (tag.state == 0)
             continue;
         const int item = addTagItem(usedList, tag);
-        usedList.setItemText(item, 2, textConverter().toWide(tag.value));
+        usedList.setItemText(item, 2, textConverter().toWide(shownValue(tag, fileValues)));
     }
 }
 
@@ -311,7 +314,8 @@ bool CMainDlg::onAddTags()
     return true;
 }
 
-// A value typed for a name the used list already shows replaces the entry's value; show it.
+// A value typed for a name the used list already shows is written to every file; show it in place
+// of the files' own values.
 void CMainDlg::refreshUsedValues()
 {
     bool changed = false;
@@ -319,7 +323,7 @@ void CMainDlg::refreshUsedValues()
         const Tag* tag = usedList.getItemData(item);
         if (tag == nullptr)
             continue;
-        const std::wstring value = textConverter().toWide(tag->value);
+        const std::wstring value = textConverter().toWide(shownValue(*tag, fileValues));
         if (usedList.getItemText(item, 2) != value) {
             usedList.setItemText(item, 2, value);
             changed = true;

@@ -5,11 +5,13 @@
 //
 // Conventions: every list item stands for one catalogue entry, whose Tag* is the item's data;
 // cell 0 holds the entry's state as check text ("1", "0", "-1"), cell 1 its name and, in the used
-// list, cell 2 its value. While the dialog runs the truth is in the check texts; readBackStates
+// list, cell 2 what "Values" shows: the value typed for it, else every distinct value its files
+// hold. That text is never read back; the commit keeps each file's own value unless one was typed. While the dialog runs the truth is in the check texts; readBackStates
 // copies them into the entries just before the commit. Names and values cross into the windows
 // through the process-wide converter only for display: the catalogue's bytes are never rewritten
 // from what a list shows.
 #include "listctrl/win/ListCtrl.h"
+#include "ShownValues.h"
 #include "resource.h"
 #include "tagstore/TagStore.h"
 #include "winlayer/Dialog.h"
@@ -86,6 +88,8 @@ private:
     [[nodiscard]] bool typedTextAccepted(const std::wstring& typed);
 
     TagStore& store;
+    // What "Values" shows for a tag no value was typed for: its values in the files.
+    pelloran::ValuesInFiles fileValues;
     winlayer::Icon bigIcon;
     winlayer::Icon smallIcon;
     // The text last added as shown despite split names, which is not asked about again.

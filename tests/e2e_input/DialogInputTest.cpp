@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <windows.h>
+#include <oleacc.h>
 
 #include <initializer_list>
 #include <optional>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "RealInput.h"
+#include "tests/listctrl_msaa/Msaa.h"
 #include "tests/e2e/Driver.h"
 #include "tests/e2e/FixtureFiles.h"
 
@@ -247,6 +249,89 @@ TEST(DialogInput, PlainNamesAndOddValuesAskNothing)
     realinput::click(centreOf(run.control(IDOK)));
     EXPECT_EQ(run.program->waitForExit(), 1u);
     EXPECT_EQ(run.stream(0), "x to do place:Z\xC3\xBCrich");
+}
+
+class Ole {
+public:
+    Ole() { ok = SUCCEEDED(OleInitialize(nullptr)); }
+    ~Ole()
+    {
+        if (ok)
+            OleUninitialize();
+    }
+    Ole(const Ole&) = delete;
+    Ole& operator=(const Ole&) = delete;
+    bool ok = false;
+};
+
+// The program's visible title tip, if any.
+HWND shownTitleTip(const driver::ProgramRun& program)
+{
+    HWND found = nullptr;
+    while ((found = FindWindowExW(nullptr, found, L"PelloranTitleTip", nullptr)) != nullptr) {
+        DWORD owner = 0;
+        GetWindowThreadProcessId(found, &owner);
+        if (owner == program.process.dwProcessId && IsWindowVisible(found))
+            return found;
+    }
+    return nullptr;
+}
+
+constexpr LONG rowId(LONG row) { return row + 2; }
+constexpr LONG valuesCell = 3;  // the third cell of a used row, as MSAA numbers them
+
+// A tag whose files hold different values shows them all, cut where they do not fit and whole in
+// the title tip; OK keeps each file's own value. A value typed for it shows alone and is written
+// to every file.
+TEST(DialogInput, ValuesThatDifferShowAllAndStayEachFilesOwn)
+{
+    Ole ole;
+    ASSERT_TRUE(ole.ok);
+    const std::string mars = "project:mars-mission-one";
+    const std::string apollo = "project:apollo-eleven-landing";
+    {
+        EditorRun run("", {{L"a.txt", mars + " x"}, {L"b.txt", "x " + apollo}, {L"c.txt", mars}});
+        ASSERT_NE(run.waitForDialog(), nullptr);
+        msaa::Accessible used = msaa::fromWindow(run.control(usedListId));
+        msaa::Accessible project = msaa::childObject(used.get(), rowId(0));
+        ASSERT_TRUE(project);
+        EXPECT_EQ(msaa::name(project.get()), L"project");
+        const std::wstring both = L"mars-mission-one, apollo-eleven-landing";
+        EXPECT_EQ(msaa::name(project.get(), valuesCell), both);
+
+        // The focus cell moved onto "Values" scrolls it into view, cut off by the list's edge.
+        realinput::ListOnScreen shown{run.control(usedListId), realinput::listRowHeight()};
+        realinput::click(shown.name(0));
+        realinput::key(VK_RIGHT);
+        const RECT cell = msaa::location(project.get(), valuesCell);
+        realinput::moveTo(POINT{cell.left + 20, (cell.top + cell.bottom) / 2});
+        realinput::settle(400);
+        HWND tip = shownTitleTip(*run.program);
+        ASSERT_NE(tip, nullptr);
+        wchar_t text[120] = {};
+        GetWindowTextW(tip, text, 120);
+        EXPECT_EQ(std::wstring(text), both);
+        keepPicture(run.dialog, "values_tip");
+
+        realinput::click(centreOf(run.control(IDOK)));
+        EXPECT_EQ(run.program->waitForExit(), 1u);
+        EXPECT_EQ(run.stream(0), "x " + mars);
+        EXPECT_EQ(run.stream(1), "x " + apollo);
+        EXPECT_EQ(run.stream(2), mars);
+    }
+    {
+        EditorRun run("", {{L"a.txt", mars}, {L"b.txt", apollo}});
+        ASSERT_NE(run.waitForDialog(), nullptr);
+        msaa::Accessible used = msaa::fromWindow(run.control(usedListId));
+        msaa::Accessible project = msaa::childObject(used.get(), rowId(0));
+        run.program->type(L"project:venus");
+        realinput::click(centreOf(run.control(addTagsId)));
+        EXPECT_EQ(msaa::name(project.get(), valuesCell), L"venus");
+        realinput::click(centreOf(run.control(IDOK)));
+        EXPECT_EQ(run.program->waitForExit(), 1u);
+        EXPECT_EQ(run.stream(0), "project:venus");
+        EXPECT_EQ(run.stream(1), "project:venus");
+    }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "MainDlg.h"
 
+#include "NothingToTag.h"
 #include "ShownValues.h"
 #include "StartupTrace.h"
 #include "TypedTags.h"
@@ -201,6 +202,13 @@ LRESULT CMainDlg::onInitDialog(UINT, WPARAM, LPARAM, bool&)
 
     store.load();
     startupMark("files and known tags loaded");
+    if (const std::vector<std::wstring> paths = pelloran::untaggablePaths(store); !paths.empty()) {
+        // Paths were given but none can be tagged: an empty dialog would look like success.
+        MessageBoxW(nullptr, pelloran::nothingToTagMessage(paths).c_str(), L"Pelloran",
+                    MB_OK | MB_ICONWARNING | MB_SETFOREGROUND);
+        endDialog(IDCANCEL);
+        return TRUE;
+    }
     fileValues = pelloran::valuesInFiles(store.files);
 
     usedList.cellFocus = true;

@@ -251,6 +251,49 @@ TEST(DialogInput, PlainNamesAndOddValuesAskNothing)
     EXPECT_EQ(run.stream(0), "x to do place:Z\xC3\xBCrich");
 }
 
+// Paths that cannot be tagged bring a message naming them (20, then how many more) instead of an
+// empty dialog, and the run ends as Cancel does; so does a list file that is gone.
+TEST(DialogInput, NothingToTagIsSaidAndEndsAsCancel)
+{
+    fixture::TempDir dir;
+    std::vector<std::wstring> gone;
+    for (int i = 1; i <= 23; ++i)
+        gone.push_back(dir / (L"gone" + std::to_wstring(i) + L".txt"));
+    const std::wstring listFile = dir / L"selection.lst";
+    const struct {
+        const char* name;
+        std::vector<std::wstring> arguments;
+        std::vector<std::wstring> named;
+        std::wstring more;
+    } cases[] = {
+        {"missing paths", gone, {gone.begin(), gone.begin() + 20}, L"... and 3 more."},
+        {"a list file that is gone",
+         {L"@" + listFile},
+         {listFile + L" (list file, could not be read)"},
+         L""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EditorRun run("", {}, c.arguments);
+        ASSERT_TRUE(run.program && run.program->started);
+        HWND box = run.program->waitForMessageBox();
+        ASSERT_NE(box, nullptr);
+        realinput::settle(500);
+        const std::wstring said = driver::ProgramRun::staticTexts(box);
+        EXPECT_NE(said.find(L"nothing to tag"), std::wstring::npos) << said;
+        for (const std::wstring& path : c.named)
+            EXPECT_NE(said.find(path + L"\n"), std::wstring::npos) << path;
+        EXPECT_EQ(said.find(L"gone21.txt"), std::wstring::npos);
+        if (!c.more.empty()) {
+            EXPECT_NE(said.find(c.more), std::wstring::npos) << said;
+        } else {
+            keepPicture(box, "nothing_to_tag");
+        }
+        realinput::click(centreOf(GetDlgItem(box, IDOK)));
+        EXPECT_EQ(run.program->waitForExit(), 2u);
+    }
+}
+
 class Ole {
 public:
     Ole() { ok = SUCCEEDED(OleInitialize(nullptr)); }

@@ -7,9 +7,14 @@
 
 #include "tagstore/TextConverter.h"
 #include "winlayer/MessageTable.h"
+
+#include <windowsx.h>
 #include "winlayer/Window.h"
 
+#include <cstring>
+#include <memory>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -104,6 +109,61 @@ std::wstring splitNamesMessage(const std::wstring& typed, const std::vector<std:
     return message;
 }
 
+// The context menu's commands; the three states are the check values they set.
+enum MenuCommand : UINT {
+    menuNone,
+    menuTick,
+    menuClear,
+    menuLeave,
+    menuSelectAll,
+    menuCopyNames,
+};
+
+struct MenuDestroyer {
+    void operator()(HMENU menu) const noexcept { DestroyMenu(menu); }
+};
+using PopupMenu = std::unique_ptr<std::remove_pointer_t<HMENU>, MenuDestroyer>;
+
+PopupMenu listMenu(bool threeState, bool anySelected)
+{
+    PopupMenu menu(CreatePopupMenu());
+    if (!menu)
+        return menu;
+    const UINT rowState = anySelected ? MF_ENABLED : MF_GRAYED;
+    AppendMenuW(menu.get(), MF_STRING | rowState, menuTick,
+                threeState ? L"&Tick: set on every file" : L"&Tick");
+    AppendMenuW(menu.get(), MF_STRING | rowState, menuClear,
+                threeState ? L"&Clear: remove from every file" : L"&Clear");
+    if (threeState)
+        AppendMenuW(menu.get(), MF_STRING | rowState, menuLeave,
+                    L"&Leave as it is: each file keeps what it has");
+    AppendMenuW(menu.get(), MF_SEPARATOR, 0, nullptr);
+    AppendMenuW(menu.get(), MF_STRING, menuSelectAll, L"Select &all");
+    AppendMenuW(menu.get(), MF_STRING | rowState, menuCopyNames, L"C&opy names");
+    return menu;
+}
+
+// Puts the text on the clipboard as Unicode text; false when the clipboard would not take it.
+bool copyToClipboard(HWND owner, const std::wstring& text)
+{
+    const std::size_t bytes = (text.size() + 1) * sizeof(wchar_t);
+    GlobalMemory memory(GlobalAlloc(GMEM_MOVEABLE, bytes));
+    {
+        GlobalLockGuard<wchar_t> locked(memory.get());
+        if (locked.get() == nullptr)
+            return false;
+        std::memcpy(locked.get(), text.c_str(), bytes);
+    }
+    if (!OpenClipboard(owner))
+        return false;
+    EmptyClipboard();
+    const bool taken = SetClipboardData(CF_UNICODETEXT, memory.get()) != nullptr;
+    if (taken)
+        memory.release();  // the clipboard owns it now
+    CloseClipboard();
+    return taken;
+}
+
 // The check text of a state, as a box of the given format can show it.
 const wchar_t* checkText(CellFormat format, int state)
 {
@@ -178,6 +238,9 @@ bool CMainDlg::ProcessWindowMessage(HWND window, UINT message, WPARAM wParam, LP
         Row::command(IDOK, &CMainDlg::onOK),
         Row::command(IDCANCEL, &CMainDlg::onCancel),
         Row::command(IDC_ADDTAGS, &CMainDlg::onAddTagsCommand),
+        Row::notify(IDC_USEDLIST, LN_RCLICK, &CMainDlg::onListRightClick),
+        Row::notify(IDC_FREELIST, LN_RCLICK, &CMainDlg::onListRightClick),
+        Row::message(WM_CONTEXTMENU, &CMainDlg::onContextMenu),
         Row::chain<CDialogResize<CMainDlg>>(),
         Row::reflect(),
     };
@@ -386,6 +449,105 @@ LRESULT CMainDlg::onAddTagsCommand(WORD, WORD, HWND, bool&)
 {
     (void)onAddTags();  // going back leaves the text for the user
     return 0;
+}
+
+TagListCtrl* CMainDlg::listOf(HWND window)
+{
+    if (window == usedList.hwnd())
+        return &usedList;
+    if (window == freeList.hwnd())
+        return &freeList;
+    return nullptr;
+}
+
+// The list handles its right button itself and reports the click, at the pointer.
+LRESULT CMainDlg::onListRightClick(int, NMHDR* header, bool&)
+{
+    if (TagListCtrl* list = listOf(header->hwndFrom)) {
+        const DWORD at = GetMessagePos();
+        showListMenu(*list, POINT{GET_X_LPARAM(at), GET_Y_LPARAM(at)});
+    }
+    return 0;
+}
+
+// Shift+F10 and the menu key come at (-1, -1): the menu opens at the focus row.
+LRESULT CMainDlg::onContextMenu(UINT, WPARAM wParam, LPARAM lParam, bool& handled)
+{
+    TagListCtrl* list = listOf(reinterpret_cast<HWND>(wParam));
+    if (list == nullptr) {
+        handled = false;
+        return 0;
+    }
+    POINT at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+    if (at.x == -1 && at.y == -1)
+        at = focusRowPoint(*list);
+    showListMenu(*list, at);
+    return 0;
+}
+
+// The screen point below the focus row's name, or the list's top-left corner without one in view.
+POINT CMainDlg::focusRowPoint(const TagListCtrl& list)
+{
+    POINT at{0, 0};
+    int32_t item = -1, position = -1;
+    ListRect row;
+    if (list.getFocusItem(item, position) && list.getCellRect(item, -1, row))
+        at = POINT{row.left + list.getColumnWidth(0), row.bottom};
+    if (at.y <= 0 || at.y > list.clientSize().y)
+        at = POINT{0, 0};
+    ClientToScreen(list.hwnd(), &at);
+    return at;
+}
+
+void CMainDlg::showListMenu(TagListCtrl& list, POINT screen)
+{
+    const bool threeState = list.getColumnCount() > 0 && list.columns[0].format == CELL_CHECKBOX3;
+    const PopupMenu menu = listMenu(threeState, !list.selection.empty());
+    if (!menu)
+        return;
+    const auto command = static_cast<MenuCommand>(
+        TrackPopupMenu(menu.get(), TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY, screen.x,
+                       screen.y, 0, hwnd(), nullptr));
+    switch (command) {
+        case menuTick:
+            setSelectedChecks(list, 1);
+            break;
+        case menuClear:
+            setSelectedChecks(list, 0);
+            break;
+        case menuLeave:
+            setSelectedChecks(list, -1);
+            break;
+        case menuSelectAll:
+            list.selectAll();
+            break;
+        case menuCopyNames:
+            (void)copyToClipboard(hwnd(), selectedNames(list));
+            break;
+        case menuNone:
+            break;
+    }
+}
+
+// As a click on each selected row's box would set it, with the same report to this dialog.
+void CMainDlg::setSelectedChecks(TagListCtrl& list, int value)
+{
+    const int32_t boxPosition = list.columnPositionOf(0);
+    for (const int32_t item : std::vector<int32_t>(list.selection.begin(), list.selection.end()))
+        (void)list.setCheckAsClicked(item, boxPosition, value);
+}
+
+// The selected rows' names in the order shown, separated by blanks: tag text that the edit box
+// takes back as it is.
+std::wstring CMainDlg::selectedNames(const TagListCtrl& list)
+{
+    std::wstring names;
+    for (const int32_t item : list.selection) {
+        if (!names.empty())
+            names += L' ';
+        names += list.itemTextView(item, 1);
+    }
+    return names;
 }
 
 void CMainDlg::refreshFileManager()

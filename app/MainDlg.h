@@ -75,6 +75,8 @@ private:
     LRESULT onOK(WORD code, WORD id, HWND control, bool& handled);
     LRESULT onCancel(WORD code, WORD id, HWND control, bool& handled);
     LRESULT onAddTagsCommand(WORD code, WORD id, HWND control, bool& handled);
+    LRESULT onListRightClick(int id, NMHDR* header, bool& handled);
+    LRESULT onContextMenu(UINT message, WPARAM wParam, LPARAM lParam, bool& handled);
 
     void setIcons();
     void appendAboutMenuItem();
@@ -84,6 +86,13 @@ private:
     void refreshUsedValues();
     static void readBackStates(TagListCtrl& list);
     static void refreshFileManager();
+    TagListCtrl* listOf(HWND window);
+    static POINT focusRowPoint(const TagListCtrl& list);
+    // The list's context menu at a screen point: tick, clear and (used tags) leave as it is for
+    // every selected row, select all, copy the selected names.
+    void showListMenu(TagListCtrl& list, POINT screen);
+    static void setSelectedChecks(TagListCtrl& list, int value);
+    static std::wstring selectedNames(const TagListCtrl& list);
     // Whether the typed text may be added: at once, or after the question about split names.
     [[nodiscard]] bool typedTextAccepted(const std::wstring& typed);
 

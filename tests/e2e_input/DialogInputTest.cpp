@@ -377,4 +377,123 @@ TEST(DialogInput, ValuesThatDifferShowAllAndStayEachFilesOwn)
     }
 }
 
+// The program's open popup menu, once it shows.
+HWND waitForMenu(const driver::ProgramRun& program)
+{
+    const DWORD start = GetTickCount();
+    while (GetTickCount() - start < 5000) {
+        HWND found = nullptr;
+        while ((found = FindWindowExW(nullptr, found, L"#32768", nullptr)) != nullptr) {
+            DWORD owner = 0;
+            GetWindowThreadProcessId(found, &owner);
+            if (owner == program.process.dwProcessId && IsWindowVisible(found))
+                return found;
+        }
+        realinput::settle(50);
+    }
+    return nullptr;
+}
+
+void rightClick(POINT screen)
+{
+    realinput::moveTo(screen);
+    realinput::sendMouse(MOUSEEVENTF_RIGHTDOWN);
+    realinput::settle(30);
+    realinput::sendMouse(MOUSEEVENTF_RIGHTUP);
+    realinput::settle(300);
+}
+
+std::wstring clipboardText()
+{
+    std::wstring text;
+    if (!OpenClipboard(nullptr))
+        return text;
+    if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+        if (const auto* chars = static_cast<const wchar_t*>(GlobalLock(data))) {
+            text = chars;
+            GlobalUnlock(data);
+        }
+    }
+    CloseClipboard();
+    return text;
+}
+
+// The check states of a list's rows as a screen reader reads them: 1, 0 or -1 (mixed).
+std::vector<int> checks(IAccessible* list)
+{
+    std::vector<int> states;
+    for (LONG row = 0; row + 1 < msaa::childCount(list); ++row) {
+        msaa::Accessible object = msaa::childObject(list, rowId(row));
+        const LONG state = msaa::state(object.get(), 1);
+        states.push_back(state & STATE_SYSTEM_CHECKED ? 1 : state & STATE_SYSTEM_MIXED ? -1 : 0);
+    }
+    return states;
+}
+
+// Right-click, Shift+F10 and the menu key open a list's context menu; its entries set every
+// selected row's box as clicks would, select all rows and copy the selected names.
+TEST(DialogInput, ContextMenusActOnTheSelectedRows)
+{
+    Ole ole;
+    ASSERT_TRUE(ole.ok);
+    EditorRun run("w\r\nv\r\nu\r\n", {{L"a.txt", "x m"}, {L"b.txt", "m z:late"}});
+    ASSERT_NE(run.waitForDialog(), nullptr);
+    const int rowHeight = realinput::listRowHeight();
+    realinput::ListOnScreen used{run.control(usedListId), rowHeight};
+    realinput::ListOnScreen free{run.control(freeListId), rowHeight};
+    msaa::Accessible usedRows = msaa::fromWindow(used.window);
+    msaa::Accessible freeRows = msaa::fromWindow(free.window);
+    ASSERT_EQ(checks(usedRows.get()), (std::vector<int>{-1, 1, -1}));  // x, m, z
+
+    // x and m selected; a right-click on m, then "Tick".
+    realinput::click(used.name(0));
+    realinput::chord({VK_SHIFT}, VK_DOWN);
+    rightClick(used.name(1));
+    HWND menu = waitForMenu(*run.program);
+    ASSERT_NE(menu, nullptr);
+    keepPicture(menu, "used_menu");
+    realinput::key('T');
+    EXPECT_EQ(waitForMenu(*run.program), nullptr);
+    EXPECT_EQ(checks(usedRows.get()), (std::vector<int>{1, 1, -1}));
+
+    // Shift+F10 opens it below the focus row (m); "Leave as it is" makes both mixed.
+    realinput::chord({VK_SHIFT}, VK_F10);
+    menu = waitForMenu(*run.program);
+    ASSERT_NE(menu, nullptr);
+    RECT placed{};
+    GetWindowRect(menu, &placed);
+    EXPECT_EQ(placed.top, realinput::onScreen(used.window, 0, rowHeight * 3).y);
+    EXPECT_EQ(placed.left, realinput::onScreen(used.window, 21, 0).x);
+    realinput::key('L');
+    EXPECT_EQ(checks(usedRows.get()), (std::vector<int>{-1, -1, -1}));
+
+    // m alone: "Clear" takes it off every file.
+    realinput::click(used.name(1));
+    rightClick(used.name(1));
+    ASSERT_NE(waitForMenu(*run.program), nullptr);
+    realinput::key('C');
+    EXPECT_EQ(checks(usedRows.get()), (std::vector<int>{-1, 0, -1}));
+
+    // The menu key in the free list: "Select all", then "Tick" for all, then "Copy names".
+    realinput::click(free.name(0));
+    realinput::key(VK_APPS);
+    menu = waitForMenu(*run.program);
+    ASSERT_NE(menu, nullptr);
+    keepPicture(menu, "free_menu");
+    realinput::key('A');
+    realinput::key(VK_APPS);
+    ASSERT_NE(waitForMenu(*run.program), nullptr);
+    realinput::key('T');
+    EXPECT_EQ(checks(freeRows.get()), (std::vector<int>{1, 1, 1}));
+    rightClick(free.name(1));
+    ASSERT_NE(waitForMenu(*run.program), nullptr);
+    realinput::key('O');
+    EXPECT_EQ(clipboardText(), L"w v u");
+
+    realinput::click(centreOf(run.control(IDOK)));
+    EXPECT_EQ(run.program->waitForExit(), 1u);
+    EXPECT_EQ(run.stream(0), "x w v u");
+    EXPECT_EQ(run.stream(1), "z:late w v u");
+}
+
 }  // namespace

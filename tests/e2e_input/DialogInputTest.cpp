@@ -68,37 +68,47 @@ POINT centreOf(HWND window)
     return POINT{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
 }
 
-// The window as the display shows it, kept by ImageMagick's import as <name>.png in the folder
-// PAINT_TEST_SHOTS names (a Unix path); nothing when it is not set. The screen DC of this process
-// does not show another process's text under Wine, so the X server is read instead.
-void keepPicture(HWND window, const std::string& name)
+// Starts ImageMagick's import on the whole display with these further arguments; false when
+// there is no display or it cannot start. Wine does not wait for a Unix child: the caller does.
+bool startImport(const std::string& arguments)
 {
-    char dir[MAX_PATH] = {};
     char display[64] = {};
-    const DWORD dirLength = GetEnvironmentVariableA("PAINT_TEST_SHOTS", dir, MAX_PATH);
-    const DWORD displayLength = GetEnvironmentVariableA("DISPLAY", display, sizeof display);
-    if (dirLength == 0 || dirLength >= MAX_PATH || displayLength == 0 ||
-        displayLength >= sizeof display)
-        return;
-    RECT r{};
-    GetWindowRect(window, &r);
-    const std::string shot = std::string(dir) + "/dialog_" + name + ".png";
-    const std::string crop = std::to_string(r.right - r.left) + "x" +
-                             std::to_string(r.bottom - r.top) + "+" + std::to_string(r.left) + "+" +
-                             std::to_string(r.top);
-    const std::string command = "/usr/bin/import -display " + std::string(display) +
-                                " -window root -crop " + crop + " " + shot;
+    const DWORD length = GetEnvironmentVariableA("DISPLAY", display, sizeof display);
+    if (length == 0 || length >= sizeof display)
+        return false;
+    const std::string command =
+        "/usr/bin/import -display " + std::string(display) + " -window root " + arguments;
     std::wstring wide(command.begin(), command.end());
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process{};
     if (!CreateProcessW(L"Z:\\usr\\bin\\import", wide.data(), nullptr, nullptr, FALSE, 0, nullptr,
                         nullptr, &startup, &process))
-        return;
+        return false;
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
-    // Wine does not wait for a Unix child: give it the time to read the display.
-    realinput::settle(1500);
+    return true;
+}
+
+std::string cropOf(const RECT& r)
+{
+    return std::to_string(r.right - r.left) + "x" + std::to_string(r.bottom - r.top) + "+" +
+           std::to_string(r.left) + "+" + std::to_string(r.top);
+}
+
+// The window as the display shows it, kept as <name>.png in the folder PAINT_TEST_SHOTS names
+// (a Unix path); nothing when it is not set. This process's screen DC does not show another
+// process's text under Wine, so the X server is read instead.
+void keepPicture(HWND window, const std::string& name)
+{
+    char dir[MAX_PATH] = {};
+    const DWORD length = GetEnvironmentVariableA("PAINT_TEST_SHOTS", dir, MAX_PATH);
+    if (length == 0 || length >= MAX_PATH)
+        return;
+    RECT r{};
+    GetWindowRect(window, &r);
+    if (startImport("-crop " + cropOf(r) + " " + std::string(dir) + "/dialog_" + name + ".png"))
+        realinput::settle(1500);
 }
 
 // A visible top-level dialog of the process with this caption, other than `except`.
@@ -494,6 +504,70 @@ TEST(DialogInput, ContextMenusActOnTheSelectedRows)
     EXPECT_EQ(run.program->waitForExit(), 1u);
     EXPECT_EQ(run.stream(0), "x w v u");
     EXPECT_EQ(run.stream(1), "z:late w v u");
+}
+
+// The screen's pixels in a rectangle, as the X server holds them (ImageMagick's import, raw RGB
+// into /tmp, read back through drive Z:); empty when they cannot be had.
+std::string screenBytes(const RECT& r, const std::string& name)
+{
+    const std::string unixFile =
+        "/tmp/pelloran-" + std::to_string(GetCurrentProcessId()) + "-" + name + ".rgb";
+    std::wstring file = L"Z:" + std::wstring(unixFile.begin(), unixFile.end());
+    for (wchar_t& c : file)
+        if (c == L'/')
+            c = L'\\';
+    DeleteFileW(file.c_str());
+    if (!startImport("-crop " + cropOf(r) + " -depth 8 rgb:" + unixFile))
+        return {};
+    const std::size_t expected =
+        static_cast<std::size_t>(r.right - r.left) * static_cast<std::size_t>(r.bottom - r.top) * 3;
+    std::string bytes;
+    for (int wait = 0; wait < 100 && bytes.size() != expected; ++wait) {
+        realinput::settle(50);
+        bytes = fixture::readBytes(file).value_or("");
+    }
+    DeleteFileW(file.c_str());
+    return bytes.size() == expected ? bytes : std::string();
+}
+
+// After a resize by the size grip, every control shows what it shows when painted afresh: the
+// program's own painting of moved and resized children leaves nothing stale. The grip is moved in
+// steps smaller than the gaps between the controls. With larger steps (11 pixels, as a quick
+// drag gives) Wine leaves pieces of OK's border inside Cancel and of the used list inside the
+// free list: moving a child, it copies the child's old pixels from the screen even where a
+// sibling moved a moment earlier now covers them, where Windows copies only the child's own
+// visible part and repaints the rest. Without the copy (SWP_NOCOPYBITS) nothing is left over,
+// whether the children move in one DeferWindowPos batch or one by one.
+TEST(DialogInput, ResizeByTheGripLeavesNothingGarbled)
+{
+    EditorRun run("to\r\ntag\r\n", {{L"a.txt", "x"}});
+    ASSERT_NE(run.waitForDialog(), nullptr);
+    RECT frame{};
+    GetWindowRect(run.dialog, &frame);
+    const POINT grip{frame.right - 8, frame.bottom - 8};
+    realinput::moveTo(grip);
+    realinput::sendMouse(MOUSEEVENTF_LEFTDOWN);
+    realinput::settle(100);
+    for (int step = 1; step <= 24; ++step)
+        realinput::moveTo(POINT{grip.x + 4 * step, grip.y + 3 * step});
+    realinput::sendMouse(MOUSEEVENTF_LEFTUP);
+    realinput::settle(300);
+    GetWindowRect(run.dialog, &frame);
+    const std::string resized = screenBytes(frame, "resized");
+    keepPicture(run.dialog, "resized");
+    RedrawWindow(run.dialog, nullptr, nullptr,
+                 RDW_ERASE | RDW_FRAME | RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    realinput::settle(500);
+    const std::string repainted = screenBytes(frame, "repainted");
+    keepPicture(run.dialog, "repainted");
+    ASSERT_FALSE(resized.empty());
+    ASSERT_EQ(resized.size(), repainted.size());
+    std::size_t differing = 0;
+    for (std::size_t i = 0; i < resized.size(); i += 3)
+        differing += resized.compare(i, 3, repainted, i, 3) != 0;
+    EXPECT_EQ(differing, 0u);
+    run.program->click(IDCANCEL);
+    EXPECT_EQ(run.program->waitForExit(), 2u);
 }
 
 }  // namespace

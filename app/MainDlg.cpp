@@ -159,7 +159,7 @@ bool copyToClipboard(HWND owner, const std::wstring& text)
     EmptyClipboard();
     const bool taken = SetClipboardData(CF_UNICODETEXT, memory.get()) != nullptr;
     if (taken)
-        memory.release();  // the clipboard owns it now
+        static_cast<void>(memory.release());  // the clipboard owns it now
     CloseClipboard();
     return taken;
 }
@@ -224,7 +224,8 @@ std::wstring aboutText(HMODULE module)
 CMainDlg::CMainDlg(TagStore& tags) : store(tags)
 {
     // Before the dialog manager creates the template's two lists; both share the one class.
-    TagListCtrl::registerClass();
+    // Without it the template's lists cannot be made, and the dialog's creation reports that.
+    static_cast<void>(TagListCtrl::registerClass());
     startupMark("class registered");
 }
 
@@ -256,8 +257,9 @@ LRESULT CMainDlg::onInitDialog(UINT, WPARAM, LPARAM, bool&)
     startupMark("centre, icons, menu");
 
     editBox = getDlgItem(IDC_TAGEDIT);
-    usedList.attach(getDlgItem(IDC_USEDLIST));
-    freeList.attach(getDlgItem(IDC_FREELIST));
+    // A list whose resources failed still takes its rows and input: the dialog goes on with it.
+    static_cast<void>(usedList.attach(getDlgItem(IDC_USEDLIST)));
+    static_cast<void>(freeList.attach(getDlgItem(IDC_FREELIST)));
     startupMark("lists attached");
 
     initDialogResize(true, true, WS_CLIPCHILDREN);
@@ -447,7 +449,7 @@ LRESULT CMainDlg::onCancel(WORD, WORD, HWND, bool&)
 
 LRESULT CMainDlg::onAddTagsCommand(WORD, WORD, HWND, bool&)
 {
-    (void)onAddTags();  // going back leaves the text for the user
+    static_cast<void>(onAddTags());  // going back leaves the text for the user
     return 0;
 }
 
@@ -522,7 +524,7 @@ void CMainDlg::showListMenu(TagListCtrl& list, POINT screen)
             list.selectAll();
             break;
         case menuCopyNames:
-            (void)copyToClipboard(hwnd(), selectedNames(list));
+            static_cast<void>(copyToClipboard(hwnd(), selectedNames(list)));
             break;
         case menuNone:
             break;
@@ -534,7 +536,7 @@ void CMainDlg::setSelectedChecks(TagListCtrl& list, int value)
 {
     const int32_t boxPosition = list.columnPositionOf(0);
     for (const int32_t item : std::vector<int32_t>(list.selection.begin(), list.selection.end()))
-        (void)list.setCheckAsClicked(item, boxPosition, value);
+        static_cast<void>(list.setCheckAsClicked(item, boxPosition, value));
 }
 
 // The selected rows' names in the order shown, separated by blanks: tag text that the edit box

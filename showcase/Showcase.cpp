@@ -235,6 +235,11 @@ void addColumnsTo(List& list)
     // The drop lists offer their choices in an order of their own; the lists sort them.
     list.setColumnChoices(SHOW_KIND, {L"gamma", L"alpha", L"delta", L"beta"});
     list.setColumnChoices(SHOW_COLOUR_NAME, {L"yellow", L"red", L"green", L"blue", L"black"});
+    // Numbers and dates sort by value, so that 9 comes before 10.
+    list.setColumnSort(SHOW_COUNT, ColumnSort::wholeNumber);
+    list.setColumnSort(SHOW_PRICE, ColumnSort::decimalNumber);
+    for (int32_t date : {SHOW_MODIFIED, SHOW_DATE, SHOW_TIME, SHOW_DUE})
+        list.setColumnSort(date, ColumnSort::date);
     // The two box columns show pictures instead of titles; screen readers get names.
     list.accessibility.setListName(L"Showcase");
     list.accessibility.setColumnName(0, L"Three-state box");

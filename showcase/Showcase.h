@@ -116,7 +116,7 @@ public:
     }
 
     // Creates the window hidden, with the list filled; null on failure.
-    HWND createShowcase(const ShowcaseOptions& options);
+    [[nodiscard]] HWND createShowcase(const ShowcaseOptions& options);
 
     bool ProcessWindowMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
                               LRESULT& result) override;
@@ -129,7 +129,7 @@ public:
 
 private:
     template <class List>
-    bool createList(List& list, const ShowcaseOptions& options);
+    [[nodiscard]] bool createList(List& list, const ShowcaseOptions& options);
 
     LRESULT onSize(UINT, WPARAM, LPARAM, bool&);
     LRESULT onSetFocus(UINT, WPARAM, LPARAM, bool&);

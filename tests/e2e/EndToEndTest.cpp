@@ -2,8 +2,8 @@
 // it on fixture files, finds its dialog, types and presses buttons through window messages, and then
 // checks what the program wrote, its exit code and what it told the stand-in file manager.
 
-#include "FixtureFiles.h"
-#include "Driver.h"
+#include "tests/support/FixtureFiles.h"
+#include "tests/support/Driver.h"
 
 #include <gtest/gtest.h>
 

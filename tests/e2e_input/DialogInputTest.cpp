@@ -14,10 +14,10 @@
 #include <utility>
 #include <vector>
 
-#include "RealInput.h"
+#include "tests/support/RealInput.h"
 #include "tests/listctrl_msaa/Msaa.h"
-#include "tests/e2e/Driver.h"
-#include "tests/e2e/FixtureFiles.h"
+#include "tests/support/Driver.h"
+#include "tests/support/FixtureFiles.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "RealInput.h"
+#include "tests/support/RealInput.h"
 #include "listctrl/win/ListCtrl.h"
 #include "listctrl/win/ListEditors.h"
 

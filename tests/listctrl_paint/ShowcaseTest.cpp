@@ -441,6 +441,10 @@ TEST_P(ShowcaseTest, VirtualRowsPaintAsStoredRows)
         list.updateScrollBars(LSB_VERT, 0, false);
     });
     same("sorted");
+    for (int32_t i = 1; i < 300; ++i)  // by number: 9 before 10, as a text sort would not have it
+        ASSERT_LE(std::stoll(l.getItemText(i - 1, SHOW_COUNT)),
+                  std::stoll(l.getItemText(i, SHOW_COUNT)))
+            << "row " << i;
     both([](auto& list) { list.sortColumn(SHOW_COUNT); });
     same("reversed");
     DestroyWindow(made.hwnd());

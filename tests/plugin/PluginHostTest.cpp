@@ -13,8 +13,8 @@
 #include <thread>
 #include <vector>
 
-#include "Driver.h"
-#include "FixtureFiles.h"
+#include "tests/support/Driver.h"
+#include "tests/support/FixtureFiles.h"
 #include "LoadedPlugin.h"
 
 namespace {

@@ -6,6 +6,7 @@
 #include <cwchar>
 #include <new>
 
+#include "base/Assert.h"
 #include "listctrl/ListImpl.h"
 
 namespace listctrl {
@@ -58,6 +59,8 @@ void CListImpl<T>::addColumn(const std::wstring& title, int32_t width, int32_t i
     if (title.empty() && image != -1) {
         width = imageWidth + 5;
         flags |= CELLF_CENTER;
+    } else if (width <= 0 && (format == CELL_CHECKBOX || format == CELL_CHECKBOX3)) {
+        width = imageWidth + 5;  // a box column added without a width still shows its boxes
     }
     try {
         CellColumn column;
@@ -124,6 +127,8 @@ int32_t CListImpl<T>::columnIndexAt(int32_t position) const
 {
     if (position < 0 || position >= getColumnCount())
         return 0;
+    // Indexes are given in order when columns are added and only their positions move.
+    PELLORAN_ASSERT(columns[position].index >= 0 && columns[position].index < getColumnCount());
     return columns[position].index;
 }
 
@@ -298,10 +303,32 @@ bool CListImpl<T>::setColumnChoices(int32_t index, std::vector<std::wstring> cho
 }
 
 template <class T>
-bool CListImpl<T>::getItemDate(int32_t item, int32_t index, ListDateTime& time) const
+bool CListImpl<T>::setColumnSort(int32_t index, ColumnSort sort)
+{
+    const int32_t position = columnPositionOf(index);
+    if (position < 0 || sort == ColumnSort::custom)
+        return false;
+    columns[position].sort = sort;
+    columns[position].sortLess = nullptr;
+    return true;
+}
+
+template <class T>
+bool CListImpl<T>::setColumnSortLess(int32_t index, SortLess less)
+{
+    const int32_t position = columnPositionOf(index);
+    if (position < 0 || !less)
+        return false;
+    columns[position].sort = ColumnSort::custom;
+    columns[position].sortLess = std::move(less);
+    return true;
+}
+
+// The parts of a date cell's stored text (YYYYMMDDhhmmss, shorter texts read as far as they go);
+// false for the empty text, which holds no date.
+inline bool readDateText(std::wstring_view text, ListDateTime& time)
 {
     time = ListDateTime{};
-    const std::wstring_view text = itemTextView(item, index);
     if (text.empty())
         return false;
     // Each field is read from its own fixed slice, so digits of the next field never run into it.
@@ -318,6 +345,12 @@ bool CListImpl<T>::getItemDate(int32_t item, int32_t index, ListDateTime& time) 
     time.wMinute = field(10, 2);
     time.wSecond = field(12, 2);
     return true;
+}
+
+template <class T>
+bool CListImpl<T>::getItemDate(int32_t item, int32_t index, ListDateTime& time) const
+{
+    return readDateText(itemTextView(item, index), time);
 }
 
 template <class T>

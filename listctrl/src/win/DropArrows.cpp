@@ -39,7 +39,7 @@ bool CDropArrows::create(HWND list, int headerHeight) noexcept
         destroy();
         return false;
     }
-    windowCopy.release();
+    static_cast<void>(windowCopy.release());  // the system frees it with the window
     brush_ = std::move(brush);
     region_ = std::move(region);
     height_ = l;

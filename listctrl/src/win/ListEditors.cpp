@@ -256,8 +256,9 @@ public:
             return false;
         sendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(font.get()), FALSE);
         editChild = editable ? GetWindow(hwnd(), GW_CHILD) : nullptr;
-        if (editChild != nullptr)
-            field.subclassWindow(editChild);
+        // The field's procedure is what ends the edit on Enter, Escape and Tab.
+        if (editChild != nullptr && !field.subclassWindow(editChild))
+            return false;
         for (const std::wstring& choice : request.choices)
             sendMessage(CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(choice.c_str()));
         if (editable) {

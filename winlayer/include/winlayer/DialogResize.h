@@ -59,6 +59,7 @@ public:
                         LRESULT& result) noexcept;
     void layout(int clientWidth, int clientHeight) noexcept;
     HWND grip() const noexcept { return gripWindow; }
+    // No caller yet: after a DPI change the smallest tracking size has to be read and scaled.
     SIZE minTrackSize() const noexcept { return minSize; }
 
 private:
@@ -84,7 +85,8 @@ public:
         resizer.init(static_cast<T*>(this)->hwnd(), T::resizeMap, std::size(T::resizeMap), withGrip,
                      withMinTrackSize, forceStyle);
     }
-    // Lays the controls out for the dialog's current client size.
+    // Lays the controls out for the dialog's current client size. No caller yet: kept for the
+    // relayout after a DPI change, once the controls have been measured again.
     void updateLayout() noexcept
     {
         RECT client{};

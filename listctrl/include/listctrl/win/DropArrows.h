@@ -30,7 +30,7 @@ public:
 
     // Creates the hidden window for a header of this height; false when anything cannot be made
     // (nothing is left behind then).
-    bool create(HWND list, int headerHeight) noexcept;
+    [[nodiscard]] bool create(HWND list, int headerHeight) noexcept;
     void destroy() noexcept;
     bool exists() const noexcept { return hwnd() != nullptr; }
 

@@ -37,7 +37,7 @@ public:
 
     // Opens the editor the request names as a child of the list window, shown and holding the
     // focus; false when its window, its font or (drop list) its parts cannot be had.
-    bool open(HWND list, const ListEditorRequest& request) noexcept;
+    [[nodiscard]] bool open(HWND list, const ListEditorRequest& request) noexcept;
     // Destroys the editor windows without reporting an end (the list window goes).
     void close() noexcept;
 

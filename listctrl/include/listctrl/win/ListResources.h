@@ -31,7 +31,7 @@ namespace listctrl {
 void readColours(ListColours& c);
 
 // The system's message font, which the list and its title tip draw with; false when unreadable.
-bool readMessageFont(LOGFONTW& font);
+[[nodiscard]] bool readMessageFont(LOGFONTW& font);
 
 // Whether the theme library loads, probed once per process.
 bool themeLibraryAvailable();
@@ -101,7 +101,7 @@ private:
         int height;
         int used;
     };
-    bool place(HDC compatible, int width, int height, POINT& slot);
+    [[nodiscard]] bool place(HDC compatible, int width, int height, POINT& slot);
 
     std::map<PictureKey, POINT> slots_;
     std::vector<Shelf> shelves_;
@@ -122,9 +122,9 @@ struct ListResources {
     bool themed() const { return headerTheme.get() != nullptr; }
 
     // Loads the built-in image list from bitmap 204 of the module; false when that fails.
-    bool loadImages(HINSTANCE module);
+    [[nodiscard]] bool loadImages(HINSTANCE module);
     // Recreates listFont and linkFont from the system's message font; false when either fails.
-    bool refreshFonts();
+    [[nodiscard]] bool refreshFonts();
     // Closes and reopens both theme handles; each stays absent when it cannot be opened.
     void refreshThemes(HWND wnd);
 };

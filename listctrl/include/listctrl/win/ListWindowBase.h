@@ -132,12 +132,12 @@ protected:
     static winlayer::Cursor loadCursor(int id) noexcept;
     static void applyWindowStyles(HWND window) noexcept;
 
-    bool loadCursors() noexcept;
+    [[nodiscard]] bool loadCursors() noexcept;
     void destroyAuxiliaryWindows() noexcept;
     // The popups are made on first use; true when the window exists (already or now).
-    bool ensureToolTip() noexcept;
-    bool ensureTitleTip() noexcept;
-    bool ensureDropArrows() noexcept;
+    [[nodiscard]] bool ensureToolTip() noexcept;
+    [[nodiscard]] bool ensureTitleTip() noexcept;
+    [[nodiscard]] bool ensureDropArrows() noexcept;
     // The tooltip times and shows its tip from the mouse messages it sees.
     void relayToToolTip(UINT message, WPARAM wParam, LPARAM lParam) noexcept
     {

@@ -34,7 +34,7 @@ public:
     ~CTitleTip() override;
 
     // False when the window, its tooltip control or its font cannot be made; nothing is left then.
-    bool create(HWND list, bool themed) noexcept;
+    [[nodiscard]] bool create(HWND list, bool themed) noexcept;
     void destroy() noexcept;
     bool exists() const noexcept { return hwnd() != nullptr; }
 

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Builds both presets and runs every test: the portable code natively under the sanitizers, then the
-# Windows code once more through clang with stricter warnings (scripts/clang-check.sh), then the
-# example program built the two ways a program takes the list (scripts/example-builds.sh) and the
-# Windows build under Wine on a virtual display of its own when none is set, then at three more
-# DPIs (scripts/dpi-tests.sh). The API reference is generated on the way.
+# Checks the sources' layout (scripts/check-format.sh), builds both presets and runs every test: the
+# portable code natively under the sanitizers, then the Windows code once more through clang with
+# stricter warnings (scripts/clang-check.sh), then the example program built the two ways a program
+# takes the list (scripts/example-builds.sh) and the Windows build under Wine on a virtual display of
+# its own when none is set, then at three more DPIs (scripts/dpi-tests.sh). The API reference is
+# generated on the way.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh"
@@ -12,6 +13,7 @@ source "$root/scripts/lib/session.sh"
 trap session_stop EXIT
 cd "$root"
 jobs=$(nproc)
+"$root/scripts/check-format.sh"
 
 cmake --preset native >/dev/null
 cmake --build --preset native -j "$jobs"

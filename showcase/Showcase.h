@@ -123,7 +123,7 @@ public:
     }
 
     // Creates the window hidden, with the list filled; null on failure.
-    HWND createShowcase(const ShowcaseOptions& options);
+    [[nodiscard]] HWND createShowcase(const ShowcaseOptions& options);
 
     bool ProcessWindowMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
                               LRESULT& result) override;
@@ -136,7 +136,7 @@ public:
 
 private:
     template <class List>
-    bool createList(List& list, const ShowcaseOptions& options);
+    [[nodiscard]] bool createList(List& list, const ShowcaseOptions& options);
 
     LRESULT onSize(UINT, WPARAM, LPARAM, bool&);
     LRESULT onDpiChanged(UINT, WPARAM, LPARAM, bool&);

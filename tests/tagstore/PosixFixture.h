@@ -23,27 +23,29 @@ public:
     {
     }
     std::wstring executablePath() override { return exe; }
-    FileStatus getLastWriteTime(const std::wstring& path, FileTime& time) override
+    FileOutcome getLastWriteTime(const std::wstring& path, FileTime& time) override
     {
         if (failGetTime.count(path))
-            return FileStatus::failed;
+            return {FileStatus::failed, errorAccessDenied};
         return PosixTagPlatform::getLastWriteTime(path, time);
     }
-    bool setLastWriteTime(const std::wstring& path, FileTime time) override
+    Outcome setLastWriteTime(const std::wstring& path, FileTime time) override
     {
-        return !failSetTime.count(path) && PosixTagPlatform::setLastWriteTime(path, time);
+        if (failSetTime.count(path))
+            return Outcome(errorAccessDenied);
+        return PosixTagPlatform::setLastWriteTime(path, time);
     }
 
-    FileStatus readTagStream(const std::wstring& path, std::string& bytes) override
+    FileOutcome readTagStream(const std::wstring& path, std::string& bytes) override
     {
         if (failReadStream.count(path))
-            return FileStatus::failed;
+            return {FileStatus::failed, errorSharingViolation};
         return PosixTagPlatform::readTagStream(path, bytes);
     }
-    FileStatus readFile(const std::wstring& path, std::string& bytes) override
+    FileOutcome readFile(const std::wstring& path, std::string& bytes) override
     {
         if (failReadFile.count(path))
-            return FileStatus::failed;
+            return {FileStatus::failed, errorSharingViolation};
         return PosixTagPlatform::readFile(path, bytes);
     }
 

@@ -6,6 +6,7 @@
 #include <cwchar>
 #include <new>
 
+#include "base/Assert.h"
 #include "listctrl/ListImpl.h"
 
 namespace listctrl {
@@ -56,7 +57,7 @@ void CListImpl<T>::addColumn(const std::wstring& title, int32_t width, int32_t i
                              CellFormat format, CellFlags flags)
 {
     // The width is given at the base DPI; a picture column is as wide as its picture.
-    const bool boxColumn = format == CELL_CHECKBOX || format == CELL_CHECKBOX3;
+    const bool boxColumn = cellKindFacts(format).box;
     if (title.empty() && image != -1) {
         width = metrics.imageWidth + metrics.imageColumnPadding;
         flags |= CELLF_CENTER;
@@ -131,6 +132,8 @@ int32_t CListImpl<T>::columnIndexAt(int32_t position) const
 {
     if (position < 0 || position >= getColumnCount())
         return 0;
+    // Indexes are given in order when columns are added and only their positions move.
+    PELLORAN_ASSERT(columns[position].index >= 0 && columns[position].index < getColumnCount());
     return columns[position].index;
 }
 

@@ -76,8 +76,8 @@ void CListImpl<T>::selectAll()
     invalidateWindow();
 }
 
-// The focus cell opens its editor at once when it is fully in view; otherwise timer 1002 opens it
-// once the scrolling has settled.
+// The focus cell opens its editor at once when it is fully in view; otherwise TIMER_EDIT_DELAY
+// opens it once the scrolling has settled.
 template <class T>
 void CListImpl<T>::startEditAfterSelection()
 {
@@ -97,6 +97,24 @@ bool CListImpl<T>::toggleCheck(int32_t item, int32_t index)
         return decltype(kind)::toggledText(value);
     });
     return next != nullptr && setItemText(item, index, next);
+}
+
+template <class T>
+bool CListImpl<T>::setCheckAsClicked(int32_t item, int32_t position, int32_t value)
+{
+    const int32_t index = columnIndexAt(position);
+    const CellFormat format = getItemFormat(item, index);
+    if ((format != CELL_CHECKBOX && format != CELL_CHECKBOX3) ||
+        (getItemFlags(item, index) & CELLF_READONLY))
+        return false;
+    const int32_t wanted = value > 0 ? 1 : (value < 0 && format == CELL_CHECKBOX3 ? -1 : 0);
+    if (checkValue(itemTextView(item, index)) == wanted)
+        return false;
+    if (!setItemText(item, index, wanted > 0 ? L"1" : (wanted < 0 ? L"-1" : L"0")))
+        return false;
+    notifyParent(item, position, LN_MODIFIED);
+    invalidateCell(item, -1);
+    return true;
 }
 
 template <class T>

@@ -21,6 +21,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/Assert.h"
 #include "listctrl/ListImpl.h"
 
 namespace listctrl {
@@ -246,6 +247,7 @@ bool CListImpl<T>::sortColumn(int32_t position)
 {
     int32_t index = columnIndexAt(position);
     host->beginWaitCursor();
+    const int32_t rows = getItemCount();
     if (index == sortIndex) {
         sortAscending = !sortAscending;
         derived().reverseRows();
@@ -254,6 +256,7 @@ bool CListImpl<T>::sortColumn(int32_t position)
         sortIndex = index;
         sortRowsByColumn(index);
     }
+    PELLORAN_ASSERT(getItemCount() == rows);  // the storage reorders its rows, it keeps them all
     selection.clear();
     focusItem = -1;
     focusSubItem = -1;

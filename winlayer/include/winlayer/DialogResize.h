@@ -65,6 +65,7 @@ public:
     // The starting layout, the minimum and the grip at another DPI (WM_DPICHANGED runs it).
     void dpiChanged(int newDpi) noexcept;
     HWND grip() const noexcept { return gripWindow; }
+    // No caller yet: after a DPI change the smallest tracking size has to be read and scaled.
     SIZE minTrackSize() const noexcept { return minSize; }
     int dpi() const noexcept { return layoutDpi; }
 
@@ -95,7 +96,8 @@ public:
         resizer.init(static_cast<T*>(this)->hwnd(), T::resizeMap, std::size(T::resizeMap), withGrip,
                      withMinTrackSize, forceStyle);
     }
-    // Lays the controls out for the dialog's current client size.
+    // Lays the controls out for the dialog's current client size. No caller yet: kept for the
+    // relayout after a DPI change, once the controls have been measured again.
     void updateLayout() noexcept
     {
         RECT client{};

@@ -31,7 +31,8 @@ public:
 
     // Creates the hidden window for a header of this height, the arrows in this colour; false
     // when anything cannot be made (nothing is left behind then).
-    bool create(HWND list, int headerHeight, COLORREF colour, const ListMetrics& metrics) noexcept;
+    [[nodiscard]] bool create(HWND list, int headerHeight, COLORREF colour,
+                              const ListMetrics& metrics) noexcept;
     void destroy() noexcept;
     bool exists() const noexcept { return hwnd() != nullptr; }
 

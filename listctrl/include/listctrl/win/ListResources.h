@@ -33,7 +33,7 @@ void readColours(ListColours& c);
 
 // The system's message font at dpi; false when unreadable. refreshFonts makes it into listFont,
 // the one font the list, its title tip and its editors draw with.
-bool readMessageFont(LOGFONTW& font, int dpi = kBaseDpi);
+[[nodiscard]] bool readMessageFont(LOGFONTW& font, int dpi = kBaseDpi);
 
 // Whether the theme library loads, probed once per process.
 bool themeLibraryAvailable();
@@ -104,7 +104,7 @@ private:
         int height;
         int used;
     };
-    bool place(HDC compatible, int width, int height, POINT& slot);
+    [[nodiscard]] bool place(HDC compatible, int width, int height, POINT& slot);
 
     std::map<PictureKey, POINT> slots_;
     std::vector<Shelf> shelves_;
@@ -127,11 +127,11 @@ struct ListResources {
     // Loads the built-in image list at this size (one of kListImageSizes) from the module: bitmap
     // 204 for 16 pixels, 205 to 208 for the larger ones (bitmap 204 where the module lacks one);
     // false when that fails.
-    bool loadImages(HINSTANCE module, int size = LISTIMAGE_WIDTH);
+    [[nodiscard]] bool loadImages(HINSTANCE module, int size = LISTIMAGE_WIDTH);
     // Recreates listFont and linkFont from the system's message font at dpi; false when either
     // fails. Whoever borrowed the old ones (the core, the title tip, the editors) is handed the new
     // ones.
-    bool refreshFonts(int dpi = kBaseDpi);
+    [[nodiscard]] bool refreshFonts(int dpi = kBaseDpi);
     // Closes and reopens both theme handles at dpi (0: the window's own); each stays absent when it
     // cannot be opened.
     void refreshThemes(HWND wnd, int dpi = 0);

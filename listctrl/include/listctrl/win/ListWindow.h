@@ -1,8 +1,9 @@
 #pragma once
 // CListWindowImpl<T>: binds the portable list core to a Win32 window. CListWindowBase implements
-// every ListHost entry and owns the window's resources and auxiliary windows; this adds what needs
-// the rows: initialisation, painting and the message table, which translates each window message
-// into a call of the core.
+// the ListHost entries that need no rows and owns the window's resources and auxiliary windows;
+// this adds what needs the rows: the three host entries that paint rows or drag a column
+// (paintScrollImageBackground, paintScrollImageRow, startColumnDrag), initialisation, painting and
+// the message table, which translates each window message into a call of the core.
 //
 // Conventions:
 // - T is the final list class; it derives from a CListImpl (the model, reached as list()) and
@@ -46,7 +47,7 @@ public:
 
     // The "ListCtrl" class (T's traits) with the default window procedure, so that a dialog
     // template can hold plain list windows to attach to. True when it exists already.
-    static bool registerClass() noexcept
+    [[nodiscard]] static bool registerClass() noexcept
     {
         return winlayer::registerWindowClass(T::windowTraits(), DefWindowProcW);
     }
@@ -54,7 +55,7 @@ public:
     // Takes over an existing window and initialises the list in it. False when the window cannot be
     // subclassed or initialisation fails; the window then keeps the list's procedure but lacks what
     // failed to load.
-    bool attach(HWND window) noexcept
+    [[nodiscard]] bool attach(HWND window) noexcept
     {
         if (!this->subclassWindow(window))
             return false;
@@ -62,14 +63,15 @@ public:
     }
 
     // Creates a list window as a child of parent; null when the window or initialisation fails.
-    HWND create(HWND parent, const RECT& rect, UINT_PTR id = 0) noexcept
+    [[nodiscard]] HWND create(HWND parent, const RECT& rect, UINT_PTR id = 0) noexcept
     {
         if (!registerClass())
             return nullptr;
         HWND window = winlayer::CWindowImpl<T>::create(parent, rect, nullptr, id);
         if (window == nullptr)
             return nullptr;
-        // Bound only after WM_CREATE (the class runs a procedure of its own): initialise now.
+        // The creation hook binds the window before WM_NCCREATE, so WM_CREATE has initialised it;
+        // only a window bound after its creation messages (no hook could be set) is not yet.
         if (!initialised && !initialise()) {
             DestroyWindow(window);
             return nullptr;
@@ -79,7 +81,7 @@ public:
 
     // Resources, metrics and styles, in this order; the first failure ends it. The tooltip, title
     // tip and drop arrows are made when first needed, which keeps them out of the list's start-up.
-    bool initialise() noexcept
+    [[nodiscard]] bool initialise() noexcept
     {
         initialised = true;
         T& l = list();
@@ -97,14 +99,14 @@ public:
             return false;
         applyWindowStyles(window);
         // Without OLE (not initialised, or refused) the list works, only its columns stay put.
-        dragDrop.registerList(l, window);
+        static_cast<void>(dragDrop.registerList(l, window));
         return true;
     }
 
     // Colours, metrics (from dpi), wheel lines, fonts, row height, themes and (where made already)
     // the drop arrows and the title tip, made again from the system's current settings; the
     // editors are lent the new font and palette.
-    bool refreshMetrics() noexcept
+    [[nodiscard]] bool refreshMetrics() noexcept
     {
         T& l = list();
         HWND window = this->hwnd();
@@ -350,7 +352,8 @@ private:
 
     LRESULT wmSystemChange(UINT, WPARAM, LPARAM, bool&)
     {
-        refreshMetrics();
+        // A broadcast has nobody to tell of a failure: the list goes on with what could be made.
+        static_cast<void>(refreshMetrics());
         list().onMetricsChanged();
         return 0;
     }

@@ -101,6 +101,7 @@ public:
     bool moveRows(const ListRect& area, int32_t pixels) override;
     bool copyWindowToScrollImage(const ListRect& source, int32_t destinationY) override;
     void postKeyDown(uint32_t virtualKey) override;
+    void focusNextDialogControl(bool previous) override;
     bool openEditor(const ListEditorRequest& request) override;
     void listChanged(ListChange change, int32_t item, int32_t index) override;
 
@@ -145,15 +146,15 @@ protected:
     static winlayer::Cursor loadCursor(int id, int dpi) noexcept;
     static void applyWindowStyles(HWND window) noexcept;
 
-    bool loadCursors() noexcept;
+    [[nodiscard]] bool loadCursors() noexcept;
     void destroyAuxiliaryWindows() noexcept;
     // The popups are made on first use; true when the window exists (already or now).
-    bool ensureToolTip() noexcept;
-    bool ensureTitleTip() noexcept;
-    bool ensureDropArrows() noexcept;
+    [[nodiscard]] bool ensureToolTip() noexcept;
+    [[nodiscard]] bool ensureTitleTip() noexcept;
+    [[nodiscard]] bool ensureDropArrows() noexcept;
     // The popups made (again) in the list's current font, palette and header height.
-    bool makeTitleTip() noexcept;
-    bool makeDropArrows() noexcept;
+    [[nodiscard]] bool makeTitleTip() noexcept;
+    [[nodiscard]] bool makeDropArrows() noexcept;
     // The editors draw with the list's current font, palette and metrics.
     void lendLook() noexcept;
     // The tooltip times and shows its tip from the mouse messages it sees.

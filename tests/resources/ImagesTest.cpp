@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "tests/support/Canvas.h"
-#include "grid_image.h"
+#include "tests/support/GridImage.h"
 #include "listctrl/win/ListResourceIds.h"
 #include "resource.h"
 

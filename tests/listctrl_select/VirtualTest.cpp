@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "SelectHost.h"
+#include "tests/support/SelectHost.h"
 #include "listctrl/ListVirtualData.h"
 
 using namespace listctrl;

@@ -1,7 +1,7 @@
 // Rectangles, visible rows and the two hit tests.
 #include <gtest/gtest.h>
 
-#include "FakeHost.h"
+#include "tests/support/FakeHost.h"
 #include "listctrl/ListCtrlData.h"
 
 using namespace listctrl;

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "SelectHost.h"
+#include "tests/support/SelectHost.h"
 
 using namespace listctrl;
 

@@ -3,7 +3,7 @@
 
 #include <climits>
 
-#include "FakeHost.h"
+#include "tests/support/FakeHost.h"
 #include "listctrl/ListCtrlData.h"
 
 using namespace listctrl;

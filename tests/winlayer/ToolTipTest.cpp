@@ -93,7 +93,7 @@ TEST_F(ToolTipTest, LongTextIsCutToTheLongestShown)
 TEST_F(ToolTipTest, ControlGoesWithItsObjectOrWithItsOwner)
 {
     HWND control = tip.window();
-    tip.create(owner);  // a second create replaces the first control
+    ASSERT_TRUE(tip.create(owner));  // a second create replaces the first control
     EXPECT_FALSE(IsWindow(control));
     control = tip.window();
     tip.destroy();

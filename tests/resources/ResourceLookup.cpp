@@ -1,4 +1,4 @@
-#include "resource_lookup.h"
+#include "ResourceLookup.h"
 
 bool executableHasResource(LPCWSTR type, int id)
 {

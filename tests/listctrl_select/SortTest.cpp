@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "SelectHost.h"
+#include "tests/support/SelectHost.h"
 
 using namespace listctrl;
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "listctrl/ListCtrlData.h"
-#include "tests/listctrl_core/FakeHost.h"
+#include "tests/support/FakeHost.h"
 
 using namespace listctrl;
 

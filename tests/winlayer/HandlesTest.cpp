@@ -1,5 +1,6 @@
-// The RAII owners: each frees its handle exactly once, moves pass ownership, non-owning handles
-// free nothing, and the scope guards put the DC back as they found it.
+// The window and drawing owners: each frees its handle exactly once, moves pass ownership,
+// non-owning handles free nothing, and the scope guards put the DC back as they found it. The
+// base layer's owners have tests of their own (tests/base/).
 #include "winlayer/Handles.h"
 
 #include <gtest/gtest.h>
@@ -61,18 +62,6 @@ TEST(Owner, NonOwningHandleFreesNothing)
     Font owner(font);
 }
 
-TEST(Owner, KernelHandleTreatsInvalidValueAsEmpty)
-{
-    KernelHandle none(INVALID_HANDLE_VALUE);
-    EXPECT_FALSE(none);
-    KernelHandle event(CreateEventW(nullptr, TRUE, FALSE, nullptr));
-    EXPECT_TRUE(event);
-    HANDLE raw = event.get();
-    event.reset();
-    DWORD flags = 0;
-    EXPECT_FALSE(GetHandleInformation(raw, &flags));
-}
-
 TEST(Guards, SelectObjectPutsThePreviousObjectBack)
 {
     MemoryDC dc(nullptr);
@@ -92,7 +81,7 @@ TEST(Guards, SelectObjectPutsThePreviousObjectBack)
     EXPECT_EQ(originalPen, GetCurrentObject(dc.get(), OBJ_PEN));
 }
 
-TEST(Guards, SavedDCRestoresStateAndGlobalLockUnlocks)
+TEST(Guards, SavedDCRestoresState)
 {
     MemoryDC dc(nullptr);
     SetTextColor(dc.get(), RGB(1, 2, 3));
@@ -103,15 +92,6 @@ TEST(Guards, SavedDCRestoresStateAndGlobalLockUnlocks)
     }
     EXPECT_EQ(RGB(1, 2, 3), GetTextColor(dc.get()));
     EXPECT_EQ(OPAQUE, GetBkMode(dc.get()));
-
-    GlobalMemory memory(GlobalAlloc(GMEM_MOVEABLE, 4));
-    {
-        GlobalLockGuard<DWORD> lock(memory.get());
-        ASSERT_NE(nullptr, lock.get());
-        *lock.get() = 0x12345678;
-        EXPECT_EQ(1u, GlobalFlags(memory.get()) & GMEM_LOCKCOUNT);
-    }
-    EXPECT_EQ(0u, GlobalFlags(memory.get()) & GMEM_LOCKCOUNT);
 }
 
 HWND popup(HWND owner = nullptr)
@@ -141,40 +121,6 @@ TEST(WindowOwner, DestroysItsWindowOnceAndSkipsOneTheSystemTookAlong)
     EXPECT_FALSE(IsWindow(stale));
     owned.reset();
     EXPECT_FALSE(owned);
-}
-
-// A COM object that counts its references.
-class Counted : public IUnknown {
-public:
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID, void** out) override
-    {
-        *out = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return ++references; }
-    ULONG STDMETHODCALLTYPE Release() override { return --references; }
-    ULONG references = 1;
-};
-
-TEST(ComReference, HoldsExactlyOneReference)
-{
-    Counted object;
-    {
-        ComPtr<IUnknown> taken(&object);  // takes over the creator's reference
-        EXPECT_EQ(1u, object.references);
-        ComPtr<IUnknown> copy = taken;
-        EXPECT_EQ(2u, object.references);
-        ComPtr<IUnknown> moved = std::move(copy);
-        EXPECT_EQ(2u, object.references);
-        EXPECT_FALSE(copy);
-        ComPtr<IUnknown> shared = ComPtr<IUnknown>::share(&object);
-        EXPECT_EQ(3u, object.references);
-        shared = moved;  // self-kind assignment keeps the count right
-        EXPECT_EQ(3u, object.references);
-        *shared.put() = nullptr;
-        EXPECT_EQ(2u, object.references);
-    }
-    EXPECT_EQ(0u, object.references);
 }
 
 }  // namespace

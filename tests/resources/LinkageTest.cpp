@@ -9,7 +9,7 @@
 
 #include "listctrl/win/ListResourceIds.h"
 #include "resource.h"
-#include "resource_lookup.h"
+#include "ResourceLookup.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // cursor and the editors opened.
 #include <vector>
 
-#include "tests/listctrl_core/FakeHost.h"
+#include "tests/support/FakeHost.h"
 #include "listctrl/ListCtrlData.h"
 
 class SelectHost : public FakeHost {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "listctrl/ListAccessibility.h"
-#include "tests/listctrl_select/SelectHost.h"
+#include "tests/support/SelectHost.h"
 
 using namespace listctrl;
 
@@ -465,7 +465,7 @@ TEST_F(Access, EventsFollowWhatTheRulesChanged)
     using K = AccessEventKind;
     auto clickCell = [this](int32_t row, int32_t column, int32_t keyState) {
         ListRect r;
-        list.getCellRect(row, list.columnPositionOf(column), r);
+        EXPECT_TRUE(list.getCellRect(row, list.columnPositionOf(column), r));
         list.onLButtonDown(keyState | LMK_LBUTTON, centre(r));
         list.onLButtonUp(keyState, centre(r));
     };

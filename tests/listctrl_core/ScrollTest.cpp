@@ -2,7 +2,7 @@
 // rubber band's automatic scrolling.
 #include <gtest/gtest.h>
 
-#include "FakeHost.h"
+#include "tests/support/FakeHost.h"
 #include "listctrl/ListCtrlData.h"
 
 using namespace listctrl;

@@ -59,7 +59,7 @@ void CListImpl<T>::addColumn(const std::wstring& title, int32_t width, int32_t i
     if (title.empty() && image != -1) {
         width = metrics.imageWidth + metrics.imageColumnPadding;
         flags |= CELLF_CENTER;
-    } else if (width <= 0 && (format == CELL_CHECKBOX || format == CELL_CHECKBOX3)) {
+    } else if (width <= 0 && cellKindFacts(format).box) {
         // A box column added without a width still shows its boxes.
         width = metrics.imageWidth + metrics.imageColumnPadding;
     }

@@ -515,7 +515,8 @@ POINT CMainDlg::focusRowPoint(const TagListCtrl& list)
 
 void CMainDlg::showListMenu(TagListCtrl& list, POINT screen)
 {
-    const bool threeState = list.getColumnCount() > 0 && list.columns[0].format == CELL_CHECKBOX3;
+    const bool threeState =
+        list.getColumnCount() > 0 && checkMarkOf(list.columns[0].format, -1) == CheckMark::mixed;
     const PopupMenu menu = listMenu(threeState, !list.selection.empty());
     if (!menu)
         return;

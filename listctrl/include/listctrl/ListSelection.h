@@ -103,14 +103,13 @@ template <class T>
 bool CListImpl<T>::setCheckAsClicked(int32_t item, int32_t position, int32_t value)
 {
     const int32_t index = columnIndexAt(position);
-    const CellFormat format = getItemFormat(item, index);
-    if ((format != CELL_CHECKBOX && format != CELL_CHECKBOX3) ||
-        (getItemFlags(item, index) & CELLF_READONLY))
+    // The box's own text for the state, as near as it can show it: a two-state box has no mixed.
+    const wchar_t* text = checkTextOf(getItemFormat(item, index), value);
+    if (text == nullptr || (getItemFlags(item, index) & CELLF_READONLY))
         return false;
-    const int32_t wanted = value > 0 ? 1 : (value < 0 && format == CELL_CHECKBOX3 ? -1 : 0);
-    if (checkValue(itemTextView(item, index)) == wanted)
+    if (checkValue(itemTextView(item, index)) == checkValue(text))
         return false;
-    if (!setItemText(item, index, wanted > 0 ? L"1" : (wanted < 0 ? L"-1" : L"0")))
+    if (!setItemText(item, index, text))
         return false;
     notifyParent(item, position, LN_MODIFIED);
     invalidateCell(item, -1);

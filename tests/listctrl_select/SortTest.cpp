@@ -2,6 +2,7 @@
 // by UTF-16 code units in both builds, and the orders by value a column can be given.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -273,8 +274,9 @@ TEST(SortingByValue, OrdersTable)
     }
 }
 
-// Many values over wide and narrow ranges, negative and positive, whole and decimal: the list's
-// order of values is that of a comparison sort.
+// Many values over wide and narrow ranges, negative and positive, whole and decimal, and now and
+// then a text without one (read in batches of rows, so these fall in many): the list's order of
+// values is that of a comparison sort.
 TEST(SortingByValue, ManyValuesInTheOrderOfAComparisonSort)
 {
     uint64_t state = 12345;
@@ -296,6 +298,8 @@ TEST(SortingByValue, ManyValuesInTheOrderOfAComparisonSort)
                 std::wstring text = std::to_wstring(whole);
                 if (sort == ColumnSort::decimalNumber)
                     text += L"." + std::to_wstring(next() % 1000);
+                if (i % 97 == 0)
+                    text = L"n/a";
                 list.addItem(text, -1, 0, 0);
             }
             list.sortColumn(0);
@@ -305,7 +309,10 @@ TEST(SortingByValue, ManyValuesInTheOrderOfAComparisonSort)
             expected = shown;
             std::stable_sort(expected.begin(), expected.end(),
                              [](const std::wstring& a, const std::wstring& b) {
-                                 return std::stold(a) < std::stold(b);
+                                 auto value = [](const std::wstring& text) {
+                                     return text == L"n/a" ? -HUGE_VALL : std::stold(text);
+                                 };
+                                 return value(a) < value(b);
                              });
             EXPECT_EQ(shown, expected);  // stable: where the list has an order, it stays
         }

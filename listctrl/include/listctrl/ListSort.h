@@ -165,6 +165,17 @@ struct Date {
     bool operator()(std::wstring_view text, int64_t& value) const { return date(text, value); }
 };
 
+// Asks the processor to fetch the memory at `address` ahead of its use; nothing where the
+// compiler has no way to ask.
+inline void prefetch(const void* address)
+{
+#if defined(__GNUC__) || defined(__clang__)
+    __builtin_prefetch(address);
+#else
+    static_cast<void>(address);
+#endif
+}
+
 // A value as 64 bits whose unsigned order is the value's order, and the row it came from.
 struct OrderedKey {
     uint64_t bits;
@@ -187,7 +198,7 @@ inline uint64_t orderedBits(double value)
 // Sorts the keys by their bits, 11 bits at a time from the least significant, each digit a stable
 // counting pass; digits that every key shares are passed over, so numbers of a narrow range take
 // few passes (three for any 33-bit range). Linear in the keys, where std::sort is n log n; without
-// memory for a second array it falls back to std::sort. The keys' bits are left less the smallest.
+// memory for a second array it falls back to std::sort.
 inline void sortKeys(std::vector<OrderedKey>& keys)
 {
     constexpr int digitBits = 11, digits = (64 + digitBits - 1) / digitBits;
@@ -202,18 +213,16 @@ inline void sortKeys(std::vector<OrderedKey>& keys)
                   [](const OrderedKey& a, const OrderedKey& b) { return a.bits < b.bits; });
         return;
     }
-    auto digitOf = [](uint64_t bits, int d) {
-        return static_cast<size_t>(bits >> (digitBits * d)) & (radix - 1);
-    };
-    // Counted from the smallest key up, so that a narrow range leaves its high digits 0.
+    // Digits counted from the smallest key up, so that a narrow range leaves its high digits 0.
     uint64_t lowest = ~uint64_t{0};
     for (const OrderedKey& key : keys)
         lowest = (std::min)(lowest, key.bits);
-    for (OrderedKey& key : keys) {
-        key.bits -= lowest;
+    auto digitOf = [lowest](uint64_t bits, int d) {
+        return static_cast<size_t>((bits - lowest) >> (digitBits * d)) & (radix - 1);
+    };
+    for (const OrderedKey& key : keys)
         for (int d = 0; d < digits; ++d)
             ++counts[d * radix + digitOf(key.bits, d)];
-    }
     for (int d = 0; d < digits; ++d) {
         size_t* count = &counts[d * radix];
         if (std::find(count, count + radix, keys.size()) != count + radix)

@@ -1,6 +1,8 @@
 #include "tagstore/TagPlatform.h"
 #include "tagstore/TextConverter.h"
 
+#include "base/posix/Descriptor.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
@@ -161,23 +163,15 @@ FileOutcome readAttribute(const std::string& name, std::string& bytes)
 // the descriptor is closed.
 class FlockHolder {
 public:
-    FlockHolder() = default;
-    FlockHolder(const FlockHolder&) = delete;
-    FlockHolder& operator=(const FlockHolder&) = delete;
-    ~FlockHolder()
-    {
-        if (fd >= 0)
-            ::close(fd);
-    }
     Outcome take(const std::string& name, int flags, std::chrono::milliseconds patience)
     {
-        fd = ::open(name.c_str(), flags | O_CLOEXEC, 0666);
-        if (fd < 0)
+        fd.reset(::open(name.c_str(), flags | O_CLOEXEC, 0666));
+        if (!fd)
             return lastFailure();
         const auto deadline = std::chrono::steady_clock::now() + patience;
         for (auto pause = std::chrono::milliseconds(1);;
              pause = std::min(pause * 2, std::chrono::milliseconds(16))) {
-            if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
+            if (::flock(fd.get(), LOCK_EX | LOCK_NB) == 0)
                 return Outcome::success();
             if (errno != EWOULDBLOCK && errno != EINTR)
                 return lastFailure();
@@ -188,7 +182,7 @@ public:
     }
 
 private:
-    int fd = -1;
+    base::Descriptor fd;
 };
 
 class FlockLock : public HeldLock {
@@ -373,13 +367,12 @@ Outcome PosixTagPlatform::removeTagStream(const std::wstring& path)
 
 FileOutcome PosixTagPlatform::readFile(const std::wstring& path, std::string& bytes)
 {
-    int fd = ::open(posixPathBytes(path).c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
+    const base::Descriptor file(::open(posixPathBytes(path).c_str(), O_RDONLY | O_CLOEXEC));
+    if (!file)
         return absentOrFailed();
-    bool ok = readWhole(fd, bytes);
-    const FileOutcome failed{FileStatus::failed, mappedErrno(errno)};
-    ::close(fd);
-    return ok ? FileOutcome{FileStatus::ok} : failed;
+    if (!readWhole(file.get(), bytes))
+        return {FileStatus::failed, mappedErrno(errno)};
+    return {FileStatus::ok};
 }
 
 // The new file takes the old one's permissions; one that nobody may write is read-only and left
@@ -392,14 +385,16 @@ Outcome PosixTagPlatform::replaceFile(const std::wstring& path, std::string_view
     const bool existed = ::stat(target.c_str(), &old) == 0;
     if (existed && (old.st_mode & 0222) == 0)
         return Outcome(errorFileReadOnly);
-    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0)
+    base::Descriptor file(
+        ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
+    if (!file)
         return lastFailure();
     Outcome outcome = Outcome::success();
-    if (!writeWhole(fd, bytes) || ::fsync(fd) != 0 ||
-        (existed && ::fchmod(fd, old.st_mode & 07777) != 0))
+    if (!writeWhole(file.get(), bytes) || ::fsync(file.get()) != 0 ||
+        (existed && ::fchmod(file.get(), old.st_mode & 07777) != 0))
         outcome = lastFailure();
-    if (::close(fd) != 0 && outcome)
+    // Closed here, not by the owner: a failing close may be the write's own failure.
+    if (::close(file.release()) != 0 && outcome)
         outcome = lastFailure();
     if (outcome && ::rename(temporary.c_str(), target.c_str()) != 0)
         outcome = lastFailure();

@@ -10,10 +10,9 @@
 
 using namespace winlayer;
 using namespace listctrl;
+using namespace tagstore;
 
 namespace {
-
-using pelloran::textConverter;
 
 using AboutDlg = CSimpleDialog<IDD_ABOUTBOX>;
 

@@ -18,7 +18,7 @@
 
 #include <windows.h>
 
-using TagListCtrl = listctrl::CListCtrl<Tag*>;
+using TagListCtrl = listctrl::CListCtrl<tagstore::Tag*>;
 
 // The system-menu entry that opens the About box.
 inline constexpr const wchar_t* aboutMenuText = L"About Calvetro...";
@@ -41,7 +41,7 @@ public:
     };
 
     // Registers the "ListCtrl" class, so that the dialog manager can create the template's lists.
-    explicit CMainDlg(TagStore& store);
+    explicit CMainDlg(tagstore::TagStore& store);
 
     bool ProcessWindowMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
                               LRESULT& result) override;
@@ -49,7 +49,7 @@ public:
     // One item per entry whose state is not 0, in catalogue order.
     void fillUsedList();
     // One item per entry from `first` on whose state equals `filter`.
-    void fillFreeList(Catalogue::iterator first, int filter);
+    void fillFreeList(tagstore::Catalogue::iterator first, int filter);
     // Parses the edit box: new names arrive ticked at the end of the free list, and a value typed
     // for a name already shown in the used list shows there at once.
     void onAddTags();
@@ -70,12 +70,12 @@ private:
     void appendAboutMenuItem();
     void addUsedColumns();
     void addFreeColumns();
-    int addTagItem(TagListCtrl& list, Tag& tag);
+    int addTagItem(TagListCtrl& list, tagstore::Tag& tag);
     void refreshUsedValues();
     static void readBackStates(TagListCtrl& list);
     static void refreshFileManager();
 
-    TagStore& store;
+    tagstore::TagStore& store;
     winlayer::Icon bigIcon;
     winlayer::Icon smallIcon;
 };

@@ -1,5 +1,7 @@
 #include "FileTags.h"
 
+using namespace tagstore;
+
 namespace pelloran {
 
 FileTags::FileTags(std::string text) : line(std::move(text))

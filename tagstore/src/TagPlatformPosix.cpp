@@ -15,6 +15,8 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
+namespace tagstore {
+
 namespace {
 
 constexpr const char* streamAttribute = "user.Tags";
@@ -455,5 +457,7 @@ std::wstring PosixTagPlatform::pathFromLineBytes(std::string_view bytes)
 // Through UTF-8, which holds every code point the units name; a lone surrogate becomes U+FFFD.
 std::wstring PosixTagPlatform::pathFromUtf16(std::u16string_view units)
 {
-    return posixWidePath(pelloran::textConverter().toUtf8(units));
+    return posixWidePath(textConverter().toUtf8(units));
 }
+
+}  // namespace tagstore

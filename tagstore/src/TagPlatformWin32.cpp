@@ -9,6 +9,8 @@
 #include <memory>
 #include <utility>
 
+namespace tagstore {
+
 namespace {
 
 using base::KernelHandle;
@@ -429,3 +431,5 @@ TagPlatform& systemPlatform()
     static Win32TagPlatform platform;
     return platform;
 }
+
+}  // namespace tagstore

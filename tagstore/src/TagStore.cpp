@@ -4,6 +4,8 @@
 #include <memory>
 #include <unordered_set>
 
+namespace tagstore {
+
 namespace {
 
 // Another editor's merge takes milliseconds, its flush of the new file on a busy disk may take
@@ -571,3 +573,5 @@ bool TagStore::mergeKnownTags(const std::wstring& path, std::string& now, std::s
             appendUtf8Item(merged, name);
     return read != FileStatus::ok || merged != now;
 }
+
+}  // namespace tagstore

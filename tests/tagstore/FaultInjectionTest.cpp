@@ -15,6 +15,8 @@
 
 #include "tagstore/TagStore.h"
 
+using namespace tagstore;
+
 namespace {
 
 #ifdef _WIN32

@@ -26,6 +26,8 @@
 #include "tagstore/Tag.h"
 #include "tagstore/TagPlatform.h"
 
+namespace tagstore {
+
 struct TaggedFile {
     std::wstring path;         // the argument as split, without a trailing separator
     FileTime lastWriteTime{};  // read at load, read again just before the commit writes the file
@@ -182,3 +184,5 @@ private:
     bool knownTagsUnreadable = false;
     SystemError knownTagsError = 0;
 };
+
+}  // namespace tagstore

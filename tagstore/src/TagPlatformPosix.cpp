@@ -102,7 +102,7 @@ SystemError mappedErrno(int error)
 
 Outcome lastFailure() { return Outcome(mappedErrno(errno)); }
 
-bool readWhole(int fd, std::string& bytes)
+[[nodiscard]] bool readWhole(int fd, std::string& bytes)
 {
     std::string content;
     char buffer[65536];
@@ -120,7 +120,7 @@ bool readWhole(int fd, std::string& bytes)
     return true;
 }
 
-bool writeWhole(int fd, std::string_view bytes)
+[[nodiscard]] bool writeWhole(int fd, std::string_view bytes)
 {
     while (!bytes.empty()) {
         ssize_t n = ::write(fd, bytes.data(), bytes.size());

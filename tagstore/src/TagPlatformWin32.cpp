@@ -64,7 +64,7 @@ OVERLAPPED at(std::uint64_t offset)
 // back short only at its end, so a short read ends it, sparing the call that would return 0 bytes
 // (not free: see the README's benchmark notes). Plain sequential reads: a read given its offset
 // costs a fifth more per small stream under Wine, and the pointer is where it has to be anyway.
-bool readToEnd(HANDLE handle, std::string& bytes)
+[[nodiscard]] bool readToEnd(HANDLE handle, std::string& bytes)
 {
     std::string content;
     char buffer[65536];
@@ -227,7 +227,7 @@ FILETIME fromFileTime(FileTime time)
 }
 
 // The attributes of a file or directory; for a symbolic link, through a handle to its target.
-bool targetAttributes(const std::wstring& path, WIN32_FILE_ATTRIBUTE_DATA& data)
+[[nodiscard]] bool targetAttributes(const std::wstring& path, WIN32_FILE_ATTRIBUTE_DATA& data)
 {
     std::wstring full = longFormOf(path);
     if (!GetFileAttributesExW(full.c_str(), GetFileExInfoStandard, &data))

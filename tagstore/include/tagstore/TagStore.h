@@ -179,7 +179,8 @@ private:
     void noteUnwritten(const std::wstring& path, TagWriteProblem problem, SystemError error = 0);
     // The known-tags file as it is now and the bytes it is to hold; false when it need not be
     // written: it would keep its bytes, or it cannot be read (noted).
-    bool mergeKnownTags(const std::wstring& path, std::string& now, std::string& merged);
+    [[nodiscard]] bool mergeKnownTags(const std::wstring& path, std::string& now,
+                                      std::string& merged);
 
     bool knownTagsUnreadable = false;
     SystemError knownTagsError = 0;

@@ -1,5 +1,7 @@
 #include "CommitReport.h"
 
+using namespace tagstore;
+
 namespace pelloran {
 
 const wchar_t* problemText(TagWriteProblem problem)

@@ -21,11 +21,11 @@
 
 using namespace winlayer;
 using namespace listctrl;
+using namespace tagstore;
 
 namespace {
 
 using pelloran::shownValue;
-using pelloran::textConverter;
 
 // The About box: the product name and version as the module's version resource gives them.
 class AboutDlg : public CDialogImpl<AboutDlg> {

@@ -22,7 +22,7 @@
 
 #include <string>
 
-using TagListCtrl = listctrl::CListCtrl<Tag*>;
+using TagListCtrl = listctrl::CListCtrl<tagstore::Tag*>;
 
 // The system-menu entry that opens the About box.
 inline constexpr const wchar_t* aboutMenuText = L"About Calvetro...";
@@ -49,7 +49,7 @@ public:
     };
 
     // Registers the "ListCtrl" class, so that the dialog manager can create the template's lists.
-    explicit CMainDlg(TagStore& store);
+    explicit CMainDlg(tagstore::TagStore& store);
 
     bool ProcessWindowMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
                               LRESULT& result) override;
@@ -57,7 +57,7 @@ public:
     // One item per entry whose state is not 0, in catalogue order.
     void fillUsedList();
     // One item per entry from `first` on whose state equals `filter`.
-    void fillFreeList(Catalogue::iterator first, int filter);
+    void fillFreeList(tagstore::Catalogue::iterator first, int filter);
     // Parses the edit box: new names arrive ticked at the end of the free list, and a value typed
     // for a name already shown in the used list shows there at once. Text whose names would be
     // cut apart is added only when the user agrees; false (nothing added, the focus back in the
@@ -84,7 +84,7 @@ private:
     void appendAboutMenuItem();
     void addUsedColumns();
     void addFreeColumns();
-    int addTagItem(TagListCtrl& list, Tag& tag);
+    int addTagItem(TagListCtrl& list, tagstore::Tag& tag);
     void refreshUsedValues();
     static void readBackStates(TagListCtrl& list);
     static void refreshFileManager();
@@ -98,7 +98,7 @@ private:
     // Whether the typed text may be added: at once, or after the question about split names.
     [[nodiscard]] bool typedTextAccepted(const std::wstring& typed);
 
-    TagStore& store;
+    tagstore::TagStore& store;
     // What "Values" shows for a tag no value was typed for: its values in the files.
     pelloran::ValuesInFiles fileValues;
     winlayer::Icon bigIcon;

@@ -2,6 +2,8 @@
 
 #include "CommitReport.h"
 
+using namespace tagstore;
+
 namespace pelloran {
 
 namespace {

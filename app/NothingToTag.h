@@ -11,7 +11,7 @@ namespace pelloran {
 // After load: what to name when paths were given and none became part of the file set, each as a
 // line ("path", or "path (list file, could not be read)"); empty when there is something to tag
 // or no path was given at all.
-std::vector<std::wstring> untaggablePaths(const TagStore& store);
+std::vector<std::wstring> untaggablePaths(const tagstore::TagStore& store);
 
 // The message naming them, up to reportedFileLines, then how many more.
 std::wstring nothingToTagMessage(const std::vector<std::wstring>& paths);

@@ -3,6 +3,8 @@
 #include <string_view>
 #include <unordered_set>
 
+using namespace tagstore;
+
 namespace pelloran {
 
 ValuesInFiles valuesInFiles(const std::vector<TaggedFile>& files)

@@ -11,10 +11,10 @@ namespace pelloran {
 
 // The distinct values each tag has in the files, in file order, joined by ", "; a file that names
 // the tag without a value adds nothing.
-using ValuesInFiles = std::unordered_map<const Tag*, std::string>;
-ValuesInFiles valuesInFiles(const std::vector<TaggedFile>& files);
+using ValuesInFiles = std::unordered_map<const tagstore::Tag*, std::string>;
+ValuesInFiles valuesInFiles(const std::vector<tagstore::TaggedFile>& files);
 
 // The typed value of a tag, or its values in the files.
-std::string shownValue(const Tag& tag, const ValuesInFiles& inFiles);
+std::string shownValue(const tagstore::Tag& tag, const ValuesInFiles& inFiles);
 
 }  // namespace pelloran

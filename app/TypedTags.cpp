@@ -2,6 +2,8 @@
 
 #include "tagstore/Tag.h"
 
+using namespace tagstore;
+
 namespace pelloran {
 
 namespace {

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+using namespace tagstore;
+
 namespace {
 
 // Files with a time and perhaps a stream, and plain files, all in memory; nothing ever fails.

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+using namespace tagstore;
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     PosixTagPlatform platform(std::vector<std::wstring>{});

@@ -2,6 +2,8 @@
 
 #include "tagstore/TagStore.h"
 
+using namespace tagstore;
+
 namespace pelloran {
 
 FileTags::FileTags(std::string text) : line(std::move(text))

@@ -31,9 +31,9 @@ public:
 
 private:
     std::string line;
-    Catalogue catalogue;
-    TagRefs refs;
-    TagValues values;
+    tagstore::Catalogue catalogue;
+    tagstore::TagRefs refs;
+    tagstore::TagValues values;
 };
 
 // The text of a tag stream for what a user typed into a one-line field: NUL, CR and LF would end

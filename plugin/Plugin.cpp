@@ -15,11 +15,11 @@
 #include <string>
 
 using namespace content;
+using namespace tagstore;
 
 namespace {
 
 using pelloran::FileTags;
-using pelloran::textConverter;
 
 enum FieldIndex { FIELD_TAGS, FIELD_TAG_COUNT, FIELD_TAG_NAMES };
 

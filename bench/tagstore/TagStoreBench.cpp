@@ -28,6 +28,8 @@
 
 #include "tagstore/TagStore.h"
 
+using namespace tagstore;
+
 namespace {
 
 constexpr int knownTags = 5000;

@@ -1,6 +1,8 @@
 #include "tagstore/TagPlatform.h"
 #include "tagstore/TextConverter.h"
 
+#include "base/posix/Descriptor.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
@@ -12,6 +14,8 @@
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
+
+namespace tagstore {
 
 namespace {
 
@@ -98,7 +102,7 @@ SystemError mappedErrno(int error)
 
 Outcome lastFailure() { return Outcome(mappedErrno(errno)); }
 
-bool readWhole(int fd, std::string& bytes)
+[[nodiscard]] bool readWhole(int fd, std::string& bytes)
 {
     std::string content;
     char buffer[65536];
@@ -116,7 +120,7 @@ bool readWhole(int fd, std::string& bytes)
     return true;
 }
 
-bool writeWhole(int fd, std::string_view bytes)
+[[nodiscard]] bool writeWhole(int fd, std::string_view bytes)
 {
     while (!bytes.empty()) {
         ssize_t n = ::write(fd, bytes.data(), bytes.size());
@@ -161,23 +165,15 @@ FileOutcome readAttribute(const std::string& name, std::string& bytes)
 // the descriptor is closed.
 class FlockHolder {
 public:
-    FlockHolder() = default;
-    FlockHolder(const FlockHolder&) = delete;
-    FlockHolder& operator=(const FlockHolder&) = delete;
-    ~FlockHolder()
-    {
-        if (fd >= 0)
-            ::close(fd);
-    }
     Outcome take(const std::string& name, int flags, std::chrono::milliseconds patience)
     {
-        fd = ::open(name.c_str(), flags | O_CLOEXEC, 0666);
-        if (fd < 0)
+        fd.reset(::open(name.c_str(), flags | O_CLOEXEC, 0666));
+        if (!fd)
             return lastFailure();
         const auto deadline = std::chrono::steady_clock::now() + patience;
         for (auto pause = std::chrono::milliseconds(1);;
              pause = std::min(pause * 2, std::chrono::milliseconds(16))) {
-            if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
+            if (::flock(fd.get(), LOCK_EX | LOCK_NB) == 0)
                 return Outcome::success();
             if (errno != EWOULDBLOCK && errno != EINTR)
                 return lastFailure();
@@ -188,7 +184,7 @@ public:
     }
 
 private:
-    int fd = -1;
+    base::Descriptor fd;
 };
 
 class FlockLock : public HeldLock {
@@ -373,13 +369,12 @@ Outcome PosixTagPlatform::removeTagStream(const std::wstring& path)
 
 FileOutcome PosixTagPlatform::readFile(const std::wstring& path, std::string& bytes)
 {
-    int fd = ::open(posixPathBytes(path).c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
+    const base::Descriptor file(::open(posixPathBytes(path).c_str(), O_RDONLY | O_CLOEXEC));
+    if (!file)
         return absentOrFailed();
-    bool ok = readWhole(fd, bytes);
-    const FileOutcome failed{FileStatus::failed, mappedErrno(errno)};
-    ::close(fd);
-    return ok ? FileOutcome{FileStatus::ok} : failed;
+    if (!readWhole(file.get(), bytes))
+        return {FileStatus::failed, mappedErrno(errno)};
+    return {FileStatus::ok};
 }
 
 // The new file takes the old one's permissions; one that nobody may write is read-only and left
@@ -392,14 +387,16 @@ Outcome PosixTagPlatform::replaceFile(const std::wstring& path, std::string_view
     const bool existed = ::stat(target.c_str(), &old) == 0;
     if (existed && (old.st_mode & 0222) == 0)
         return Outcome(errorFileReadOnly);
-    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0)
+    base::Descriptor file(
+        ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
+    if (!file)
         return lastFailure();
     Outcome outcome = Outcome::success();
-    if (!writeWhole(fd, bytes) || ::fsync(fd) != 0 ||
-        (existed && ::fchmod(fd, old.st_mode & 07777) != 0))
+    if (!writeWhole(file.get(), bytes) || ::fsync(file.get()) != 0 ||
+        (existed && ::fchmod(file.get(), old.st_mode & 07777) != 0))
         outcome = lastFailure();
-    if (::close(fd) != 0 && outcome)
+    // Closed here, not by the owner: a failing close may be the write's own failure.
+    if (::close(file.release()) != 0 && outcome)
         outcome = lastFailure();
     if (outcome && ::rename(temporary.c_str(), target.c_str()) != 0)
         outcome = lastFailure();
@@ -460,5 +457,7 @@ std::wstring PosixTagPlatform::pathFromLineBytes(std::string_view bytes)
 // Through UTF-8, which holds every code point the units name; a lone surrogate becomes U+FFFD.
 std::wstring PosixTagPlatform::pathFromUtf16(std::u16string_view units)
 {
-    return posixWidePath(pelloran::textConverter().toUtf8(units));
+    return posixWidePath(textConverter().toUtf8(units));
 }
+
+}  // namespace tagstore

@@ -3,34 +3,19 @@
 
 #include <windows.h>
 
+#include "base/win/KernelHandles.h"
+
 #include <cstdint>
 #include <memory>
 #include <utility>
 
+namespace tagstore {
+
 namespace {
 
+using base::KernelHandle;
+
 constexpr DWORD shareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
-
-class FileHandle {
-public:
-    explicit FileHandle(HANDLE owned) : handle(owned) {}
-    FileHandle(FileHandle&& other) noexcept
-        : handle(std::exchange(other.handle, INVALID_HANDLE_VALUE))
-    {
-    }
-    FileHandle(const FileHandle&) = delete;
-    FileHandle& operator=(const FileHandle&) = delete;
-    ~FileHandle()
-    {
-        if (valid())
-            CloseHandle(handle);
-    }
-    bool valid() const { return handle != INVALID_HANDLE_VALUE; }
-    HANDLE get() const { return handle; }
-
-private:
-    HANDLE handle;
-};
 
 // The calling thread's last error as a failure's reason; never 0, even where a call failed without
 // saying why.
@@ -79,7 +64,7 @@ OVERLAPPED at(std::uint64_t offset)
 // back short only at its end, so a short read ends it, sparing the call that would return 0 bytes
 // (not free: see the README's benchmark notes). Plain sequential reads: a read given its offset
 // costs a fifth more per small stream under Wine, and the pointer is where it has to be anyway.
-bool readToEnd(HANDLE handle, std::string& bytes)
+[[nodiscard]] bool readToEnd(HANDLE handle, std::string& bytes)
 {
     std::string content;
     char buffer[65536];
@@ -124,8 +109,8 @@ FileOutcome statusOfLastError()
 
 FileOutcome readWholeFile(const std::wstring& path, std::string& bytes)
 {
-    FileHandle file(openShared(path, GENERIC_READ, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL));
-    if (!file.valid())
+    KernelHandle file(openShared(path, GENERIC_READ, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL));
+    if (!file)
         return statusOfLastError();
     if (!readToEnd(file.get(), bytes))
         return {FileStatus::failed, lastFailure().error};
@@ -139,7 +124,7 @@ constexpr std::uint64_t writersLockOffset = std::uint64_t(1) << 62;
 // An open stream; the handle is closed with it, and its writers' lock let go first.
 class StreamHandle : public TagStreamAccess {
 public:
-    explicit StreamHandle(FileHandle opened) : file(std::move(opened)) {}
+    explicit StreamHandle(KernelHandle opened) : file(std::move(opened)) {}
     StreamHandle(const StreamHandle&) = delete;
     StreamHandle& operator=(const StreamHandle&) = delete;
     ~StreamHandle() override
@@ -193,7 +178,7 @@ public:
     }
 
 private:
-    FileHandle file;
+    KernelHandle file;
     bool written = false;
     bool locked = false;
 };
@@ -203,17 +188,11 @@ private:
 // killed is taken over.
 class NamedMutexLock : public HeldLock {
 public:
-    explicit NamedMutexLock(HANDLE owned) : mutex(owned) {}
-    NamedMutexLock(const NamedMutexLock&) = delete;
-    NamedMutexLock& operator=(const NamedMutexLock&) = delete;
-    ~NamedMutexLock() override
-    {
-        ReleaseMutex(mutex);
-        CloseHandle(mutex);
-    }
+    explicit NamedMutexLock(KernelHandle owned) : mutex(std::move(owned)) {}
+    ~NamedMutexLock() override { ReleaseMutex(mutex.get()); }
 
 private:
-    HANDLE mutex;
+    KernelHandle mutex;
 };
 
 std::wstring mutexNameFor(const std::wstring& path)
@@ -248,17 +227,17 @@ FILETIME fromFileTime(FileTime time)
 }
 
 // The attributes of a file or directory; for a symbolic link, through a handle to its target.
-bool targetAttributes(const std::wstring& path, WIN32_FILE_ATTRIBUTE_DATA& data)
+[[nodiscard]] bool targetAttributes(const std::wstring& path, WIN32_FILE_ATTRIBUTE_DATA& data)
 {
     std::wstring full = longFormOf(path);
     if (!GetFileAttributesExW(full.c_str(), GetFileExInfoStandard, &data))
         return false;
     if (!(data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT))
         return true;
-    FileHandle file(
+    KernelHandle file(
         openShared(full, FILE_READ_ATTRIBUTES, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS));
     BY_HANDLE_FILE_INFORMATION info;
-    if (!file.valid() || !GetFileInformationByHandle(file.get(), &info))
+    if (!file || !GetFileInformationByHandle(file.get(), &info))
         return false;
     data.dwFileAttributes = info.dwFileAttributes;
     data.ftCreationTime = info.ftCreationTime;
@@ -305,10 +284,10 @@ Outcome Win32TagPlatform::setLastWriteTime(const std::wstring& path, FileTime ti
 {
     // Backup semantics let a directory be opened as well; the other two times are passed as null
     // and so stay as the system keeps them.
-    FileHandle file(openShared(longFormOf(path), FILE_WRITE_ATTRIBUTES, OPEN_EXISTING,
-                               FILE_FLAG_BACKUP_SEMANTICS));
+    KernelHandle file(openShared(longFormOf(path), FILE_WRITE_ATTRIBUTES, OPEN_EXISTING,
+                                 FILE_FLAG_BACKUP_SEMANTICS));
     FILETIME lastWrite = fromFileTime(time);
-    if (!file.valid() || !SetFileTime(file.get(), nullptr, nullptr, &lastWrite))
+    if (!file || !SetFileTime(file.get(), nullptr, nullptr, &lastWrite))
         return lastFailure();
     return Outcome::success();
 }
@@ -322,9 +301,9 @@ FileOutcome Win32TagPlatform::openTagStream(const std::wstring& path, StreamOpen
                                             std::unique_ptr<TagStreamAccess>& stream)
 {
     DWORD disposition = how == StreamOpening::existing ? OPEN_EXISTING : CREATE_NEW;
-    FileHandle file(openShared(tagStreamPath(fullPath(path)), GENERIC_READ | GENERIC_WRITE,
-                               disposition, FILE_ATTRIBUTE_NORMAL));
-    if (!file.valid()) {
+    KernelHandle file(openShared(tagStreamPath(fullPath(path)), GENERIC_READ | GENERIC_WRITE,
+                                 disposition, FILE_ATTRIBUTE_NORMAL));
+    if (!file) {
         DWORD error = GetLastError();
         if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS)
             return {FileStatus::present, error};
@@ -361,9 +340,9 @@ constexpr DWORD copiedAttributes = FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_HIDDE
 Outcome writeNewFile(const std::wstring& temporary, std::string_view bytes,
                      const WIN32_FILE_ATTRIBUTE_DATA* old)
 {
-    FileHandle file(CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file.valid())
+    KernelHandle file(CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file)
         return lastFailure();
     if (Outcome written = writeAll(file.get(), 0, bytes); !written)
         return written;
@@ -404,15 +383,13 @@ Outcome Win32TagPlatform::lockAcrossProcesses(const std::wstring& path,
                                               std::chrono::milliseconds patience,
                                               std::unique_ptr<HeldLock>& lock)
 {
-    HANDLE mutex = CreateMutexW(nullptr, FALSE, mutexNameFor(longFormOf(path)).c_str());
+    KernelHandle mutex(CreateMutexW(nullptr, FALSE, mutexNameFor(longFormOf(path)).c_str()));
     if (!mutex)
         return lastFailure();
-    const DWORD waited = WaitForSingleObject(mutex, static_cast<DWORD>(patience.count()));
-    if (waited != WAIT_OBJECT_0 && waited != WAIT_ABANDONED) {
-        CloseHandle(mutex);
+    const DWORD waited = WaitForSingleObject(mutex.get(), static_cast<DWORD>(patience.count()));
+    if (waited != WAIT_OBJECT_0 && waited != WAIT_ABANDONED)
         return Outcome(waited == WAIT_TIMEOUT ? errorLockViolation : errorGeneralFailure);
-    }
-    lock = std::make_unique<NamedMutexLock>(mutex);
+    lock = std::make_unique<NamedMutexLock>(std::move(mutex));
     return Outcome::success();
 }
 
@@ -441,9 +418,8 @@ std::wstring systemErrorText(SystemError error)
     const DWORD length = FormatMessageW(
         FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
         nullptr, error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+    const base::LocalMemory<wchar_t*> allocated(text);
     std::wstring words = length > 0 && text ? std::wstring(text, length) : std::wstring();
-    if (text)
-        LocalFree(text);
     while (!words.empty() &&
            (words.back() == L'\r' || words.back() == L'\n' || words.back() == L' '))
         words.pop_back();
@@ -455,3 +431,5 @@ TagPlatform& systemPlatform()
     static Win32TagPlatform platform;
     return platform;
 }
+
+}  // namespace tagstore

@@ -4,6 +4,8 @@
 #include <memory>
 #include <unordered_set>
 
+namespace tagstore {
+
 namespace {
 
 // Another editor's merge takes milliseconds, its flush of the new file on a busy disk may take
@@ -249,6 +251,7 @@ TagWriteOutcome putText(TagStreamAccess& stream, const std::string& old, std::st
         room.front() = '\n';
         wrote = true;
         if (Outcome made = stream.writeAt(old.size(), room); !made) {
+            // A cut that fails leaves filler behind the old first line, which reads the same.
             (void)stream.setLength(old.size());
             return {TagWriteProblem::writeFailed, made.error};
         }
@@ -259,7 +262,7 @@ TagWriteOutcome putText(TagStreamAccess& stream, const std::string& old, std::st
     if (differs < body.size()) {
         wrote = true;
         if (Outcome put = stream.writeAt(differs, std::string_view(body).substr(differs)); !put) {
-            if (body.size() > old.size())
+            if (body.size() > old.size())  // as above: what stays behind the first line is filler
                 (void)stream.setLength(old.size());
             return {TagWriteProblem::writeFailed, put.error};
         }
@@ -352,6 +355,7 @@ TagWriteOutcome openAndPut(TagPlatform& platform, const std::wstring& path,
         changed = changed || wrote;
     }
     // Taken back while the stream is still held, so that no other writer meets it half made.
+    // One that cannot be taken back stays empty or holds filler, which reads as no tags.
     if (outcome.problem != TagWriteProblem::none && created && current.empty())
         (void)platform.removeTagStream(path);
     return outcome;
@@ -571,3 +575,5 @@ bool TagStore::mergeKnownTags(const std::wstring& path, std::string& now, std::s
             appendUtf8Item(merged, name);
     return read != FileStatus::ok || merged != now;
 }
+
+}  // namespace tagstore

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+using namespace tagstore;
+
 namespace {
 
 using pelloran::unwrittenFilesMessage;

@@ -17,6 +17,7 @@
 #include <vector>
 
 using namespace listctrl;
+using namespace tagstore;
 
 namespace {
 

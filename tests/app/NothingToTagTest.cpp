@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+using namespace tagstore;
+
 namespace {
 
 class NothingToTag : public TempDirFixture {

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+using namespace tagstore;
+
 namespace {
 
 struct FileSet {

@@ -20,6 +20,7 @@
 #include <vector>
 
 using namespace listctrl;
+using namespace tagstore;
 
 namespace {
 

@@ -79,6 +79,36 @@ TEST_F(Handle, InvalidValuesAreEmptyAndNeverFreed)
     EXPECT_TRUE(closes.empty());
 }
 
+// Descriptors: 0 is a real handle, -1 the empty one. Neither a default owner nor one moved from,
+// released or reset may free 0.
+struct DescriptorTraits {
+    using Type = int;
+    static constexpr int empty = -1;
+    static bool valid(int h) noexcept { return h >= 0; }
+    static void close(int h) noexcept { ++closes[h]; }
+};
+using Descriptor = base::HandleT<DescriptorTraits, true>;
+
+TEST_F(Handle, AnEmptyValueOfTheTraitsKeepsZeroAHandle)
+{
+    {
+        Descriptor none;
+        EXPECT_FALSE(none);
+        EXPECT_EQ(-1, none.get());
+        Descriptor zero(0);
+        EXPECT_TRUE(zero);
+        Descriptor moved(std::move(zero));
+        EXPECT_EQ(-1, zero.get());
+        Descriptor other(4);
+        EXPECT_EQ(4, other.release());
+        EXPECT_EQ(-1, other.get());
+        other.reset(5);
+        other.reset();
+        EXPECT_EQ(-1, other.get());
+    }
+    EXPECT_EQ((std::map<int, int>{{0, 1}, {5, 1}}), closes);
+}
+
 TEST_F(Handle, NonOwningHandleFreesNothing)
 {
     {

@@ -25,6 +25,7 @@
 #include "tests/support/RealInput.h"
 
 using namespace listctrl;
+using namespace tagstore;
 
 namespace {
 

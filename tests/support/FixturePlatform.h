@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-class FixturePlatform : public Win32TagPlatform {
+class FixturePlatform : public tagstore::Win32TagPlatform {
 public:
     std::vector<std::wstring> commandLineArguments() override
     {

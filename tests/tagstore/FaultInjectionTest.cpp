@@ -15,6 +15,8 @@
 
 #include "tagstore/TagStore.h"
 
+using namespace tagstore;
+
 namespace {
 
 #ifdef _WIN32
@@ -144,7 +146,7 @@ private:
             if (owner.stopped)
                 return Outcome(injectedError);
             if (owner.fails()) {
-                if (offset >= length)
+                if (offset >= length)  // half of it lands, as on a full volume; the failure is ours
                     (void)real->writeAt(offset, bytes.substr(0, bytes.size() / 2));
                 return Outcome(injectedError);
             }
@@ -305,7 +307,7 @@ protected:
     std::string knownTags()
     {
         std::string bytes;
-        (void)real.readFile(path("recent_tags.ini"), bytes);
+        (void)real.readFile(path("recent_tags.ini"), bytes);  // none yet: no names
         return bytes;
     }
     static bool named(const std::vector<UnwrittenFile>& unwritten, const std::wstring& path)
@@ -410,6 +412,7 @@ TEST_F(FaultInjection, AKillBeforeAnyChangeLeavesEveryFirstLineOldOrNew)
             SCOPED_TRACE("killed before change " + std::to_string(killAt) + " of " +
                          std::to_string(changes));
             makeFixture();
+            // Killed midway: what counts is what the streams hold, checked below.
             (void)commitWith(
                 {"F", "D"}, [&](FaultyPlatform& p) { p.killAt = killAt; }, c.edit);
             for (const char* name : {"F", "D"}) {

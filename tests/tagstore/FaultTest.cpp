@@ -6,6 +6,8 @@
 #include <sys/file.h>
 #include <utility>
 
+using namespace tagstore;
+
 namespace {
 
 using Faults = TempDirFixture;

@@ -6,6 +6,8 @@
 
 #include "tagstore/TagStore.h"
 
+using namespace tagstore;
+
 namespace {
 
 // "name" or "name:value" for every catalogue entry, in catalogue order, separated by blanks.

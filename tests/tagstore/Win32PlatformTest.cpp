@@ -12,6 +12,8 @@
 
 #include "tagstore/TagStore.h"
 
+using namespace tagstore;
+
 namespace {
 
 class TestPlatform : public Win32TagPlatform {

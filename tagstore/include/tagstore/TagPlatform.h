@@ -14,6 +14,8 @@
 #include <string_view>
 #include <vector>
 
+namespace tagstore {
+
 using FileTime = std::int64_t;
 
 // The system's reason for a failure, in the numbering of the Windows error codes (GetLastError);
@@ -191,3 +193,5 @@ private:
 std::string posixPathBytes(const std::wstring& path);
 std::wstring posixWidePath(std::string_view bytes);
 #endif
+
+}  // namespace tagstore

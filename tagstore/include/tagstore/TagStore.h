@@ -26,6 +26,8 @@
 #include "tagstore/Tag.h"
 #include "tagstore/TagPlatform.h"
 
+namespace tagstore {
+
 struct TaggedFile {
     std::wstring path;         // the argument as split, without a trailing separator
     FileTime lastWriteTime{};  // read at load, read again just before the commit writes the file
@@ -177,8 +179,11 @@ private:
     void noteUnwritten(const std::wstring& path, TagWriteProblem problem, SystemError error = 0);
     // The known-tags file as it is now and the bytes it is to hold; false when it need not be
     // written: it would keep its bytes, or it cannot be read (noted).
-    bool mergeKnownTags(const std::wstring& path, std::string& now, std::string& merged);
+    [[nodiscard]] bool mergeKnownTags(const std::wstring& path, std::string& now,
+                                      std::string& merged);
 
     bool knownTagsUnreadable = false;
     SystemError knownTagsError = 0;
 };
+
+}  // namespace tagstore

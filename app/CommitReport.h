@@ -12,10 +12,10 @@ namespace pelloran {
 inline constexpr std::size_t reportedFileLines = 20;
 
 // Why one file was left as it was, as a user reads it.
-const wchar_t* problemText(TagWriteProblem problem);
+const wchar_t* problemText(tagstore::TagWriteProblem problem);
 
-// The message: a heading, one "path: reason" line per file up to reportedFileLines, then the count
-// of the others. Empty when nothing was left unwritten.
-std::wstring unwrittenFilesMessage(const std::vector<UnwrittenFile>& unwritten);
+// The message: a heading, one "path: reason (the system's reason)" line per file up to
+// reportedFileLines, then the count of the others. Empty when nothing was left unwritten.
+std::wstring unwrittenFilesMessage(const std::vector<tagstore::UnwrittenFile>& unwritten);
 
 }  // namespace pelloran

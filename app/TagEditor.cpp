@@ -9,6 +9,7 @@
 #include <ole2.h>
 
 using namespace winlayer;
+using namespace tagstore;
 
 namespace {
 

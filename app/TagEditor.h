@@ -7,8 +7,8 @@
 
 // The exit code: 1 after OK, 2 after Cancel, -1 when the dialog cannot be created (for example
 // when `instance` holds no tag editor template).
-int runTagEditor(HINSTANCE instance, TagStore& store);
+int runTagEditor(HINSTANCE instance, tagstore::TagStore& store);
 
 // The process-wide tag store on the system's platform: created before the entry point runs,
 // destroyed after it returns.
-TagStore& processTagStore();
+tagstore::TagStore& processTagStore();

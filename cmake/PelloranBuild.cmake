@@ -1,12 +1,14 @@
 # Compiler settings shared by every target of the project.
 
-# pelloran_target_options(<target>): warnings as errors, and on Windows a static runtime so that the
-# .exe needs no mingw DLL. Third-party code (GoogleTest) does not get these.
+# pelloran_target_options(<target>): the warnings (as errors in the project's own builds) and the
+# Windows definitions. Third-party code (GoogleTest) does not get these.
 function(pelloran_target_options target)
   if(MSVC)
-    target_compile_options(${target} PRIVATE /W4 /WX /permissive- /utf-8)
+    target_compile_options(${target} PRIVATE /W4 /permissive- /utf-8
+                                             $<$<BOOL:${PELLORAN_WARNINGS_AS_ERRORS}>:/WX>)
   else()
-    target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
+    target_compile_options(${target} PRIVATE -Wall -Wextra
+                                             $<$<BOOL:${PELLORAN_WARNINGS_AS_ERRORS}>:-Werror>)
   endif()
   if(WIN32)
     target_compile_definitions(${target} PRIVATE UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX
@@ -19,6 +21,8 @@ if(PELLORAN_SANITIZE AND NOT WIN32)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+# A static runtime, so that the project's .exe needs no mingw DLL (its own programs only: the
+# option reaches the targets of this tree, not those of a project that includes it).
 if(WIN32 AND NOT MSVC)
   add_link_options(-static -static-libgcc -static-libstdc++)
 endif()
@@ -35,3 +39,7 @@ function(pelloran_windows_exe target)
     target_link_options(${target} PRIVATE -municode)
   endif()
 endfunction()
+
+# Where an install puts the compiled resource scripts, which the resource targets then name.
+include(GNUInstallDirs)
+set(PELLORAN_RESOURCE_OBJECT_DIR ${CMAKE_INSTALL_LIBDIR}/pelloran)

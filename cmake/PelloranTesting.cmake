@@ -20,7 +20,7 @@ function(pelloran_add_test name)
   cmake_parse_arguments(arg "GUI" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${arg_SOURCES})
   pelloran_target_options(${name})
-  # Tests reach shared fixtures (tests/support/, another folder's host) by their path in the tree.
+  # Tests reach the fixtures shared between folders (tests/support/) by their path in the tree.
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PRIVATE ${arg_LIBS} GTest::gtest GTest::gtest_main)
   add_test(NAME ${name} COMMAND ${name})

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+using namespace tagstore;
+
 namespace {
 
 // Files with a time and perhaps a stream, and plain files, all in memory; nothing ever fails.
@@ -24,7 +26,7 @@ public:
     std::vector<std::wstring> commandLineArguments() override { return arguments; }
     std::wstring executablePath() override { return L"/m/pelloran"; }
     wchar_t pathSeparator() const override { return L'/'; }
-    FileStatus getLastWriteTime(const std::wstring& path, FileTime& time) override
+    FileOutcome getLastWriteTime(const std::wstring& path, FileTime& time) override
     {
         auto file = files.find(path);
         if (file == files.end())
@@ -32,12 +34,12 @@ public:
         time = file->second.time;
         return FileStatus::ok;
     }
-    bool setLastWriteTime(const std::wstring& path, FileTime time) override
+    Outcome setLastWriteTime(const std::wstring& path, FileTime time) override
     {
         files[path].time = time;
-        return true;
+        return Outcome::success();
     }
-    FileStatus readTagStream(const std::wstring& path, std::string& bytes) override
+    FileOutcome readTagStream(const std::wstring& path, std::string& bytes) override
     {
         auto file = files.find(path);
         if (file == files.end() || !file->second.stream)
@@ -45,8 +47,8 @@ public:
         bytes = *file->second.stream;
         return FileStatus::ok;
     }
-    FileStatus openTagStream(const std::wstring& path, StreamOpening how,
-                             std::unique_ptr<TagStreamAccess>& stream) override
+    FileOutcome openTagStream(const std::wstring& path, StreamOpening how,
+                              std::unique_ptr<TagStreamAccess>& stream) override
     {
         auto file = files.find(path);
         if (file == files.end())
@@ -61,7 +63,7 @@ public:
         stream = std::make_unique<Stream>(*bytes);
         return FileStatus::ok;
     }
-    FileStatus readFile(const std::wstring& path, std::string& bytes) override
+    FileOutcome readFile(const std::wstring& path, std::string& bytes) override
     {
         auto file = plain.find(path);
         if (file == plain.end())
@@ -69,10 +71,20 @@ public:
         bytes = file->second;
         return FileStatus::ok;
     }
-    bool replaceFile(const std::wstring& path, std::string_view bytes) override
+    Outcome removeTagStream(const std::wstring& path) override
+    {
+        files[path].stream.reset();
+        return Outcome::success();
+    }
+    Outcome replaceFile(const std::wstring& path, std::string_view bytes) override
     {
         plain[path] = std::string(bytes);
-        return true;
+        return Outcome::success();
+    }
+    Outcome lockAcrossProcesses(const std::wstring&, std::chrono::milliseconds,
+                                std::unique_ptr<HeldLock>&) override
+    {
+        return Outcome::success();
     }
     std::wstring pathFromLineBytes(std::string_view bytes) override
     {
@@ -91,23 +103,24 @@ private:
     class Stream : public TagStreamAccess {
     public:
         explicit Stream(std::string& content) : bytes(content) {}
-        bool read(std::string& out) override
+        Outcome read(std::string& out) override
         {
             out = bytes;
-            return true;
+            return Outcome::success();
         }
-        bool writeAt(std::uint64_t offset, std::string_view data) override
+        Outcome writeAt(std::uint64_t offset, std::string_view data) override
         {
             if (bytes.size() < offset + data.size())
                 bytes.resize(offset + data.size());
             bytes.replace(offset, data.size(), data);
-            return true;
+            return Outcome::success();
         }
-        bool setLength(std::uint64_t length) override
+        Outcome setLength(std::uint64_t length) override
         {
             bytes.resize(length);
-            return true;
+            return Outcome::success();
         }
+        Outcome lockWriters(std::chrono::milliseconds) override { return Outcome::success(); }
 
     private:
         std::string& bytes;

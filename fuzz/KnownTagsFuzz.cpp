@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+using namespace tagstore;
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);

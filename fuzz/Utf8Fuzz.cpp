@@ -28,7 +28,7 @@ bool pairedSurrogates(const std::u16string& text)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    const auto& converter = pelloran::textConverter();
+    const auto& converter = tagstore::textConverter();
     const std::string bytes(reinterpret_cast<const char*>(data), size);
     const std::u16string wide = converter.toUtf16(bytes);
     FUZZ_CHECK(pairedSurrogates(wide));

@@ -31,13 +31,17 @@ public:
 
 private:
     std::string line;
-    Catalogue catalogue;
-    TagRefs refs;
-    TagValues values;
+    tagstore::Catalogue catalogue;
+    tagstore::TagRefs refs;
+    tagstore::TagValues values;
 };
 
 // The text of a tag stream for what a user typed into a one-line field: NUL, CR and LF would end
 // the text on the next read (or the line the tag store reads), so each becomes a blank.
 std::wstring singleLine(std::wstring_view typed);
+
+// The tag text the editor's OK writes for a file whose tags become `typed`: each name once, in the
+// order typed, with the last value given for it; whatever is not a name or a value separates.
+std::string composedTagText(std::string_view typed);
 
 }  // namespace pelloran

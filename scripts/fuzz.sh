@@ -15,18 +15,18 @@ fi
 out="$root/build/fuzz"
 mkdir -p "$out"
 
-# The whole tag store with its POSIX side.
+# The whole tag store with its POSIX side, and the base layer's headers it builds on.
 sources=()
 for file in "$root"/tagstore/src/*.cpp; do
   [[ $(basename "$file") == TagPlatformWin32.cpp ]] || sources+=("$file")
 done
 flags=(-std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all
-       -I "$root/tagstore/include")
+       -I "$root/tagstore/include" -I "$root/base/include")
 
 # Built side by side, each only when a source is newer than it.
 for target in "${targets[@]}"; do
   exe="$out/$target"
-  if [[ ! -x "$exe" || -n $(find "$root/fuzz" "$root/tagstore" \
+  if [[ ! -x "$exe" || -n $(find "$root/fuzz" "$root/tagstore" "$root/base" \
         -newer "$exe" -name '*.[ch]*' -print -quit) ]]; then
     clang++ "${flags[@]}" "$root/fuzz/$target.cpp" "${sources[@]}" -o "$exe" &
   fi

@@ -8,7 +8,7 @@ packages=(
   g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64
   g++-mingw-w64-i686 binutils-mingw-w64-i686
   wine64 fonts-wine xvfb x11-utils imagemagick
-  googletest python3 clang libclang-rt-14-dev
+  googletest python3 clang libclang-rt-14-dev doxygen clang-format-14
 )
 
 missing=()

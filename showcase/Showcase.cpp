@@ -6,6 +6,7 @@
 
 #include "listctrl/win/ListResources.h"
 #include "listctrl/win/ListResourceIds.h"
+#include "winlayer/Dpi.h"
 #include "winlayer/MessageTable.h"
 
 using namespace winlayer;
@@ -239,6 +240,11 @@ void addColumnsTo(List& list)
     // The drop lists offer their choices in an order of their own; the lists sort them.
     list.setColumnChoices(SHOW_KIND, {L"gamma", L"alpha", L"delta", L"beta"});
     list.setColumnChoices(SHOW_COLOUR_NAME, {L"yellow", L"red", L"green", L"blue", L"black"});
+    // Numbers and dates sort by value, so that 9 comes before 10.
+    list.setColumnSort(SHOW_COUNT, ColumnSort::wholeNumber);
+    list.setColumnSort(SHOW_PRICE, ColumnSort::decimalNumber);
+    for (int32_t date : {SHOW_MODIFIED, SHOW_DATE, SHOW_TIME, SHOW_DUE})
+        list.setColumnSort(date, ColumnSort::date);
     // The two box columns show pictures instead of titles; screen readers get names.
     list.accessibility.setListName(L"Showcase");
     list.accessibility.setColumnName(0, L"Three-state box");
@@ -298,17 +304,17 @@ bool showcaseColour(std::wstring_view name, COLORREF& colour)
     return false;
 }
 
-RECT swatchRect(const RECT& cell)
+RECT swatchRect(const RECT& cell, int dpi)
 {
-    const int side = std::max<int>(cell.bottom - cell.top - 6, 0);
+    const int side = std::max<int>(cell.bottom - cell.top - scaleForDpi(6, dpi), 0);
     const int left = (cell.left + cell.right - side) / 2;
     const int top = (cell.top + cell.bottom - side) / 2;
     return RECT{left, top, left + side, top + side};
 }
 
-void paintColourSwatch(const CustomCellDraw& draw, std::wstring_view colourName)
+void paintColourSwatch(const CustomCellDraw& draw, std::wstring_view colourName, int dpi)
 {
-    const RECT swatch = swatchRect(draw.cell);
+    const RECT swatch = swatchRect(draw.cell, dpi);
     COLORREF colour = 0;
     if (IsRectEmpty(&swatch) || !showcaseColour(colourName, colour))
         return;
@@ -325,7 +331,17 @@ HWND CShowcaseWindow::createShowcase(const ShowcaseOptions& options)
     setThemeLibraryHidden(options.classic);
     if (options.colourMode)
         winlayer::setColourMode(options.colourMode);
-    const RECT frame{0, 0, 1000, 700};
+    // 1000 x 700 at 96 DPI, at the system's DPI, within the work area.
+    const int dpi = systemDpi();
+    RECT work{0, 0, 0, 0};
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    int width = scaleForDpi(1000, dpi);
+    int height = scaleForDpi(700, dpi);
+    if (work.right > work.left) {
+        width = std::min<int>(width, work.right - work.left);
+        height = std::min<int>(height, work.bottom - work.top);
+    }
+    const RECT frame{work.left, work.top, work.left + width, work.top + height};
     if (!create(nullptr, frame,
                 options.classic ? L"Pelloran list showcase (classic)" : L"Pelloran list showcase"))
         return nullptr;
@@ -364,7 +380,7 @@ bool CShowcaseWindow::createList(List& made, const ShowcaseOptions& options)
     }
     // The custom column is drawn by the showcase: a swatch of the row's colour name.
     made.setCustomCellHook([&made](const CustomCellDraw& draw) {
-        paintColourSwatch(draw, made.itemTextView(draw.item, SHOW_COLOUR_NAME));
+        paintColourSwatch(draw, made.itemTextView(draw.item, SHOW_COLOUR_NAME), made.dpi);
     });
     // The rows are made in name order, so the name column is the sort column.
     made.sortIndex = SHOW_NAME;
@@ -385,6 +401,7 @@ bool CShowcaseWindow::ProcessWindowMessage(HWND window, UINT message, WPARAM wPa
     using Row = MessageRow<CShowcaseWindow>;
     static constexpr Row table[] = {
         Row::message(WM_SIZE, &CShowcaseWindow::onSize),
+        Row::message(WM_DPICHANGED, &CShowcaseWindow::onDpiChanged),
         Row::message(WM_SETFOCUS, &CShowcaseWindow::onSetFocus),
         Row::message(WM_DESTROY, &CShowcaseWindow::onDestroy),
         Row::message(WM_SETTINGCHANGE, &CShowcaseWindow::onSystemChange),
@@ -399,6 +416,17 @@ LRESULT CShowcaseWindow::onSystemChange(UINT message, WPARAM wParam, LPARAM lPar
     winlayer::forwardToChildren(hwnd(), message, wParam, lParam);
     winlayer::applyTitleBarMode(hwnd(), winlayer::currentColourMode());
     handled = false;
+    return 0;
+}
+
+// The window takes the size the system suggests; the list learns its DPI from
+// WM_DPICHANGED_AFTERPARENT.
+LRESULT CShowcaseWindow::onDpiChanged(UINT, WPARAM, LPARAM lParam, bool&)
+{
+    if (const auto* suggested = reinterpret_cast<const RECT*>(lParam))
+        SetWindowPos(hwnd(), nullptr, suggested->left, suggested->top,
+                     suggested->right - suggested->left, suggested->bottom - suggested->top,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
     return 0;
 }
 

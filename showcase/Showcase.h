@@ -114,12 +114,12 @@ void addShowcaseRows(ShowcaseList& list, int32_t rows, HFONT boldFont, HFONT ita
 // row added through the window redraws the scroll bar (milliseconds under Wine).
 void addShowcaseRowsInBulk(ShowcaseList& list, int32_t rows, HFONT boldFont, HFONT italicFont);
 
-// The custom column: a swatch, centred in the cell and 3 pixels short of its top and bottom, of
-// the colour named in the row's "Colour name" cell (red, green, blue, yellow, black, violet),
-// framed in grey; nothing for a name it does not know.
+// The custom column: a swatch, centred in the cell and 3 pixels (at 96 DPI; the list's DPI) short
+// of its top and bottom, of the colour named in the row's "Colour name" cell (red, green, blue,
+// yellow, black, violet), framed in grey; nothing for a name it does not know.
 bool showcaseColour(std::wstring_view name, COLORREF& colour);
-RECT swatchRect(const RECT& cell);
-void paintColourSwatch(const listctrl::CustomCellDraw& draw, std::wstring_view colourName);
+RECT swatchRect(const RECT& cell, int dpi);
+void paintColourSwatch(const listctrl::CustomCellDraw& draw, std::wstring_view colourName, int dpi);
 
 class CShowcaseWindow : public winlayer::CWindowImpl<CShowcaseWindow> {
 public:
@@ -129,7 +129,7 @@ public:
     }
 
     // Creates the window hidden, with the list filled; null on failure.
-    HWND createShowcase(const ShowcaseOptions& options);
+    [[nodiscard]] HWND createShowcase(const ShowcaseOptions& options);
 
     bool ProcessWindowMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
                               LRESULT& result) override;
@@ -142,9 +142,10 @@ public:
 
 private:
     template <class List>
-    bool createList(List& list, const ShowcaseOptions& options);
+    [[nodiscard]] bool createList(List& list, const ShowcaseOptions& options);
 
     LRESULT onSize(UINT, WPARAM, LPARAM, bool&);
+    LRESULT onDpiChanged(UINT, WPARAM, LPARAM, bool&);
     LRESULT onSetFocus(UINT, WPARAM, LPARAM, bool&);
     LRESULT onDestroy(UINT, WPARAM, LPARAM, bool&);
     LRESULT onSystemChange(UINT, WPARAM, LPARAM, bool&);

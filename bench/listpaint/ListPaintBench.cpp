@@ -310,6 +310,30 @@ double oneByOneSeconds(int32_t rows)
     return seconds;
 }
 
+// One frame's milliseconds of the showcase's list with these rows at the window's DPI and at
+// 192 DPI, the change made through the entry point WM_DPICHANGED_AFTERPARENT runs; the window keeps
+// its size. Negative figures when the list cannot open or change.
+struct DpiFrames {
+    int dpi = 0;
+    double atOwn = -1;
+    double at192 = -1;
+};
+
+DpiFrames dpiFrames(int32_t rows, int frames)
+{
+    DpiFrames f;
+    PelloranSide side;
+    if (!side.open())
+        return f;
+    side.add(rows);
+    f.dpi = side.window->list.dpi;
+    f.atOwn = frameMilliseconds(side.paintTarget(), frames);
+    if (side.window->list.applyDpi(192))
+        f.at192 = frameMilliseconds(side.paintTarget(), frames);
+    side.close();
+    return f;
+}
+
 int32_t argument(int argc, char** argv, const char* name, int32_t fallback)
 {
     for (int i = 1; i + 1 < argc; ++i)
@@ -371,6 +395,19 @@ int main(int argc, char** argv)
                 theirs.counted ? "yes" : "NO");
     std::fflush(stdout);
 
+    // The list at 192 DPI paints larger pictures and text over the same window.
+    const DpiFrames few = dpiFrames(100, frames);
+    const DpiFrames many = dpiFrames(bigRows, frames);
+    std::printf("\nthe list's frames at its window's DPI and at 192 DPI (same window)\n");
+    std::printf("%-52s %11d DPI %11d DPI %18s\n", "", few.dpi, 192, "192 / own");
+    std::printf("%-52s %11.2f ms %11.2f ms %18.2f\n", "paint one frame, 100 rows", few.atOwn,
+                few.at192, few.at192 / few.atOwn);
+    std::printf("%-52s %11.2f ms %11.2f ms %18.2f\n",
+                (std::string("paint one frame, ") + std::to_string(bigRows) + " rows").c_str(),
+                many.atOwn, many.at192, many.at192 / many.atOwn);
+    std::fflush(stdout);
+    const bool dpiMeasured = few.at192 > 0 && many.at192 > 0;
+
     const Shown own = shownInChild("list", bigRows, frames);
     const Shown system = shownInChild("listview", bigRows, frames);
     std::printf("\nrows made on demand by their owner, %d rows\n", bigRows);
@@ -385,5 +422,5 @@ int main(int argc, char** argv)
                 own.frame / system.frame);
     std::printf("%-52s %14s %14s\n", "rows counted back", own.counted ? "yes" : "NO",
                 system.counted ? "yes" : "NO");
-    return ours.counted && theirs.counted && own.counted && system.counted ? 0 : 1;
+    return ours.counted && theirs.counted && own.counted && system.counted && dpiMeasured ? 0 : 1;
 }

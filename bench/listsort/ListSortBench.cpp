@@ -10,6 +10,10 @@
 //     (up to --filled-max rows, 100,000 by default: a million take minutes).
 // Every control is a visible window. The time to fill each is printed beside, and every sorted
 // order is read back from the control and compared with the floor's row by row.
+// Then the same counts of rows are sorted by a column of whole numbers given that order
+// (setColumnSort): the list beside a floor that reads every text once with the list's own reading
+// and std::sorts (number, row) pairs, the best of three runs each; the goal is within 1.5 times
+// the floor.
 // Usage: listsort_bench [--filled-max N] [N ...]
 #include <windows.h>
 #include <commctrl.h>
@@ -261,6 +265,86 @@ Timing sortInListView(HWND frame, const std::vector<std::wstring>& texts,
     return timing;
 }
 
+// Whole numbers of up to ten digits, some negative, some with text after them, a few with none.
+std::vector<std::wstring> makeNumbers(int count)
+{
+    uint64_t state = 0x2545F4914F6CDD1DULL;
+    std::vector<std::wstring> texts(count);
+    for (std::wstring& text : texts) {
+        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+        const int64_t value = static_cast<int64_t>(state >> 30) % 4000000000LL - 2000000000LL;
+        text = (state & 0xF0) == 0 ? L"n/a" : std::to_wstring(value);
+        if ((state & 0xF00) == 0)
+            text += L" pcs";
+    }
+    return texts;
+}
+
+struct NumberTiming {
+    double list = -1, floor = -1;
+    bool same = false;  // the list shows the floor's order of values
+};
+
+// The floor: each text read once, then (number, row) pairs sorted; the texts without a number
+// come first. Returns how many those are.
+size_t sortNumbersFloor(const std::vector<std::wstring>& texts,
+                        std::vector<std::pair<int64_t, size_t>>& pairs)
+{
+    pairs.clear();
+    pairs.reserve(texts.size());
+    size_t without = 0;
+    for (size_t i = 0; i < texts.size(); ++i) {
+        int64_t value = 0;
+        if (sortvalue::wholeNumber(texts[i], value))
+            pairs.emplace_back(value, i);
+        else
+            ++without;
+    }
+    std::sort(pairs.begin(), pairs.end());
+    return without;
+}
+
+// Each side runs three times and its best time counts: the machine's other load only adds.
+NumberTiming sortNumbers(HWND frame, const std::vector<std::wstring>& texts)
+{
+    NumberTiming timing;
+    std::vector<std::pair<int64_t, size_t>> pairs;
+    size_t without = 0;
+    for (int run = 0; run < 3; ++run) {
+        auto start = std::chrono::steady_clock::now();
+        without = sortNumbersFloor(texts, pairs);
+        const double took = seconds(std::chrono::steady_clock::now() - start);
+        timing.floor = run == 0 ? took : (std::min)(timing.floor, took);
+    }
+
+    CListCtrl<int> list;
+    if (!openList(list, frame))
+        return timing;
+    list.setColumnSort(1, ColumnSort::wholeNumber);
+    for (const std::wstring& text : texts) {
+        int item = list.addItem(L"0", -1, 0, 0);
+        list.setItemText(item, 1, text);
+    }
+    pumpMessages();
+    for (int run = 0; run < 3; ++run) {
+        list.sortColumn(0);  // another column first, so that the next click sorts afresh
+        auto start = std::chrono::steady_clock::now();
+        list.sortColumn(1);
+        const double took = seconds(std::chrono::steady_clock::now() - start);
+        timing.list = run == 0 ? took : (std::min)(timing.list, took);
+    }
+    pumpMessages();
+    timing.same = list.getItemCount() == static_cast<int32_t>(texts.size());
+    for (size_t i = 0; timing.same && i < texts.size(); ++i) {
+        int64_t value = 0;
+        const bool has =
+            sortvalue::wholeNumber(list.itemTextView(static_cast<int32_t>(i), 1), value);
+        timing.same = i < without ? !has : has && value == pairs[i - without].first;
+    }
+    DestroyWindow(list.hwnd());
+    return timing;
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv)
@@ -320,7 +404,21 @@ int wmain(int argc, wchar_t** argv)
             if (same(*t) == 'N' || (t != &view && t->sort < 0))
                 allSame = false;
     }
-    std::printf("ratios: list / std::sort, virtual list / virtual ListView\n");
+    std::printf("ratios: list / std::sort, virtual list / virtual ListView\n\n");
+
+    std::printf(
+        "sorting by whole number (setColumnSort): seconds; goal: list within 1.5x the floor\n");
+    std::printf("%9s | %7s %9s %7s | %s\n", "rows", "list", "floor", "ratio", "same, goal");
+    for (int count : counts) {
+        NumberTiming t = sortNumbers(frame, makeNumbers(count));
+        const double ratio = t.list > 0 && t.floor > 0 ? t.list / t.floor : 0.0;
+        std::printf("%9d | %7.3f %9.3f %6.2fx | %c %s\n", count, t.list, t.floor, ratio,
+                    t.same ? 'y' : 'N', ratio > 0 && ratio <= 1.5 ? "met" : "NOT met");
+        std::fflush(stdout);
+        if (!t.same)
+            allSame = false;
+    }
+    std::printf("floor: each text read once by the list's reading, std::sort of (number, row)\n");
     DestroyWindow(frame);
     return allSame ? 0 : 1;
 }

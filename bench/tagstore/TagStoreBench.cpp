@@ -1,18 +1,25 @@
 // The tag editor's file work against its floor, the same system calls made directly by a program
 // of its own (tagstore_floor), for 0, 1,000, 5,000 and 10,000 files with a few tags each and 5,000
-// known tags. Printed side by side, best of three rounds (or --rounds N):
+// known tags. Printed side by side, the minimum and the median of seven rounds (or --rounds N):
 // - in process: the tag store's load and commit against the floor's own load and commit;
-// - end to end: pelloran.exe started on a list file until its dialog is visible, and from OK until
-//   the process has ended, against the floor program showing a plain dialog of the same size with
-//   two plain list boxes, driven the same way;
+// - end to end: pelloran.exe started on a list file until its dialog has painted for the first
+//   time (visible, and then every window of it painted and its thread back in its message loop:
+//   what a user sees), and from OK until the process has ended, against the floor program showing
+//   a plain dialog of the same size with two plain list boxes, driven the same way;
 // - where the start-up time goes: each step of both programs, timed inside them from the moment
 //   the process was created (the editor writes them when PELLORAN_STARTUP_TIMES names a file).
-// Every run is checked: every stream must hold its old text and " fresh", every time be exact.
+// The editor and the floor take turns round by round, each going first in every other round, so
+// that neither always finds the file system's caches as the other left them. This program keeps a
+// window of its own open throughout: Wine closes its desktop once no program has used it for a
+// second or two, and the next program to start would pay for a new one (about 130 ms).
+// Every run is checked: every stream must hold its old text and " fresh", every time be exact,
+// and every dialog must have painted.
 // Files lie in folders of a hundred: Wine looks for every new name through the whole directory,
 // which would make building the fixture quadratic (opening existing files is not affected).
 #include <windows.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <cstdio>
 #include <cstring>
@@ -21,10 +28,12 @@
 
 #include "tagstore/TagStore.h"
 
+using namespace tagstore;
+
 namespace {
 
 constexpr int knownTags = 5000;
-int rounds = 3;  // --rounds N
+int rounds = 7;  // --rounds N
 constexpr DWORD shareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 
 std::wstring windowsPath(const char* built)
@@ -182,13 +191,51 @@ struct Fixture {
 // A program's start-up steps: the name of each and when it ended, in ms since process creation.
 using Steps = std::vector<std::pair<std::string, double>>;
 
+// One run's times in seconds (negative: not measured), its faults and its start-up steps.
 struct Figures {
-    double load = 1e30;
-    double commit = 1e30;
-    double visible = 1e30;
-    double okToExit = 1e30;
+    double load = -1;
+    double commit = -1;
+    double painted = -1;
+    double okToExit = -1;
     int wrong = 0;
     Steps steps;
+};
+
+// The runs of one side: each figure's minimum and median, and the steps of the run that painted
+// soonest.
+struct Samples {
+    std::vector<Figures> runs;
+    int wrong = 0;
+
+    void add(const Figures& run)
+    {
+        runs.push_back(run);
+        wrong += run.wrong;
+    }
+    // The minimum and the median of one figure over the runs that measured it.
+    std::array<double, 2> minAndMedian(double Figures::*figure) const
+    {
+        std::vector<double> values;
+        for (const Figures& run : runs)
+            if (run.*figure >= 0)
+                values.push_back(run.*figure);
+        if (values.empty())
+            return {-1, -1};
+        std::sort(values.begin(), values.end());
+        const std::size_t middle = values.size() / 2;
+        const double median =
+            values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+        return {values.front(), median};
+    }
+    const Steps& fastestSteps() const
+    {
+        static const Steps none;
+        const Figures* fastest = nullptr;
+        for (const Figures& run : runs)
+            if (run.painted >= 0 && (fastest == nullptr || run.painted < fastest->painted))
+                fastest = &run;
+        return fastest != nullptr ? fastest->steps : none;
+    }
 };
 
 Steps readSteps(const std::string& lines)
@@ -209,17 +256,55 @@ Steps readSteps(const std::string& lines)
     return steps;
 }
 
-void keepBest(Figures& best, const Figures& run)
+// Handles what is sent or posted to this program's own window while it waits.
+void pumpMessages()
 {
-    best.load = std::min(best.load, run.load);
-    best.commit = std::min(best.commit, run.commit);
-    best.visible = std::min(best.visible, run.visible);
-    best.okToExit = std::min(best.okToExit, run.okToExit);
-    best.wrong += run.wrong;
-    // The steps of the round that showed its dialog soonest.
-    if (best.visible == run.visible)
-        best.steps = run.steps;
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
 }
+
+// Waits for an object, handling this program's messages meanwhile; false on timeout.
+bool waitFor(HANDLE object, DWORD milliseconds)
+{
+    const double deadline = seconds() + milliseconds / 1000.0;
+    for (;;) {
+        const double left = deadline - seconds();
+        if (left <= 0)
+            return false;
+        const DWORD got =
+            MsgWaitForMultipleObjects(1, &object, FALSE, DWORD(left * 1000) + 1, QS_ALLINPUT);
+        if (got == WAIT_OBJECT_0)
+            return true;
+        if (got != WAIT_OBJECT_0 + 1)
+            return false;
+        pumpMessages();
+    }
+}
+
+// A window of this program's own, never shown, open for the whole run: it keeps Wine's desktop
+// in use between the programs' runs.
+class DesktopKeeper {
+public:
+    DesktopKeeper()
+        : window(CreateWindowExW(0, L"STATIC", L"tagstore bench", WS_POPUP, 0, 0, 1, 1, nullptr,
+                                 nullptr, GetModuleHandleW(nullptr), nullptr))
+    {
+    }
+    ~DesktopKeeper()
+    {
+        if (window != nullptr)
+            DestroyWindow(window);
+    }
+    DesktopKeeper(const DesktopKeeper&) = delete;
+    DesktopKeeper& operator=(const DesktopKeeper&) = delete;
+    bool open() const { return window != nullptr; }
+
+private:
+    HWND window;
+};
 
 bool start(std::wstring commandLine, PROCESS_INFORMATION& process)
 {
@@ -231,7 +316,8 @@ bool start(std::wstring commandLine, PROCESS_INFORMATION& process)
 
 void finish(PROCESS_INFORMATION& process)
 {
-    WaitForSingleObject(process.hProcess, INFINITE);
+    while (!waitFor(process.hProcess, 60000))
+        std::fprintf(stderr, "still waiting for process %lu to end\n", process.dwProcessId);
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
 }
@@ -256,14 +342,61 @@ HWND waitForDialog(const PROCESS_INFORMATION& process)
     for (;;) {
         if (HWND dialog = visibleDialogOf(process.dwProcessId))
             return dialog;
-        if (WaitForSingleObject(process.hProcess, 0) == WAIT_OBJECT_0 || seconds() > deadline)
+        if (waitFor(process.hProcess, 1) || seconds() > deadline)
             return nullptr;
-        Sleep(1);
     }
 }
 
-// Both programs alike: started, timed until their dialog is visible, given "fresh" in the tag
-// edit box, sent OK and timed until they have ended.
+// True once the window's thread has handled a message sent to it: it is back in its message loop,
+// so whatever it was doing before (a WM_PAINT, a ShowWindow) has returned.
+bool roundTrip(HWND window)
+{
+    DWORD_PTR result = 0;
+    return SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL, 10000, &result) != 0;
+}
+
+bool updatePending(HWND window) { return GetUpdateRect(window, nullptr, FALSE) != FALSE; }
+
+// Whether the dialog or any window inside it still has something to paint.
+bool paintPending(HWND dialog)
+{
+    if (updatePending(dialog))
+        return true;
+    bool pending = false;
+    EnumChildWindows(
+        dialog,
+        [](HWND child, LPARAM found) -> BOOL {
+            if (!IsWindowVisible(child) || !updatePending(child))
+                return TRUE;
+            *reinterpret_cast<bool*>(found) = true;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&pending));
+    return pending;
+}
+
+// Waits until the dialog, visible, has painted itself and all its windows: nothing is left to
+// paint, and the dialog's thread, which validates a window when it begins to paint it, has
+// returned to its loop since. False when the dialog did not get there within a minute.
+bool waitForFirstPaint(HWND dialog)
+{
+    const double deadline = seconds() + 60;
+    while (seconds() < deadline) {
+        if (!roundTrip(dialog))
+            return false;
+        if (!paintPending(dialog)) {
+            if (!roundTrip(dialog))
+                return false;
+            if (!paintPending(dialog))
+                return true;
+        }
+        pumpMessages();
+    }
+    return false;
+}
+
+// Both programs alike: started, timed until their dialog has painted for the first time, given
+// "fresh" in the tag edit box, sent OK and timed until they have ended.
 Figures runDialogProgram(const Fixture& fixture, const std::wstring& commandLine)
 {
     Figures figures;
@@ -282,13 +415,18 @@ Figures runDialogProgram(const Fixture& fixture, const std::wstring& commandLine
         figures.wrong = 1;
         return figures;
     }
-    figures.visible = seconds() - started;
+    if (!waitForFirstPaint(dialog)) {
+        std::fprintf(stderr, "the dialog of %ls did not finish painting\n", commandLine.c_str());
+        figures.wrong = 1;
+    } else {
+        figures.painted = seconds() - started;
+    }
     SendMessageW(GetDlgItem(dialog, 1004), WM_SETTEXT, 0, LPARAM(L"fresh"));
     const double ok = seconds();
     PostMessageW(dialog, WM_COMMAND, IDOK, 0);
     finish(process);
     figures.okToExit = seconds() - ok;
-    figures.wrong = fixture.wrongFiles();
+    figures.wrong += fixture.wrongFiles();
     return figures;
 }
 
@@ -360,43 +498,59 @@ void printSteps(const Steps& floorSteps, const Steps& editorSteps)
         char floorText[16] = "       -";
         if (floorTime >= 0)
             std::snprintf(floorText, sizeof floorText, "%8.1f", floorTime);
-        std::printf("       |   %-30s %s %8.1f\n", editorSteps[i].first.c_str(), floorText,
+        std::printf("              |   %-30s %s %8.1f\n", editorSteps[i].first.c_str(), floorText,
                     own(editorSteps, i));
     }
 }
 
-// False when a stream or a time came out wrong.
+// One figure's minimum or median for both sides, in ms, and their ratio.
+std::string pairText(double floorTime, double ours)
+{
+    char text[40];
+    if (floorTime < 0 || ours < 0)
+        std::snprintf(text, sizeof text, "       -        -     -");
+    else if (floorTime < 1e-4)  // no files: nothing to compare in process
+        std::snprintf(text, sizeof text, "%8.1f %8.1f     -", floorTime * 1e3, ours * 1e3);
+    else
+        std::snprintf(text, sizeof text, "%8.1f %8.1f %5.2f", floorTime * 1e3, ours * 1e3,
+                      ours / floorTime);
+    return text;
+}
+
+// False when a stream, a time or a dialog's painting came out wrong.
 bool measure(int n, const std::wstring& program, const std::wstring& floorProgram)
 {
     Fixture fixture(n);
     const std::wstring copy = fixture.dir + L"\\pelloran.exe";
     CopyFileW(program.c_str(), copy.c_str(), FALSE);
-    Figures floor, editor, store;
+    Samples floor, editor, store;
     for (int round = 0; round < rounds; ++round) {
-        keepBest(floor, runFloor(fixture, floorProgram));
-        fixture.reset();
-        keepBest(editor, runEditor(fixture, copy));
-        fixture.reset();
-        keepBest(store, runStore(fixture));
+        for (int turn = 0; turn < 2; ++turn) {
+            if ((round + turn) % 2 == 0)
+                floor.add(runFloor(fixture, floorProgram));
+            else
+                editor.add(runEditor(fixture, copy));
+            fixture.reset();
+        }
+        store.add(runStore(fixture));
         fixture.reset();
     }
-    auto pair = [](double floorTime, double ours) {
-        char text[40];
-        if (floorTime < 1e-4)  // no files: nothing to compare in process
-            std::snprintf(text, sizeof text, "%8.1f %8.1f     -", floorTime * 1e3, ours * 1e3);
-        else
-            std::snprintf(text, sizeof text, "%8.1f %8.1f %5.2f", floorTime * 1e3, ours * 1e3,
-                          ours / floorTime);
-        return std::string(text);
-    };
     const bool right = floor.wrong + editor.wrong + store.wrong == 0;
-    std::printf("%6d | %s | %s || %s | %s | %s\n", n, pair(floor.load, store.load).c_str(),
-                pair(floor.commit, store.commit).c_str(),
-                pair(floor.visible, editor.visible).c_str(),
-                pair(floor.okToExit, editor.okToExit).c_str(),
-                right ? "every stream and time checked" : "WRONG FILES");
+    const char* names[] = {"min", "median"};
+    for (int statistic = 0; statistic < 2; ++statistic) {
+        auto pair = [&](const Samples& floorSide, const Samples& ours, double Figures::*figure) {
+            return pairText(floorSide.minAndMedian(figure)[statistic],
+                            ours.minAndMedian(figure)[statistic]);
+        };
+        std::printf("%6d %-6s | %s | %s || %s | %s | %s\n", n, names[statistic],
+                    pair(floor, store, &Figures::load).c_str(),
+                    pair(floor, store, &Figures::commit).c_str(),
+                    pair(floor, editor, &Figures::painted).c_str(),
+                    pair(floor, editor, &Figures::okToExit).c_str(),
+                    right ? "every stream, time and paint checked" : "WRONG");
+    }
     std::fflush(stdout);
-    printSteps(floor.steps, editor.steps);
+    printSteps(floor.fastestSteps(), editor.fastestSteps());
     return right;
 }
 
@@ -404,8 +558,8 @@ bool measure(int n, const std::wstring& program, const std::wstring& floorProgra
 
 int main(int argc, char** argv)
 {
-    // --rounds N: more rounds settle the best figures where the file system's times vary widely
-    // between runs; --sizes A,B,...: the file counts (0 is what the program costs by itself).
+    // --rounds N: more rounds settle the figures where the file system's times vary widely between
+    // runs; --sizes A,B,...: the file counts (0 is what the program costs by itself).
     std::vector<int> sizes{0, 1000, 5000, 10000};
     for (int i = 1; i + 1 < argc; i += 2) {
         if (std::strcmp(argv[i], "--rounds") == 0) {
@@ -423,17 +577,20 @@ int main(int argc, char** argv)
     }
     const std::wstring program = windowsPath(PELLORAN_EXE);
     const std::wstring floorProgram = windowsPath(FLOOR_EXE);
+    DesktopKeeper keeper;
+    if (!keeper.open())
+        std::fprintf(stderr, "no window of its own: Wine's desktop may close between runs\n");
     std::printf(
-        "Tag editor against the floor of the same system calls made directly (best of %d, "
-        "ms; %d known tags, 4 tags a file, \"fresh\" added)\n",
+        "Tag editor against the floor of the same system calls made directly (minimum and median "
+        "of %d rounds, ms; %d known tags, 4 tags a file, \"fresh\" added)\n",
         rounds, knownTags);
     std::printf(
-        "            in process: load          commit      ||   end to end: "
-        "visible               OK to exit\n");
+        "                   in process: load          commit      ||   end to end: "
+        "first paint done      OK to exit\n");
     std::printf(
-        "     N |    floor    store ratio |    floor    store ratio ||    floor   editor "
+        "     N        |    floor    store ratio |    floor    store ratio ||    floor   editor "
         "ratio |    floor   editor ratio\n");
-    std::printf("       |   start-up step (ms of its own)      floor   editor\n");
+    std::printf("              |   start-up step (ms of its own)      floor   editor\n");
     // No files at all first: what starting, showing and ending the program costs by itself.
     bool right = true;
     for (int n : sizes)

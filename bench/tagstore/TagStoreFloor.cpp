@@ -7,8 +7,9 @@
 // go to `timesFile`.
 // Unlike the editor, whose commit guards another program's work, the floor's commit does not read
 // each stream again before writing it (to leave a stream changed since the load alone), nor read
-// the known-tags file before replacing it (to keep names another run added), and it writes that
-// file in place rather than through a flushed new file moved over it.
+// the known-tags file before replacing it (to keep names another run added), nor lock either
+// against other writers of the program, and it writes that file in place rather than through a
+// flushed new file moved over it.
 // Usage: tagstore_floor <list> <known-tags file> <times file>
 #include <windows.h>
 

@@ -2,6 +2,8 @@
 
 #include <unordered_set>
 
+namespace tagstore {
+
 Tag* Catalogue::find(std::string_view name) const
 {
     auto it = index.find(name);
@@ -112,3 +114,5 @@ void Catalogue::parseTagText(const char* text, iterator& firstNew, TagRefs* refs
             return;
     }
 }
+
+}  // namespace tagstore

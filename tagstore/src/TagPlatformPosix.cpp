@@ -1,13 +1,21 @@
 #include "tagstore/TagPlatform.h"
 #include "tagstore/TextConverter.h"
 
+#include "base/posix/Descriptor.h"
+
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <memory>
 #include <string>
+#include <thread>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
+
+namespace tagstore {
 
 namespace {
 
@@ -57,7 +65,44 @@ std::size_t decodeUtf8(const unsigned char* p, std::size_t left, char32_t& c)
     return length;
 }
 
-bool readWhole(int fd, std::string& bytes)
+// errno as a reason in the Windows numbering the portable side knows; anything else as a general
+// failure.
+SystemError mappedErrno(int error)
+{
+    switch (error) {
+        case 0:
+            return errorGeneralFailure;  // a failure that gave no reason
+        case ENOENT:
+        case ENODATA:
+            return errorFileNotFound;
+        case ENOTDIR:
+            return errorPathNotFound;
+        case EACCES:
+        case EPERM:
+            return errorAccessDenied;
+        case EROFS:
+            return errorWriteProtect;
+        case EBUSY:
+        case ETXTBSY:
+            return errorSharingViolation;
+        case EWOULDBLOCK:
+            return errorLockViolation;
+        case EEXIST:
+            return errorFileExists;
+        case ENOSPC:
+        case EDQUOT:
+        case E2BIG:
+            return errorDiskFull;
+        case ENOTSUP:
+            return errorNotSupported;
+        default:
+            return errorGeneralFailure;
+    }
+}
+
+Outcome lastFailure() { return Outcome(mappedErrno(errno)); }
+
+[[nodiscard]] bool readWhole(int fd, std::string& bytes)
 {
     std::string content;
     char buffer[65536];
@@ -75,7 +120,7 @@ bool readWhole(int fd, std::string& bytes)
     return true;
 }
 
-bool writeWhole(int fd, std::string_view bytes)
+[[nodiscard]] bool writeWhole(int fd, std::string_view bytes)
 {
     while (!bytes.empty()) {
         ssize_t n = ::write(fd, bytes.data(), bytes.size());
@@ -88,46 +133,85 @@ bool writeWhole(int fd, std::string_view bytes)
     return true;
 }
 
-// missing when the last call failed because the path or attribute does not exist.
-FileStatus absentOr(FileStatus otherwise)
+// missing when the last call failed because the path or attribute does not exist; failed
+// otherwise. Either way with the reason.
+FileOutcome absentOrFailed()
 {
-    return errno == ENOENT || errno == ENOTDIR || errno == ENODATA ? FileStatus::missing
-                                                                   : otherwise;
+    const int error = errno;
+    return {error == ENOENT || error == ENOTDIR || error == ENODATA ? FileStatus::missing
+                                                                    : FileStatus::failed,
+            mappedErrno(error)};
 }
 
-FileStatus readAttribute(const std::string& name, std::string& bytes)
+FileOutcome readAttribute(const std::string& name, std::string& bytes)
 {
     for (;;) {
         ssize_t size = ::getxattr(name.c_str(), streamAttribute, nullptr, 0);
         if (size < 0)
-            return absentOr(FileStatus::failed);
+            return absentOrFailed();
         std::string content(static_cast<std::size_t>(size), '\0');
         ssize_t n = ::getxattr(name.c_str(), streamAttribute, content.data(), content.size());
         if (n < 0 && errno == ERANGE)
             continue;  // grew between the two calls
         if (n < 0)
-            return absentOr(FileStatus::failed);
+            return absentOrFailed();
         content.resize(static_cast<std::size_t>(n));
         bytes = std::move(content);
-        return FileStatus::ok;
+        return {FileStatus::ok};
     }
 }
 
+// An exclusive flock on a descriptor of its own, polled until `patience` runs out; let go when
+// the descriptor is closed.
+class FlockHolder {
+public:
+    Outcome take(const std::string& name, int flags, std::chrono::milliseconds patience)
+    {
+        fd.reset(::open(name.c_str(), flags | O_CLOEXEC, 0666));
+        if (!fd)
+            return lastFailure();
+        const auto deadline = std::chrono::steady_clock::now() + patience;
+        for (auto pause = std::chrono::milliseconds(1);;
+             pause = std::min(pause * 2, std::chrono::milliseconds(16))) {
+            if (::flock(fd.get(), LOCK_EX | LOCK_NB) == 0)
+                return Outcome::success();
+            if (errno != EWOULDBLOCK && errno != EINTR)
+                return lastFailure();
+            if (std::chrono::steady_clock::now() >= deadline)
+                return Outcome(errorLockViolation);
+            std::this_thread::sleep_for(pause);
+        }
+    }
+
+private:
+    base::Descriptor fd;
+};
+
+class FlockLock : public HeldLock {
+public:
+    FlockHolder holder;
+};
+
 // The attribute as a stream: each change is made to a copy and stored whole, so the attribute
-// holds either the bytes before a change or after it. Its content is the one read at the opening,
-// kept current by every change stored, so reading asks the system nothing.
+// holds either the bytes before a change or after it. Its content is the one last read, kept
+// current by every change stored. The writers' lock is a flock on the file itself.
 class AttributeStream : public TagStreamAccess {
 public:
     AttributeStream(std::string path, std::string bytes)
         : name(std::move(path)), content(std::move(bytes))
     {
     }
-    bool read(std::string& bytes) override
+    Outcome read(std::string& bytes) override
     {
+        std::string now;
+        const FileOutcome read = readAttribute(name, now);
+        if (read != FileStatus::ok)
+            return Outcome(read.error);
+        content = std::move(now);
         bytes = content;
-        return true;
+        return Outcome::success();
     }
-    bool writeAt(std::uint64_t offset, std::string_view bytes) override
+    Outcome writeAt(std::uint64_t offset, std::string_view bytes) override
     {
         std::string changed = content;
         if (changed.size() < offset + bytes.size())
@@ -135,25 +219,30 @@ public:
         changed.replace(offset, bytes.size(), bytes);
         return store(std::move(changed));
     }
-    bool setLength(std::uint64_t length) override
+    Outcome setLength(std::uint64_t length) override
     {
         std::string changed = content;
         changed.resize(length);
         return store(std::move(changed));
     }
+    Outcome lockWriters(std::chrono::milliseconds patience) override
+    {
+        return writers.take(name, O_RDONLY, patience);
+    }
 
 private:
-    bool store(std::string changed)
+    Outcome store(std::string changed)
     {
         if (::setxattr(name.c_str(), streamAttribute, changed.data(), changed.size(),
                        XATTR_REPLACE) != 0)
-            return false;
+            return lastFailure();
         content = std::move(changed);
-        return true;
+        return Outcome::success();
     }
 
     std::string name;
     std::string content;
+    FlockHolder writers;
 };
 
 }  // namespace
@@ -218,16 +307,16 @@ std::wstring PosixTagPlatform::executablePath()
     }
 }
 
-FileStatus PosixTagPlatform::getLastWriteTime(const std::wstring& path, FileTime& time)
+FileOutcome PosixTagPlatform::getLastWriteTime(const std::wstring& path, FileTime& time)
 {
     struct stat info {};
     if (::stat(posixPathBytes(path).c_str(), &info) != 0)
-        return absentOr(FileStatus::failed);
+        return absentOrFailed();
     time = static_cast<FileTime>(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec;
-    return FileStatus::ok;
+    return {FileStatus::ok};
 }
 
-bool PosixTagPlatform::setLastWriteTime(const std::wstring& path, FileTime time)
+Outcome PosixTagPlatform::setLastWriteTime(const std::wstring& path, FileTime time)
 {
     FileTime seconds = time / 1'000'000'000;
     FileTime nanoseconds = time % 1'000'000'000;
@@ -239,58 +328,125 @@ bool PosixTagPlatform::setLastWriteTime(const std::wstring& path, FileTime time)
     times[0].tv_nsec = UTIME_OMIT;
     times[1].tv_sec = static_cast<time_t>(seconds);
     times[1].tv_nsec = static_cast<long>(nanoseconds);
-    return ::utimensat(AT_FDCWD, posixPathBytes(path).c_str(), times, 0) == 0;
+    if (::utimensat(AT_FDCWD, posixPathBytes(path).c_str(), times, 0) != 0)
+        return lastFailure();
+    return Outcome::success();
 }
 
-FileStatus PosixTagPlatform::readTagStream(const std::wstring& path, std::string& bytes)
+FileOutcome PosixTagPlatform::readTagStream(const std::wstring& path, std::string& bytes)
 {
     return readAttribute(posixPathBytes(path), bytes);
 }
 
-FileStatus PosixTagPlatform::openTagStream(const std::wstring& path, StreamOpening how,
-                                           std::unique_ptr<TagStreamAccess>& stream)
+FileOutcome PosixTagPlatform::openTagStream(const std::wstring& path, StreamOpening how,
+                                            std::unique_ptr<TagStreamAccess>& stream)
 {
     std::string name = posixPathBytes(path);
     std::string content;
-    FileStatus found = readAttribute(name, content);
+    FileOutcome found = readAttribute(name, content);
     if (found == FileStatus::failed)
         return found;
     if (how == StreamOpening::existing && found == FileStatus::missing)
-        return FileStatus::missing;
+        return found;
     if (how == StreamOpening::createNew) {
         if (found == FileStatus::ok)
-            return FileStatus::present;
+            return {FileStatus::present, errorFileExists};
         // Never creates the file: setting an attribute of a missing path fails.
         if (::setxattr(name.c_str(), streamAttribute, "", 0, XATTR_CREATE) != 0)
-            return errno == EEXIST ? FileStatus::present : absentOr(FileStatus::failed);
+            return errno == EEXIST ? FileOutcome{FileStatus::present, errorFileExists}
+                                   : absentOrFailed();
     }
     stream = std::make_unique<AttributeStream>(std::move(name), std::move(content));
-    return FileStatus::ok;
+    return {FileStatus::ok};
 }
 
-FileStatus PosixTagPlatform::readFile(const std::wstring& path, std::string& bytes)
+Outcome PosixTagPlatform::removeTagStream(const std::wstring& path)
 {
-    int fd = ::open(posixPathBytes(path).c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return absentOr(FileStatus::failed);
-    bool ok = readWhole(fd, bytes);
-    ::close(fd);
-    return ok ? FileStatus::ok : FileStatus::failed;
+    if (::removexattr(posixPathBytes(path).c_str(), streamAttribute) != 0)
+        return lastFailure();
+    return Outcome::success();
 }
 
-bool PosixTagPlatform::replaceFile(const std::wstring& path, std::string_view bytes)
+FileOutcome PosixTagPlatform::readFile(const std::wstring& path, std::string& bytes)
+{
+    const base::Descriptor file(::open(posixPathBytes(path).c_str(), O_RDONLY | O_CLOEXEC));
+    if (!file)
+        return absentOrFailed();
+    if (!readWhole(file.get(), bytes))
+        return {FileStatus::failed, mappedErrno(errno)};
+    return {FileStatus::ok};
+}
+
+// The new file takes the old one's permissions; one that nobody may write is read-only and left
+// alone, as on Windows.
+Outcome PosixTagPlatform::replaceFile(const std::wstring& path, std::string_view bytes)
 {
     std::string target = posixPathBytes(path);
     std::string temporary = target + "." + std::to_string(::getpid()) + ".new";
-    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0)
-        return false;
-    bool ok = writeWhole(fd, bytes) && ::fsync(fd) == 0;
-    ok = ::close(fd) == 0 && ok;
-    ok = ok && ::rename(temporary.c_str(), target.c_str()) == 0;
-    if (!ok)
+    struct stat old {};
+    const bool existed = ::stat(target.c_str(), &old) == 0;
+    if (existed && (old.st_mode & 0222) == 0)
+        return Outcome(errorFileReadOnly);
+    base::Descriptor file(
+        ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
+    if (!file)
+        return lastFailure();
+    Outcome outcome = Outcome::success();
+    if (!writeWhole(file.get(), bytes) || ::fsync(file.get()) != 0 ||
+        (existed && ::fchmod(file.get(), old.st_mode & 07777) != 0))
+        outcome = lastFailure();
+    // Closed here, not by the owner: a failing close may be the write's own failure.
+    if (::close(file.release()) != 0 && outcome)
+        outcome = lastFailure();
+    if (outcome && ::rename(temporary.c_str(), target.c_str()) != 0)
+        outcome = lastFailure();
+    if (!outcome)
         ::unlink(temporary.c_str());
-    return ok;
+    return outcome;
+}
+
+// A lock file beside the path, left in place: removing it would let a third process lock a new
+// file while a second still holds the old one.
+Outcome PosixTagPlatform::lockAcrossProcesses(const std::wstring& path,
+                                              std::chrono::milliseconds patience,
+                                              std::unique_ptr<HeldLock>& lock)
+{
+    auto held = std::make_unique<FlockLock>();
+    if (Outcome taken =
+            held->holder.take(posixPathBytes(path) + ".lock", O_RDWR | O_CREAT, patience);
+        !taken)
+        return taken;
+    lock = std::move(held);
+    return Outcome::success();
+}
+
+// The words of the few reasons the POSIX side maps errno onto.
+std::wstring systemErrorText(SystemError error)
+{
+    switch (error) {
+        case errorFileNotFound:
+            return L"The file does not exist.";
+        case errorPathNotFound:
+            return L"The path does not exist.";
+        case errorAccessDenied:
+            return L"Access is denied.";
+        case errorWriteProtect:
+            return L"The medium is write-protected.";
+        case errorSharingViolation:
+            return L"The file is in use by another program.";
+        case errorLockViolation:
+            return L"The file is locked by another program.";
+        case errorNotSupported:
+            return L"The file system does not support this.";
+        case errorFileExists:
+            return L"The file exists.";
+        case errorDiskFull:
+            return L"The disk is full.";
+        case errorFileReadOnly:
+            return L"The file is read-only.";
+        default:
+            return L"system error " + std::to_wstring(error);
+    }
 }
 
 std::wstring PosixTagPlatform::pathFromLineBytes(std::string_view bytes)
@@ -301,5 +457,7 @@ std::wstring PosixTagPlatform::pathFromLineBytes(std::string_view bytes)
 // Through UTF-8, which holds every code point the units name; a lone surrogate becomes U+FFFD.
 std::wstring PosixTagPlatform::pathFromUtf16(std::u16string_view units)
 {
-    return posixWidePath(pelloran::textConverter().toUtf8(units));
+    return posixWidePath(textConverter().toUtf8(units));
 }
+
+}  // namespace tagstore

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-namespace pelloran {
+namespace tagstore {
 
 namespace {
 
@@ -149,4 +149,4 @@ const TextConverter processConverter{};
 
 const TextConverter& textConverter() { return processConverter; }
 
-}  // namespace pelloran
+}  // namespace tagstore

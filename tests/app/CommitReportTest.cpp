@@ -3,8 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
+
+using namespace tagstore;
 
 namespace {
 
@@ -45,13 +48,42 @@ TEST(CommitReport, TwentyFilesAreNamedAndTheRestCounted)
     }
 }
 
-TEST(CommitReport, EveryProblemHasWords)
+TEST(CommitReport, EveryProblemHasWordsOfItsOwn)
 {
+    std::set<std::wstring> texts;
     for (auto problem : {TagWriteProblem::fileMissing, TagWriteProblem::timeUnreadable,
                          TagWriteProblem::streamUnreadable, TagWriteProblem::changedMeanwhile,
                          TagWriteProblem::writeFailed, TagWriteProblem::timeNotRestored,
-                         TagWriteProblem::knownTagsUnreadable})
+                         TagWriteProblem::knownTagsUnreadable, TagWriteProblem::streamInUse,
+                         TagWriteProblem::knownTagsReadOnly, TagWriteProblem::listLineWithZero}) {
         EXPECT_GT(std::wstring(pelloran::problemText(problem)).size(), 10u);
+        EXPECT_TRUE(texts.insert(pelloran::problemText(problem)).second);
+    }
+    // The file that could not be read and the tags that could not be read read apart.
+    EXPECT_EQ(
+        std::wstring(pelloran::problemText(TagWriteProblem::streamUnreadable)).find(L"its tags"),
+        0u);
+    EXPECT_EQ(std::wstring(pelloran::problemText(TagWriteProblem::timeUnreadable)).find(L"tags"),
+              std::wstring::npos);
+}
+
+// Each line ends with the system's own words for the reason it gave, where it gave one.
+TEST(CommitReport, EachLineGivesTheSystemsReason)
+{
+    for (SystemError error : {errorDiskFull, errorSharingViolation, errorAccessDenied,
+                              errorWriteProtect, errorLockViolation}) {
+        const std::wstring reason = systemErrorText(error);
+        EXPECT_FALSE(reason.empty());
+        EXPECT_EQ(reason.find(L"system error"), std::wstring::npos) << error;
+        EXPECT_NE(reason.back(), L'\n');
+        const std::wstring text =
+            unwrittenFilesMessage({{L"C:\\a.txt", TagWriteProblem::writeFailed, error}});
+        EXPECT_TRUE(text.ends_with(L"\nC:\\a.txt: could not be written; it keeps what it held (" +
+                                   reason + L")"))
+            << error;
+    }
+    EXPECT_TRUE(unwrittenFilesMessage({{L"C:\\a.txt", TagWriteProblem::changedMeanwhile}})
+                    .ends_with(L"as they are"));
 }
 
 }  // namespace

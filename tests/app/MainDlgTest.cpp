@@ -1,11 +1,11 @@
 // The tag editor in this process: a real dialog from template 129 on the test display, over a tag
 // store whose command line and executable path point into a private fixture directory.
 
-#include "FixtureFiles.h"
-#include "FixturePlatform.h"
+#include "tests/support/FixtureFiles.h"
+#include "tests/support/FixturePlatform.h"
 #include "tests/support/Canvas.h"
 #include "MainDlg.h"
-#include "Driver.h"
+#include "tests/support/Driver.h"
 #include "TagEditor.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +17,7 @@
 #include <vector>
 
 using namespace listctrl;
+using namespace tagstore;
 
 namespace {
 

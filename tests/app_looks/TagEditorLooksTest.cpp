@@ -5,11 +5,11 @@
 // the whole display (taken with ImageMagick's import) in the build tree.
 
 #include "MainDlg.h"
-#include "tests/app/FixturePlatform.h"
-#include "tests/e2e/FixtureFiles.h"
-#include "tests/e2e_input/RealInput.h"
+#include "tests/support/FixturePlatform.h"
+#include "tests/support/FixtureFiles.h"
+#include "tests/support/RealInput.h"
 #include "tests/support/Canvas.h"
-#include "tests/resources/grid_image.h"
+#include "tests/support/GridImage.h"
 #include "winlayer/ColourMode.h"
 #include "winlayer/Dialog.h"
 #include "winlayer/DialogColours.h"
@@ -25,6 +25,7 @@
 #include <vector>
 
 using namespace listctrl;
+using namespace tagstore;
 
 namespace {
 

@@ -2,8 +2,8 @@
 // it on fixture files, finds its dialog, types and presses buttons through window messages, and then
 // checks what the program wrote, its exit code and what it told the stand-in file manager.
 
-#include "FixtureFiles.h"
-#include "Driver.h"
+#include "tests/support/FixtureFiles.h"
+#include "tests/support/Driver.h"
 
 #include <gtest/gtest.h>
 
@@ -199,8 +199,14 @@ TEST_F(EndToEnd, StreamHeldAtLoadIsKeptAndNamedInAMessageBox)
     driver::pumpFor(200);
     EXPECT_EQ(StandInFileManager::received().size(), 1u);
     const std::wstring text = ProgramRun::staticTexts(box);
-    EXPECT_NE(text.find(a + L": its tags could not be read"), std::wstring::npos)
-        << std::string(text.begin(), text.end());
+    // The line ends with the system's reason in brackets.
+    const std::size_t line = text.find(a + L": its tags could not be read");
+    EXPECT_NE(line, std::wstring::npos) << std::string(text.begin(), text.end());
+    if (line != std::wstring::npos) {
+        const std::wstring rest = text.substr(line, text.find(L'\n', line) - line);
+        EXPECT_NE(rest.find(L" ("), std::wstring::npos);
+        EXPECT_TRUE(rest.ends_with(L")"));
+    }
     EXPECT_EQ(text.find(b), std::wstring::npos);
     PostMessageW(box, WM_COMMAND, IDOK, 0);
 
@@ -208,6 +214,23 @@ TEST_F(EndToEnd, StreamHeldAtLoadIsKeptAndNamedInAMessageBox)
     EXPECT_EQ(fixture::readStream(a), "keep1 keep2:v");
     EXPECT_EQ(fixture::readStream(b), "x fresh");
     EXPECT_EQ(fixture::lastWriteTicks(a), timeA);
+}
+
+// Explorer's "Send to" passes a drive root as "D:\", a file manager a folder as "C:\My Dir\": the
+// quote after the backslash still closes the path, and the arguments after it stay arguments.
+TEST_F(EndToEnd, QuotedFolderWithATrailingBackslashIsTheFolder)
+{
+    const std::wstring folder = dir.addFolder(L"My Dir", "d", timeD);
+    const std::wstring b = dir.addFile(L"b.txt", "x", timeB);
+    ProgramRun run(program, {folder + L"\\", b});
+    ASSERT_NE(run.waitForDialog(), nullptr);
+    run.type(L"fresh");
+    run.click(1);
+    EXPECT_EQ(run.waitForMessageBox(3000), nullptr);
+    EXPECT_EQ(run.waitForExit(), 1u);
+    EXPECT_EQ(fixture::readStream(folder), "d fresh");
+    EXPECT_EQ(fixture::readStream(b), "x fresh");
+    EXPECT_EQ(fixture::lastWriteTicks(folder), timeD);
 }
 
 TEST_F(EndToEnd, NoMessageBoxWhenEverythingWasWritten)

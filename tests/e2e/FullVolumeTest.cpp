@@ -2,8 +2,8 @@
 // and names in PELLORAN_FULL_VOLUME: an OK whose new texts need more room than there is keeps every
 // old byte of the stream and of recent_tags.ini, says so, and still ends with 1.
 
-#include "Driver.h"
-#include "FixtureFiles.h"
+#include "tests/support/Driver.h"
+#include "tests/support/FixtureFiles.h"
 
 #include <gtest/gtest.h>
 

@@ -10,7 +10,7 @@
 #include <algorithm>
 #include <string>
 
-#include "RealInput.h"
+#include "tests/support/RealInput.h"
 #include "listctrl/win/ListResources.h"
 #include "showcase/Showcase.h"
 #include "tests/support/Canvas.h"

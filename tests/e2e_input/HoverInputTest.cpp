@@ -11,7 +11,7 @@
 #include <algorithm>
 #include <string>
 
-#include "RealInput.h"
+#include "tests/support/RealInput.h"
 #include "Showcase.h"
 #include "tests/support/Canvas.h"
 
@@ -127,7 +127,8 @@ TEST_F(HoverInput, DividerDragResizesWithTheResizeCursorStayingWhileTheMouseRest
 }
 
 // Scrolled to the right end, a divider held left of where shrinking began narrows its column on
-// every tick of timer 1001 while the view stays at its end; back right of that point it stops.
+// every tick of TIMER_COLUMN_RESIZE while the view stays at its end; back right of that point it
+// stops.
 TEST_F(HoverInput, HeldDividerAtTheRightEndKeepsShrinkingItsColumn)
 {
     const int32_t last = SHOW_COLUMN_COUNT - 1;

@@ -7,7 +7,7 @@
 
 #include <vector>
 
-#include "RealInput.h"
+#include "tests/support/RealInput.h"
 #include "listctrl/win/ListCtrl.h"
 #include "tests/support/UsedTagsWindow.h"
 

@@ -9,9 +9,9 @@
 
 #include <string>
 
-#include "RealInput.h"
-#include "tests/e2e/Driver.h"
-#include "tests/e2e/FixtureFiles.h"
+#include "tests/support/RealInput.h"
+#include "tests/support/Driver.h"
+#include "tests/support/FixtureFiles.h"
 
 namespace {
 

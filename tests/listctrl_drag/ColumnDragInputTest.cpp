@@ -20,11 +20,12 @@
 #include "MainDlg.h"
 #include "showcase/Showcase.h"
 #include "tests/support/Canvas.h"
-#include "tests/app/FixturePlatform.h"
-#include "tests/e2e/FixtureFiles.h"
-#include "tests/e2e_input/RealInput.h"
+#include "tests/support/FixturePlatform.h"
+#include "tests/support/FixtureFiles.h"
+#include "tests/support/RealInput.h"
 
 using namespace listctrl;
+using namespace tagstore;
 
 namespace {
 
@@ -82,7 +83,7 @@ template <class List>
 RECT columnStrip(const List& list, int32_t position, int32_t fromRow, int32_t rows)
 {
     ListRect item;
-    list.getHeaderItemRect(position, item);
+    EXPECT_TRUE(list.getHeaderItemRect(position, item));
     return RECT{item.left, list.headerHeight + fromRow * list.rowHeight, item.right,
                 list.headerHeight + (fromRow + rows) * list.rowHeight};
 }
@@ -91,7 +92,7 @@ template <class List>
 RECT headerStrip(const List& list, int32_t position)
 {
     ListRect item;
-    list.getHeaderItemRect(position, item);
+    EXPECT_TRUE(list.getHeaderItemRect(position, item));
     return RECT{item.left, 0, item.right, list.headerHeight};
 }
 
@@ -100,7 +101,7 @@ template <class List>
 POINT onHeader(const List& list, int32_t position, double across)
 {
     ListRect item;
-    list.getHeaderItemRect(position, item);
+    EXPECT_TRUE(list.getHeaderItemRect(position, item));
     return realinput::onScreen(list.hwnd(), item.left + static_cast<int>(item.width() * across),
                                list.headerHeight / 2);
 }
@@ -166,7 +167,7 @@ TEST_F(ShowcaseDrag, HeaderItemDraggedToANewPlace)
     const POINT start = onHeader(list, SHOW_COUNT, 0.5);
     const POINT target = onHeader(list, SHOW_NAME, 0.2);
     ListRect nameItem;
-    list.getHeaderItemRect(SHOW_NAME, nameItem);
+    EXPECT_TRUE(list.getHeaderItemRect(SHOW_NAME, nameItem));
     runInput([&] {
         realinput::pressAndGlide(start, target);
         seen = arrowsOf(list.dropArrows);

@@ -11,7 +11,7 @@
 
 #include "Msaa.h"
 #include "listctrl/win/ListCtrl.h"
-#include "tests/e2e/Driver.h"
+#include "tests/support/Driver.h"
 #include "tests/support/UsedTagsWindow.h"
 
 using namespace listctrl;

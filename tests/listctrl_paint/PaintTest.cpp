@@ -13,7 +13,7 @@
 #include "listctrl/ListCtrlData.h"
 #include "listctrl/win/ListPaint.h"
 #include "listctrl/win/ListResources.h"
-#include "tests/listctrl_core/FakeHost.h"
+#include "tests/support/FakeHost.h"
 #include "tests/support/Canvas.h"
 
 using namespace winlayer;

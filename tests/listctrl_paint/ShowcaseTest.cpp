@@ -400,7 +400,7 @@ TEST_P(ShowcaseTest, CustomColumnIsDrawnByTheProgramsHook)
         SCOPED_TRACE(item);
         COLORREF expected = 0;
         ASSERT_TRUE(showcaseColour(l.getItemText(item, SHOW_COLOUR_NAME), expected));
-        const RECT swatch = swatchRect(cellOf(item));
+        const RECT swatch = swatchRect(cellOf(item), kBaseDpi);
         const POINT middle = centre(swatch);
         EXPECT_EQ(canvas.at(middle.x, middle.y), expected);
         EXPECT_EQ(canvas.at(swatch.left, middle.y), RGB(96, 96, 96)) << "its frame";
@@ -416,7 +416,7 @@ TEST_P(ShowcaseTest, CustomColumnIsDrawnByTheProgramsHook)
     capture(changed, "custom_changed");
     COLORREF blue = 0;
     ASSERT_TRUE(showcaseColour(L"blue", blue));
-    const POINT first = centre(swatchRect(cellOf(0)));
+    const POINT first = centre(swatchRect(cellOf(0), kBaseDpi));
     EXPECT_EQ(changed.at(first.x, first.y), blue);
 
     // What the hook is given, and where it can draw: a fill far past the cell stays in it.
@@ -518,6 +518,10 @@ TEST_P(ShowcaseTest, VirtualRowsPaintAsStoredRows)
         list.updateScrollBars(LSB_VERT, 0, false);
     });
     same("sorted");
+    for (int32_t i = 1; i < 300; ++i)  // by number: 9 before 10, as a text sort would not have it
+        ASSERT_LE(std::stoll(l.getItemText(i - 1, SHOW_COUNT)),
+                  std::stoll(l.getItemText(i, SHOW_COUNT)))
+            << "row " << i;
     both([](auto& list) { list.sortColumn(SHOW_COUNT); });
     same("reversed");
     DestroyWindow(made.hwnd());

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "SelectHost.h"
+#include "tests/support/SelectHost.h"
 
 struct TipCall {
     listctrl::ListRect box;

@@ -14,7 +14,7 @@
 
 #include "listctrl/win/ListCtrl.h"
 #include "listctrl/win/ListUiaProvider.h"
-#include "tests/e2e/Driver.h"
+#include "tests/support/Driver.h"
 #include "tests/support/UsedTagsWindow.h"
 
 using namespace listctrl;

@@ -13,8 +13,8 @@
 #include <thread>
 #include <vector>
 
-#include "Driver.h"
-#include "FixtureFiles.h"
+#include "tests/support/Driver.h"
+#include "tests/support/FixtureFiles.h"
 #include "LoadedPlugin.h"
 
 namespace {
@@ -311,9 +311,12 @@ TEST_F(PluginFiles, SettingTagsReplacesTheTextAndKeepsTheTimeToTheTick)
     const SetCase cases[] = {
         {L"new text", "new text"},
         {L"", ""},
-        {L"a\r\nb\nc\rd", "a  b c d"},  // one line, as the tag store reads only the first
-        {L"caf\u00E9 \U0001F600", "caf\xC3\xA9 \xF0\x9F\x98\x80"},
-        {L"x\xD800y", "x\xEF\xBF\xBDy"},  // an unpaired surrogate cannot be stored as UTF-8
+        {L"a\r\nb\nc\rd", "a b c d"},  // one line, as the tag store reads only the first
+        // Written as the editor's OK writes the same text: what is not a name separates names.
+        {L"Z\u00FCrich to-do", "Z rich to do"},
+        {L"caf\u00E9 \U0001F600 v:\u00E9", "caf v:\xC3\xA9"},  // values keep any character
+        {L"x\xD800y", "x y"},  // an unpaired surrogate becomes U+FFFD, which separates
+        {L"a:1 b a:2 b", "a:2 b"},
     };
     const std::wstring recentTags = besideExecutable(L"recent_tags.ini");
     const bool recentTagsExisted =
@@ -326,7 +329,7 @@ TEST_F(PluginFiles, SettingTagsReplacesTheTextAndKeepsTheTimeToTheTick)
         EXPECT_EQ(lastWriteTicks(file), baseTicks + 2);
     }
     EXPECT_EQ(setTags(file, L"urgent   review"), ft_setsuccess);
-    EXPECT_EQ(ask(file, TAGS).text, L"urgent   review");
+    EXPECT_EQ(ask(file, TAGS).text, L"urgent review");
     EXPECT_EQ(search(file, 0, L"review"), ft_found);
 
     // A file without a stream gets one; a folder keeps its time as well.
@@ -409,7 +412,9 @@ struct BufferCase {
 TEST_F(PluginFiles, ATooSmallBufferIsNeverOverrunAndCutAtACharacter)
 {
     const std::wstring file = path(L"values.txt");
-    ASSERT_EQ(setTags(file, L"ab\U0001F600cd"), ft_setsuccess);
+    ASSERT_TRUE(fixture::writeStream(file,
+                                     "ab\xF0\x9F\x98\x80"
+                                     "cd"));
     const BufferCase cases[] = {
         {0, ft_fieldempty, nullptr},
         {1, ft_fieldempty, nullptr},
@@ -450,6 +455,112 @@ TEST_F(PluginFiles, ATooSmallBufferIsNeverOverrunAndCutAtACharacter)
     EXPECT_EQ(plugin().getValue(ansiName.data(), TAG_COUNT, 0, &count, sizeof count, 0),
               ft_numeric_32);
     EXPECT_EQ(count, 2);
+}
+
+// Two writers of one file, each with a text of its own, one long and one short, so that every
+// write grows or shrinks the stream.
+std::wstring writerText(wchar_t writer, int tags)
+{
+    std::wstring text;
+    for (int i = 0; i < tags; ++i)
+        text += (i ? L" " : L"") + std::wstring(1, writer) + std::to_wstring(i) + L":value";
+    return text;
+}
+
+// The stream's first line, as every reader takes it.
+std::string firstLineOf(const std::wstring& file)
+{
+    const std::string bytes = readStream(file).value_or("<none>");
+    return bytes.substr(0, bytes.find('\n'));
+}
+
+// Writes `rounds` times its text to the file and checks after each write that the stream's first
+// line is one writer's whole text; the number of rounds where it was not.
+int writeRounds(const std::wstring& file, const std::wstring& own, const std::wstring& other,
+                int rounds)
+{
+    const std::string ownBytes(own.begin(), own.end()), otherBytes(other.begin(), other.end());
+    int wrong = 0;
+    for (int round = 0; round < rounds; ++round) {
+        const std::string line = firstLineOf(file);
+        if (setTags(file, own) != ft_setsuccess || (line != ownBytes && line != otherBytes))
+            ++wrong;
+    }
+    return wrong;
+}
+
+constexpr int writerRounds = 300;
+
+// Two threads of the host change one file's tags at once: each write is one whole step, so the
+// stream always holds one of the two texts, and both writers succeed.
+TEST_F(PluginFiles, TwoThreadsWritingOneFileLeaveOneWholeText)
+{
+    const std::wstring file = path(L"plain.txt");
+    const std::wstring longText = writerText(L'a', 40), shortText = writerText(L'b', 3);
+    ASSERT_EQ(setTags(file, shortText), ft_setsuccess);
+    int wrong[2] = {0, 0};
+    std::thread first([&] { wrong[0] = writeRounds(file, longText, shortText, writerRounds); });
+    std::thread second([&] { wrong[1] = writeRounds(file, shortText, longText, writerRounds); });
+    first.join();
+    second.join();
+    EXPECT_EQ(wrong[0], 0);
+    EXPECT_EQ(wrong[1], 0);
+    const std::optional<std::string> last = readStream(file);
+    EXPECT_TRUE(last == std::string(longText.begin(), longText.end()) ||
+                last == std::string(shortText.begin(), shortText.end()));
+    EXPECT_EQ(lastWriteTicks(file), baseTicks + 1);
+}
+
+// The writer's half of the test below, run in a process of its own: told the file and which text
+// is its own through the environment, and skipped otherwise.
+TEST(PluginWriter, WritesItsRounds)
+{
+    wchar_t file[MAX_PATH] = {}, writer[8] = {};
+    if (!GetEnvironmentVariableW(L"PELLORAN_WRITER_FILE", file, MAX_PATH) ||
+        !GetEnvironmentVariableW(L"PELLORAN_WRITER", writer, 8))
+        GTEST_SKIP() << "started by TwoProcessesWritingOneFileLeaveOneWholeText";
+    const std::wstring longText = writerText(L'a', 40), shortText = writerText(L'b', 3);
+    const bool isLong = writer[0] == L'a';
+    EXPECT_EQ(writeRounds(file, isLong ? longText : shortText, isLong ? shortText : longText,
+                          writerRounds),
+              0);
+}
+
+// Two processes of the host (two file managers, or a file manager and a script) change one
+// file's tags at once: the writers' lock holds between processes as well.
+TEST_F(PluginFiles, TwoProcessesWritingOneFileLeaveOneWholeText)
+{
+    const std::wstring file = path(L"plain.txt");
+    const std::wstring longText = writerText(L'a', 40), shortText = writerText(L'b', 3);
+    ASSERT_EQ(setTags(file, shortText), ft_setsuccess);
+    wchar_t self[MAX_PATH] = {};
+    ASSERT_GT(GetModuleFileNameW(nullptr, self, MAX_PATH), 0u);
+    std::wstring commandLine =
+        L"\"" + std::wstring(self) + L"\" --gtest_filter=PluginWriter.WritesItsRounds";
+    SetEnvironmentVariableW(L"PELLORAN_WRITER_FILE", file.c_str());
+    std::vector<PROCESS_INFORMATION> writers;
+    for (const wchar_t* writer : {L"a", L"b"}) {
+        SetEnvironmentVariableW(L"PELLORAN_WRITER", writer);
+        STARTUPINFOW startup{};
+        startup.cb = sizeof startup;
+        PROCESS_INFORMATION process{};
+        ASSERT_TRUE(CreateProcessW(self, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                                   nullptr, &startup, &process));
+        writers.push_back(process);
+    }
+    SetEnvironmentVariableW(L"PELLORAN_WRITER", nullptr);
+    SetEnvironmentVariableW(L"PELLORAN_WRITER_FILE", nullptr);
+    for (PROCESS_INFORMATION& process : writers) {
+        EXPECT_EQ(WaitForSingleObject(process.hProcess, 120000), WAIT_OBJECT_0);
+        DWORD code = 99;
+        GetExitCodeProcess(process.hProcess, &code);
+        EXPECT_EQ(code, 0u);
+        CloseHandle(process.hThread);
+        CloseHandle(process.hProcess);
+    }
+    const std::optional<std::string> last = readStream(file);
+    EXPECT_TRUE(last == std::string(longText.begin(), longText.end()) ||
+                last == std::string(shortText.begin(), shortText.end()));
 }
 
 // What Explorer's properties and the file manager show of each binary's version.

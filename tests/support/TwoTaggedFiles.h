@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/e2e/Driver.h"
-#include "tests/e2e/FixtureFiles.h"
+#include "tests/support/Driver.h"
+#include "tests/support/FixtureFiles.h"
 
 namespace support {
 

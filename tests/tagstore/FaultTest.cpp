@@ -3,6 +3,10 @@
 #include "PosixFixture.h"
 
 #include <functional>
+#include <sys/file.h>
+#include <utility>
+
+using namespace tagstore;
 
 namespace {
 
@@ -58,6 +62,7 @@ TEST_F(Faults, FileChangedOrGoneSinceTheLoadIsLeftAsItIs)
         bool aStays;                       // whether a file named A is still there afterwards
         const char* aRenamedTo = nullptr;  // where A's old tags are to be found instead
     };
+    int heldWriter = -1;  // another writer's hold of A's stream, as the POSIX side takes it
     const Case cases[] = {
         {"A's tags changed",
          [](const std::filesystem::path& d) {
@@ -77,6 +82,12 @@ TEST_F(Faults, FileChangedOrGoneSinceTheLoadIsLeftAsItIs)
         {"A renamed",
          [](const std::filesystem::path& d) { std::filesystem::rename(d / "A", d / "A2"); }, "A",
          std::nullopt, TagWriteProblem::fileMissing, false, "A2"},
+        {"A held by another writer for longer than the commit waits",
+         [&](const std::filesystem::path& d) {
+             heldWriter = ::open((d / "A").c_str(), O_RDONLY);
+             ::flock(heldWriter, LOCK_EX);
+         },
+         "A", "a1 a2:v", TagWriteProblem::streamInUse, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -90,6 +101,8 @@ TEST_F(Faults, FileChangedOrGoneSinceTheLoadIsLeftAsItIs)
         s.catalogue.parseTagText("fresh", firstNew, nullptr);
         c.meanwhile(dir);
         s.commit();
+        if (heldWriter >= 0)
+            ::close(std::exchange(heldWriter, -1));
         EXPECT_EQ(stream(c.file), c.expected);
         EXPECT_EQ(stream("C"), "c fresh");
         if (c.aRenamedTo) {
@@ -182,6 +195,30 @@ TEST_F(Faults, WriteTagTextReplacesTheWholeStreamAndKeepsTheTime)
 
 using ListFiles = TempDirFixture;
 
+// A line with a zero byte would name a file nobody named (the part before the zero): it is
+// skipped and named in the report, in every encoding.
+TEST_F(ListFiles, LineWithAZeroByteIsSkippedAndReported)
+{
+    makeFile("one", "t1");
+    makeFile("two", "t2");
+    const std::string one = at("one"), two = at("two");
+    std::string utf16 = "\xFF\xFE";
+    for (char c : one + "\n" + two + std::string("\0junk\n", 6))
+        utf16 += std::string{c, '\0'};
+    for (const std::string& bytes : {one + "\n" + two + std::string("\0junk\n", 6), utf16}) {
+        writeText("list.txt", bytes);
+        platform.emplace(std::vector<std::wstring>{wide("pelloran"), L"@" + wide("list.txt")},
+                         wide("pelloran"));
+        TagStore s(*platform);
+        s.load();
+        ASSERT_EQ(s.files.size(), 1u);
+        EXPECT_EQ(posixPathBytes(s.files[0].path), one);
+        ASSERT_EQ(s.unwritten.size(), 1u);
+        EXPECT_EQ(s.unwritten[0].path, wide("list.txt"));
+        EXPECT_EQ(s.unwritten[0].problem, TagWriteProblem::listLineWithZero);
+    }
+}
+
 TEST_F(ListFiles, AtFileNamesAListOfPathsInAnyOfItsEncodings)
 {
     struct Case {
@@ -253,6 +290,84 @@ TEST_F(ListFiles, ExistingPathStartingWithAtWinsAndListsDoNotNest)
     EXPECT_EQ(s.files[0].path, L"@list");
     EXPECT_EQ(s.files[1].path, L"inner");
     EXPECT_EQ(s.catalogue.find("not-a-list"), nullptr);
+}
+
+// Another program left a zero byte inside the first line: it reads as a blank, so the tags after
+// it are shown and written back.
+TEST_F(Faults, ZeroByteInAStreamReadsAsABlank)
+{
+    makeFile("A", std::string("nul:a\0b zw:x\r\nrest", 19));
+    TagStore& s = loaded({"A"});
+    EXPECT_EQ(state("b"), 1);
+    EXPECT_EQ(state("zw"), 1);
+    Catalogue::iterator firstNew;
+    s.catalogue.parseTagText("fresh", firstNew, nullptr);
+    s.commit();
+    EXPECT_EQ(stream("A"), "nul:a b zw:x fresh");
+    std::string text;
+    EXPECT_EQ(readTagText(*platform, wide("A"), text), FileStatus::ok);
+    EXPECT_EQ(text, "nul:a b zw:x fresh");
+}
+
+// The known-tags file keeps its permissions across its replacement; one nobody may write is left
+// alone and reported; one whose bytes would not change is not written at all.
+TEST_F(Faults, KnownTagsFileKeepsItsModeIsLeftAloneReadOnlyAndUnchanged)
+{
+    makeFile("A", "x");
+    writeText("recent_tags.ini", "x\r\n");
+    ASSERT_EQ(::chmod(at("recent_tags.ini").c_str(), 0640), 0);
+    TagStore& s = loaded({"A"});
+    Catalogue::iterator firstNew;
+    s.catalogue.parseTagText("y", firstNew, nullptr);
+    s.commit();
+    EXPECT_EQ(readText("recent_tags.ini"), "x\r\ny\r\n");
+    struct stat info {};
+    ASSERT_EQ(::stat(at("recent_tags.ini").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0640u);
+    EXPECT_TRUE(s.unwritten.empty());
+
+    setTime("recent_tags.ini", 1'400'000'000, 5);
+    const ino_t inode = info.st_ino;
+    loaded({"A"}).commit();
+    ASSERT_EQ(::stat(at("recent_tags.ini").c_str(), &info), 0);
+    EXPECT_EQ(info.st_ino, inode);
+    EXPECT_EQ(time("recent_tags.ini").tv_sec, 1'400'000'000);
+    EXPECT_TRUE(store->unwritten.empty());
+
+    ASSERT_EQ(::chmod(at("recent_tags.ini").c_str(), 0444), 0);
+    TagStore& readOnly = loaded({"A"});
+    readOnly.catalogue.parseTagText("z", firstNew, nullptr);
+    readOnly.commit();
+    EXPECT_EQ(readText("recent_tags.ini"), "x\r\ny\r\n");
+    EXPECT_EQ(stream("A"), "x y z");
+    ASSERT_EQ(readOnly.unwritten.size(), 1u);
+    EXPECT_EQ(readOnly.unwritten[0].path, wide("recent_tags.ini"));
+    EXPECT_EQ(readOnly.unwritten[0].problem, TagWriteProblem::knownTagsReadOnly);
+}
+
+// A reason travels with each failure, in the numbers the report turns into words.
+TEST_F(Faults, EveryFailureCarriesTheSystemsReason)
+{
+    makeFile("A", "x");
+    makeFile("B", "y");
+    TestPlatform& p = platformFor({"A", "B", "A/inside"});
+    p.failGetTime.insert(wide("B"));
+    TagStore s(p);
+    s.load();
+    ASSERT_EQ(s.unwritten.size(), 1u);
+    EXPECT_EQ(s.unwritten[0].error, errorAccessDenied);
+    FileTime time{};
+    const FileOutcome underAFile = p.getLastWriteTime(wide("A/inside"), time);
+    EXPECT_EQ(underAFile.status, FileStatus::missing);
+    EXPECT_EQ(underAFile.error, errorPathNotFound);
+    std::string bytes;
+    const FileOutcome noStream = p.readTagStream(wide("B"), bytes);
+    EXPECT_EQ(noStream.status, FileStatus::ok);
+    makeFile("C");
+    const FileOutcome none = p.readTagStream(wide("C"), bytes);
+    EXPECT_EQ(none.status, FileStatus::missing);
+    EXPECT_EQ(none.error, errorFileNotFound);
+    EXPECT_EQ(p.setLastWriteTime(wide("gone"), 0).error, errorFileNotFound);
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // The file set on real files: load, normalisation and commit through "user.Tags" attributes.
 #include "PosixFixture.h"
 
+using namespace tagstore;
+
 namespace {
 
 using FileSet = TempDirFixture;

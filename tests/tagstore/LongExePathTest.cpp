@@ -6,6 +6,8 @@
 
 #include "tagstore/TagStore.h"
 
+using namespace tagstore;
+
 namespace {
 
 TEST(LongExecutablePath, IsReadWhole)

@@ -16,35 +16,38 @@
 
 #include "tagstore/TagStore.h"
 
-class TestPlatform : public PosixTagPlatform {
+class TestPlatform : public tagstore::PosixTagPlatform {
 public:
     TestPlatform(std::vector<std::wstring> arguments, std::wstring exe)
-        : PosixTagPlatform(std::move(arguments)), exe(std::move(exe))
+        : tagstore::PosixTagPlatform(std::move(arguments)), exe(std::move(exe))
     {
     }
     std::wstring executablePath() override { return exe; }
-    FileStatus getLastWriteTime(const std::wstring& path, FileTime& time) override
+    tagstore::FileOutcome getLastWriteTime(const std::wstring& path,
+                                           tagstore::FileTime& time) override
     {
         if (failGetTime.count(path))
-            return FileStatus::failed;
-        return PosixTagPlatform::getLastWriteTime(path, time);
+            return {tagstore::FileStatus::failed, tagstore::errorAccessDenied};
+        return tagstore::PosixTagPlatform::getLastWriteTime(path, time);
     }
-    bool setLastWriteTime(const std::wstring& path, FileTime time) override
+    tagstore::Outcome setLastWriteTime(const std::wstring& path, tagstore::FileTime time) override
     {
-        return !failSetTime.count(path) && PosixTagPlatform::setLastWriteTime(path, time);
+        if (failSetTime.count(path))
+            return tagstore::Outcome(tagstore::errorAccessDenied);
+        return tagstore::PosixTagPlatform::setLastWriteTime(path, time);
     }
 
-    FileStatus readTagStream(const std::wstring& path, std::string& bytes) override
+    tagstore::FileOutcome readTagStream(const std::wstring& path, std::string& bytes) override
     {
         if (failReadStream.count(path))
-            return FileStatus::failed;
-        return PosixTagPlatform::readTagStream(path, bytes);
+            return {tagstore::FileStatus::failed, tagstore::errorSharingViolation};
+        return tagstore::PosixTagPlatform::readTagStream(path, bytes);
     }
-    FileStatus readFile(const std::wstring& path, std::string& bytes) override
+    tagstore::FileOutcome readFile(const std::wstring& path, std::string& bytes) override
     {
         if (failReadFile.count(path))
-            return FileStatus::failed;
-        return PosixTagPlatform::readFile(path, bytes);
+            return {tagstore::FileStatus::failed, tagstore::errorSharingViolation};
+        return tagstore::PosixTagPlatform::readFile(path, bytes);
     }
 
     std::wstring exe;
@@ -65,7 +68,7 @@ protected:
     void TearDown() override { std::filesystem::remove_all(dir); }
 
     std::string at(const std::string& name) const { return (dir / name).string(); }
-    std::wstring wide(const std::string& name) const { return posixWidePath(at(name)); }
+    std::wstring wide(const std::string& name) const { return tagstore::posixWidePath(at(name)); }
 
     // A file with the given content; with a tag stream when `tags` is given.
     void makeFile(const std::string& name, std::optional<std::string> tags = std::nullopt)
@@ -116,7 +119,7 @@ protected:
         platform.emplace(arguments, wide("pelloran"));
         return *platform;
     }
-    TagStore& loaded(const std::vector<std::string>& names)
+    tagstore::TagStore& loaded(const std::vector<std::string>& names)
     {
         store.reset();
         store.emplace(platformFor(names));
@@ -125,11 +128,11 @@ protected:
     }
     int state(const char* name) const
     {
-        Tag* tag = store->catalogue.find(name);
+        tagstore::Tag* tag = store->catalogue.find(name);
         return tag ? tag->state : 99;
     }
 
     std::filesystem::path dir;
     std::optional<TestPlatform> platform;
-    std::optional<TagStore> store;
+    std::optional<tagstore::TagStore> store;
 };

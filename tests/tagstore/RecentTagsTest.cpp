@@ -1,6 +1,8 @@
 // recent_tags.ini beside the executable: read into the catalogue at load, rewritten at commit.
 #include "PosixFixture.h"
 
+using namespace tagstore;
+
 namespace {
 
 using RecentTags = TempDirFixture;

@@ -6,6 +6,8 @@
 
 #include "tagstore/TagStore.h"
 
+using namespace tagstore;
+
 namespace {
 
 // "name" or "name:value" for every catalogue entry, in catalogue order, separated by blanks.
@@ -313,6 +315,31 @@ TEST(WithoutTrailingSeparator, StripsAllButARoot)
     for (const SeparatorCase& c : cases)
         EXPECT_EQ(withoutTrailingSeparator(c.path, c.separator), c.expected)
             << testing::PrintToString(std::wstring(c.path));
+}
+
+struct CommandLineCase {
+    const wchar_t* line;
+    std::vector<std::wstring> arguments;
+};
+
+// A quote always opens or closes, a backslash is always itself: the folders a file manager or
+// Explorer's "Send to" passes with a trailing backslash inside quotes stay whole.
+TEST(SplitCommandLine, QuotesGroupAndBackslashesAreLiteral)
+{
+    const CommandLineCase cases[] = {
+        {L"p.exe \"D:\\\" next", {L"p.exe", L"D:\\", L"next"}},
+        {L"\"C:\\pro g\\p.exe\" \"C:\\My Dir\\\" \"C:\\a b.txt\"",
+         {L"C:\\pro g\\p.exe", L"C:\\My Dir\\", L"C:\\a b.txt"}},
+        {L"p a\\\\b c\\", {L"p", L"a\\\\b", L"c\\"}},
+        {L"  p\t a   b  ", {L"p", L"a", L"b"}},
+        {L"p \"a\"b\" c\"", {L"p", L"ab c"}},
+        {L"p \"\" x", {L"p", L"", L"x"}},
+        {L"p \"open to the end", {L"p", L"open to the end"}},
+        {L"", {}},
+    };
+    for (const CommandLineCase& c : cases)
+        EXPECT_EQ(splitCommandLine(c.line), c.arguments)
+            << testing::PrintToString(std::wstring(c.line));
 }
 
 }  // namespace

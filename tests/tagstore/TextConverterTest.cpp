@@ -6,7 +6,7 @@
 
 namespace {
 
-using pelloran::textConverter;
+using namespace tagstore;
 
 struct Utf8Case {
     const char* what;

@@ -4,12 +4,15 @@
 
 #include <windows.h>
 
+#include <cstdio>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "tagstore/TagStore.h"
+
+using namespace tagstore;
 
 namespace {
 
@@ -334,6 +337,94 @@ TEST_F(Win32FileSet, StreamReadsAreWholeAlsoAfterAWrite)
     ASSERT_TRUE(opened->writeAt(1, "XY"));
     ASSERT_TRUE(opened->read(bytes));
     EXPECT_EQ(bytes, big.substr(0, 1) + "XY" + big.substr(3) + "tail");
+}
+
+// The known-tags file is replaced in one step by a new file that takes its attributes (hidden,
+// system, archive) and its creation time; a read-only one is left alone and reported, also where
+// the move would replace it (Wine).
+TEST_F(Win32FileSet, KnownTagsFileKeepsItsAttributesAndCreationTimeAndReadOnlyIsLeftAlone)
+{
+    makeFile(L"A", "x");
+    const std::wstring ini = at(L"recent_tags.ini");
+    ASSERT_TRUE(writeRaw(ini, "x\r\n"));
+    constexpr DWORD kept = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE;
+    ASSERT_TRUE(SetFileAttributesW(ini.c_str(), kept));
+    HANDLE h = CreateFileW(ini.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ, nullptr,
+                           OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(h, INVALID_HANDLE_VALUE);
+    const FILETIME created{static_cast<DWORD>(oddTime), static_cast<DWORD>(oddTime >> 32)};
+    ASSERT_TRUE(SetFileTime(h, &created, nullptr, nullptr));
+    CloseHandle(h);
+    // Wine keeps no creation time of its own on Linux file systems: there only the attributes can
+    // be checked.
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    ASSERT_TRUE(GetFileAttributesExW(ini.c_str(), GetFileExInfoStandard, &data));
+    const bool creationKept = data.ftCreationTime.dwLowDateTime == created.dwLowDateTime &&
+                              data.ftCreationTime.dwHighDateTime == created.dwHighDateTime;
+    if (!creationKept)
+        std::printf("creation time not checked: this file system does not keep one that is set\n");
+
+    TagStore& s = loaded({at(L"A")});
+    Catalogue::iterator firstNew;
+    s.catalogue.parseTagText("y", firstNew, nullptr);
+    s.commit();
+    EXPECT_TRUE(s.unwritten.empty());
+    EXPECT_EQ(readRaw(ini), "x\r\ny\r\n");
+    EXPECT_EQ(GetFileAttributesW(ini.c_str()), kept);
+    ASSERT_TRUE(GetFileAttributesExW(ini.c_str(), GetFileExInfoStandard, &data));
+    if (creationKept) {
+        EXPECT_EQ(data.ftCreationTime.dwLowDateTime, created.dwLowDateTime);
+        EXPECT_EQ(data.ftCreationTime.dwHighDateTime, created.dwHighDateTime);
+    }
+
+    ASSERT_TRUE(SetFileAttributesW(ini.c_str(), FILE_ATTRIBUTE_READONLY));
+    TagStore& again = loaded({at(L"A")});
+    again.catalogue.parseTagText("z", firstNew, nullptr);
+    again.commit();
+    EXPECT_EQ(readRaw(ini), "x\r\ny\r\n");
+    EXPECT_EQ(readRaw(stream(L"A")), "x y z");
+    ASSERT_EQ(again.unwritten.size(), 1u);
+    EXPECT_EQ(again.unwritten[0].problem, TagWriteProblem::knownTagsReadOnly);
+    EXPECT_EQ(again.unwritten[0].error, static_cast<SystemError>(ERROR_FILE_READ_ONLY));
+}
+
+// Another writer of the program holds the stream's writers' lock (one byte at 2^62): a write
+// waits two seconds, then leaves the stream as it was and says it is in use. Readers are never
+// held up by the lock.
+TEST_F(Win32FileSet, StreamHeldByAnotherWriterIsLeftAndReportedInUse)
+{
+    makeFile(L"A", "old");
+    ASSERT_TRUE(setFileTime(at(L"A"), oddTime));
+    HANDLE other = CreateFileW(stream(L"A").c_str(), GENERIC_READ | GENERIC_WRITE,
+                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                               OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(other, INVALID_HANDLE_VALUE);
+    OVERLAPPED position{};
+    position.OffsetHigh = 0x40000000;
+    ASSERT_TRUE(
+        LockFileEx(other, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &position));
+    EXPECT_EQ(readRaw(stream(L"A")), "old");
+    const ULONGLONG start = GetTickCount64();
+    const TagWriteOutcome held = writeTagText(platform, at(L"A"), "new");
+    const ULONGLONG waited = GetTickCount64() - start;
+    EXPECT_EQ(held.problem, TagWriteProblem::streamInUse);
+    EXPECT_EQ(held.error, static_cast<SystemError>(ERROR_LOCK_VIOLATION));
+    EXPECT_GE(waited, 1900u);
+    EXPECT_LT(waited, 10000u);
+    EXPECT_EQ(readRaw(stream(L"A")), "old");
+    EXPECT_EQ(fileTime(at(L"A")), oddTime);
+    UnlockFileEx(other, 0, 1, 0, &position);
+    CloseHandle(other);
+    EXPECT_EQ(writeTagText(platform, at(L"A"), "new"), TagWriteProblem::none);
+    EXPECT_EQ(readRaw(stream(L"A")), "new");
+}
+
+TEST(Win32Platform, ReasonsAreTheSystemsWords)
+{
+    EXPECT_EQ(systemErrorText(ERROR_DISK_FULL).find(L"system error"), std::wstring::npos);
+    EXPECT_NE(systemErrorText(ERROR_DISK_FULL), systemErrorText(ERROR_ACCESS_DENIED));
+    EXPECT_NE(systemErrorText(ERROR_DISK_FULL).back(), L'\n');
+    EXPECT_EQ(systemErrorText(0xDEADu), L"system error 57005");
 }
 
 TEST(Win32Platform, ListLinesAreUtf8OrTheAnsiCodePage)

@@ -6,11 +6,10 @@ namespace {
 HINSTANCE currentInstance = nullptr;
 }
 
-bool CAppModule::init(HINSTANCE instance) noexcept
+void CAppModule::init(HINSTANCE instance) noexcept
 {
     handle = instance != nullptr ? instance : GetModuleHandleW(nullptr);
     currentInstance = handle;
-    return true;
 }
 
 void CAppModule::term() noexcept

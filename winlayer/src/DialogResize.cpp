@@ -1,5 +1,7 @@
 #include "winlayer/DialogResize.h"
 
+#include "winlayer/Dpi.h"
+
 namespace winlayer {
 
 RECT resizedRect(const RECT& initial, UINT flags, int dx, int dy) noexcept
@@ -51,9 +53,10 @@ void DialogResizer::init(HWND target, const ResizeRow* rows, size_t count, bool 
         controls.push_back({control, rows[i].flags, rect});
     }
 
+    layoutDpi = dpiForWindow(dialog);
     if (withGrip) {
-        const int width = GetSystemMetrics(SM_CXVSCROLL);
-        const int height = GetSystemMetrics(SM_CYHSCROLL);
+        const int width = systemMetricForDpi(SM_CXVSCROLL, layoutDpi);
+        const int height = systemMetricForDpi(SM_CYHSCROLL, layoutDpi);
         const RECT rect{client.right - width, client.bottom - height, client.right, client.bottom};
         const DWORD gripStyle = WS_CHILD | WS_CLIPSIBLINGS | SBS_SIZEBOX | SBS_SIZEGRIP |
                                 SBS_SIZEBOXBOTTOMRIGHTALIGN | (IsZoomed(dialog) ? 0 : WS_VISIBLE);
@@ -66,11 +69,45 @@ void DialogResizer::init(HWND target, const ResizeRow* rows, size_t count, bool 
     }
 
     minSize = {};
+    withMinimum = withMinTrackSize;
     if (withMinTrackSize) {
         RECT frame{};
         GetWindowRect(dialog, &frame);
         minSize = {frame.right - frame.left, frame.bottom - frame.top};
     }
+}
+
+SIZE DialogResizer::frameSizeOf(SIZE client) const noexcept
+{
+    RECT frame{0, 0, client.cx, client.cy};
+    const auto style = static_cast<DWORD>(GetWindowLongW(dialog, GWL_STYLE));
+    const auto exStyle = static_cast<DWORD>(GetWindowLongW(dialog, GWL_EXSTYLE));
+    if (!adjustWindowRectForDpi(frame, style, GetMenu(dialog) != nullptr, exStyle, layoutDpi))
+        return SIZE{};
+    return SIZE{frame.right - frame.left, frame.bottom - frame.top};
+}
+
+void DialogResizer::dpiChanged(int newDpi) noexcept
+{
+    if (dialog == nullptr || newDpi <= 0 || newDpi == layoutDpi)
+        return;
+    const int from = layoutDpi;
+    const auto scale = [from, newDpi](LONG value) { return MulDiv(value, newDpi, from); };
+    initialClient = {scale(initialClient.cx), scale(initialClient.cy)};
+    for (Control& control : controls) {
+        RECT& r = control.initial;
+        r = RECT{scale(r.left), scale(r.top), scale(r.right), scale(r.bottom)};
+    }
+    layoutDpi = newDpi;
+    if (gripWindow != nullptr && !controls.empty() && controls.back().window == gripWindow) {
+        // The grip keeps the corner at the new DPI's size.
+        const int width = systemMetricForDpi(SM_CXVSCROLL, newDpi);
+        const int height = systemMetricForDpi(SM_CYHSCROLL, newDpi);
+        controls.back().initial = RECT{initialClient.cx - width, initialClient.cy - height,
+                                       initialClient.cx, initialClient.cy};
+    }
+    if (withMinimum)
+        minSize = frameSizeOf(initialClient);
 }
 
 bool DialogResizer::processMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
@@ -89,6 +126,10 @@ bool DialogResizer::processMessage(HWND window, UINT message, WPARAM wParam, LPA
             layout(LOWORD(lParam), HIWORD(lParam));
             result = 0;
             return true;
+        case WM_DPICHANGED:
+            // Before the system applies its new size, which lays the controls out again.
+            dpiChanged(HIWORD(wParam));
+            return false;
         case WM_GETMINMAXINFO:
             if (minSize.cx <= 0 || lParam == 0)
                 return false;

@@ -61,7 +61,8 @@ void CListImpl<T>::beginColumnDrag()
     if (pressedColumn < 0 || pressedColumn >= getColumnCount())
         return;
     draggedColumn = pressedColumn;
-    host->startColumnDrag(draggedColumn);
+    // A drag that cannot start (no OLE) leaves the columns as they are: the press ends all the same.
+    static_cast<void>(host->startColumnDrag(draggedColumn));
     host->hideDropArrows();
     if (mouseCaptured) {
         host->releaseCapture();

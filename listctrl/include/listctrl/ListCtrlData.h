@@ -5,7 +5,8 @@
 // Storage: a row is its texts in one block (RowTexts, the tooltip last), two numbers naming shared
 // style records (cell 0's and the other cells', as addItem gave them: format, flags, image and the
 // colours of that moment) and, only for a row some of whose cells were given a look of their own,
-// a short list of those cells' styles. Sorting sorts (text, row) keys and moves each row once.
+// a short list of those cells' styles. Sorting sorts (text, row) or (value, row) keys and moves each
+// row once.
 #include <algorithm>
 #include <cstdint>
 #include <memory>
@@ -116,33 +117,45 @@ public:
     template <class Less>
     void sortRows(int32_t index, Less less)
     {
-        struct Key {
-            const wchar_t* chars;
-            size_t length;
-            size_t row;
-        };
-        std::vector<Key> keys;
-        std::vector<Row> sorted;
-        try {
-            keys.reserve(rows.size());
-            sorted.reserve(rows.size());
-        } catch (const std::bad_alloc&) {
-            // No room for the keys: the rows themselves are sorted, slower but in place.
-            std::sort(rows.begin(), rows.end(), [index, &less](const Row& a, const Row& b) {
-                return less(a.cellText(index), b.cellText(index));
-            });
+        std::vector<size_t> all;
+        if (!tryReserve(all)) {
+            sortRowsInPlace(index, less);
             return;
         }
-        for (size_t i = 0; i < rows.size(); ++i) {
-            const std::wstring_view text = rows[i].cellText(index);
-            keys.push_back(Key{text.data(), text.size(), i});
+        for (size_t i = 0; i < rows.size(); ++i)
+            all.push_back(i);
+        if (!sortByText(index, all, less)) {
+            sortRowsInPlace(index, less);
+            return;
         }
-        std::sort(keys.begin(), keys.end(), [&less](const Key& a, const Key& b) {
-            return less(std::wstring_view(a.chars, a.length), std::wstring_view(b.chars, b.length));
-        });
-        for (const Key& key : keys)
-            sorted.push_back(std::move(rows[key.row]));
-        rows.swap(sorted);
+        takeRowsInOrder(all, std::vector<RowNumber>());
+    }
+
+    // Sorts by the values valueOf(text, value) reads from the texts of cell `index`, each text
+    // read once: the rows whose text holds none first, by text, then the others by value, whose
+    // keys are sorted by their bits (sortvalue::sortKeys).
+    template <class Value, class ValueOf>
+    void sortRowsByValue(int32_t index, ValueOf valueOf)
+    {
+        auto textLess = [](std::wstring_view a, std::wstring_view b) {
+            return compareUtf16(a, b) < 0;
+        };
+        auto valueLess = [&valueOf](std::wstring_view a, std::wstring_view b) {
+            return sortvalue::less<Value>(valueOf, a, b);
+        };
+        std::vector<sortvalue::OrderedKey> valued;
+        std::vector<size_t> plain;
+        if (!tryReserve(valued) || !tryReserve(plain)) {
+            sortRowsInPlace(index, valueLess);
+            return;
+        }
+        readValues<Value>(index, valueOf, valued, plain);
+        if (!sortByText(index, plain, textLess)) {
+            sortRowsInPlace(index, valueLess);
+            return;
+        }
+        sortvalue::sortKeys(valued);
+        takeRowsInOrder(plain, valued);
     }
 
     // Cells that took the list's ground and text colour when they were made take the new ones (a
@@ -182,6 +195,135 @@ public:
     }
 
 private:
+    // Room for one entry per row; false when memory runs out.
+    template <class Entry>
+    bool tryReserve(std::vector<Entry>& entries) const
+    {
+        try {
+            entries.reserve(rows.size());
+        } catch (const std::bad_alloc&) {
+            return false;
+        }
+        return true;
+    }
+
+    // Reads the value of each row's cell `index` into `valued`, or the row's number into `plain`
+    // when its text holds none; both have room for every row. A sort leaves the rows' text blocks
+    // anywhere in memory: the texts of a batch of rows are found (and their characters asked
+    // for) before any is read, so that the blocks are fetched together rather than one wait
+    // after another. This halves the reading of rows that were sorted before.
+    template <class Value, class ValueOf>
+    void readValues(int32_t index, ValueOf& valueOf, std::vector<sortvalue::OrderedKey>& valued,
+                    std::vector<size_t>& plain) const
+    {
+        constexpr size_t batch = 128;
+        std::wstring_view texts[batch];
+        for (size_t first = 0; first < rows.size(); first += batch) {
+            const size_t count = (std::min)(batch, rows.size() - first);
+            for (size_t i = 0; i < count; ++i) {
+                texts[i] = rows[first + i].cellText(index);
+                sortvalue::prefetch(texts[i].data() + texts[i].size());
+            }
+            for (size_t i = 0; i < count; ++i) {
+                Value value{};
+                if (valueOf(texts[i], value))
+                    valued.push_back(
+                        sortvalue::OrderedKey{sortvalue::orderedBits(value), first + i});
+                else
+                    plain.push_back(first + i);
+            }
+        }
+    }
+
+    // No room for keys: the rows themselves are sorted, slower but in place.
+    template <class Less>
+    void sortRowsInPlace(int32_t index, Less less)
+    {
+        std::sort(rows.begin(), rows.end(), [index, &less](const Row& a, const Row& b) {
+            return less(a.cellText(index), b.cellText(index));
+        });
+    }
+
+    // Orders the row numbers by the texts of cell `index`; false when memory runs out.
+    template <class Less>
+    bool sortByText(int32_t index, std::vector<size_t>& order, Less less) const
+    {
+        struct Key {
+            const wchar_t* chars;
+            size_t length;
+            size_t row;
+        };
+        std::vector<Key> keys;
+        if (!tryReserve(keys))
+            return false;
+        for (size_t row : order) {
+            const std::wstring_view text = rows[row].cellText(index);
+            keys.push_back(Key{text.data(), text.size(), row});
+        }
+        std::sort(keys.begin(), keys.end(), [&less](const Key& a, const Key& b) {
+            return less(std::wstring_view(a.chars, a.length), std::wstring_view(b.chars, b.length));
+        });
+        for (size_t i = 0; i < keys.size(); ++i)
+            order[i] = keys[i].row;
+        return true;
+    }
+
+    struct RowNumber {
+        size_t row;
+    };
+
+    // The rows become those numbered in `first`, then those of `then`'s keys, in that order: each
+    // row moves once, into a new array written in order (its reads are independent, so they
+    // overlap). Without room for that array, the permutation is carried out in place instead.
+    // `first` has room for every row; it is used up.
+    template <class Key>
+    void takeRowsInOrder(std::vector<size_t>& first, const std::vector<Key>& then)
+    {
+        std::vector<Row> sorted;
+        if (tryReserve(sorted)) {
+            for (size_t row : first)
+                sorted.push_back(std::move(rows[row]));
+            // The rows are asked for a few keys ahead: their reads miss the cache, and the
+            // moves between them would otherwise keep the reads from overlapping.
+            constexpr size_t ahead = 16;
+            for (size_t i = 0; i < then.size(); ++i) {
+                if (i + ahead < then.size())
+                    sortvalue::prefetch(&rows[then[i + ahead].row]);
+                sorted.push_back(std::move(rows[then[i].row]));
+            }
+            rows.swap(sorted);
+            return;
+        }
+        for (const Key& key : then)
+            first.push_back(key.row);
+        permuteInPlace(first);
+    }
+
+    // rows[i] becomes rows[order[i]]: each cycle of the permutation is followed once. Uses up
+    // `order`.
+    void permuteInPlace(std::vector<size_t>& order)
+    {
+        constexpr size_t done = static_cast<size_t>(-1);
+        for (size_t start = 0; start < order.size(); ++start) {
+            if (order[start] == done || order[start] == start) {
+                order[start] = done;
+                continue;
+            }
+            Row held = std::move(rows[start]);
+            size_t at = start;
+            for (;;) {
+                const size_t from = order[at];
+                order[at] = done;
+                if (from == start) {
+                    rows[at] = std::move(held);
+                    break;
+                }
+                rows[at] = std::move(rows[from]);
+                at = from;
+            }
+        }
+    }
+
     struct OwnStyle {
         int32_t index;
         CellStyle style;

@@ -1,6 +1,6 @@
 #pragma once
-// In-place editing (included by ListImpl.h): opening an editor (at once or by timer 1002), the
-// characters a number cell takes, and the end of an edit.
+// In-place editing (included by ListImpl.h): opening an editor (at once or by TIMER_EDIT_DELAY),
+// the characters a number cell takes, and the end of an edit.
 //
 // The list decides whether and where an editor opens; the host creates the editor window over the
 // rectangle. A cell that needs no editor, or a read-only one, counts as handled.

@@ -58,7 +58,7 @@ template <class T>
 ListRect CListImpl<T>::paintCellRect(const ListRect& row, int32_t position) const
 {
     int32_t left = row.left + columnLeft(position);
-    return ListRect{left, row.top, left + getColumnWidth(position) - 1, row.bottom};
+    return ListRect{left, row.top, left + columnPixels(position) - 1, row.bottom};
 }
 
 template <class T>

@@ -1,7 +1,7 @@
 #pragma once
 // The header strip's interaction (included by ListImpl.h): pressing and releasing a header item,
-// hovering over it, dragging a divider (with automatic shrinking on timer 1001) and sizing a column
-// to its widest text.
+// hovering over it, dragging a divider (with automatic shrinking on TIMER_COLUMN_RESIZE) and sizing
+// a column to its widest text.
 //
 // A press on a divider of a column that is not fixed starts a resize; a press elsewhere on an item
 // marks it pressed, and its release without a move sorts by that column. Divider arithmetic uses
@@ -70,8 +70,8 @@ bool CListImpl<T>::hoverHeader(ListPoint point)
 }
 
 // While the view is scrolled to its right end, narrowing a column would pull the content away
-// from under the mouse; there the width shrinks on timer 1001 instead, as long as the mouse stays
-// left of where that began.
+// from under the mouse; there the width shrinks on TIMER_COLUMN_RESIZE instead, as long as the
+// mouse stays left of where that began.
 template <class T>
 void CListImpl<T>::dragDivider()
 {
@@ -79,7 +79,7 @@ void CListImpl<T>::dragDivider()
     int32_t x = host->mouseScreenX();
     int32_t width = (std::max)(startWidth + x - startX, 0);
     int32_t edge = totalWidth - clientSize().x - 1;
-    if (hScrollShown && hpos >= edge && width < getColumnWidth(resizeColumn)) {
+    if (hScrollShown && hpos >= edge && width < columnPixels(resizeColumn)) {
         if (!autoShrinking) {
             autoShrinking = 1;
             autoShrinkX = x;
@@ -89,7 +89,7 @@ void CListImpl<T>::dragDivider()
     }
     if (autoShrinking)
         return;
-    setColumnWidth(resizeColumn, width);
+    setColumnPixels(resizeColumn, width);
 }
 
 // Each tick narrows the column by the mouse's distance left of where shrinking began; moving back
@@ -109,12 +109,13 @@ void CListImpl<T>::onColumnResizeTimer()
     int32_t edge = totalWidth - clientSize().x - 1;
     if (x >= startX || hpos < edge)
         return;
-    int32_t width = (std::max)(getColumnWidth(resizeColumn) + x - autoShrinkX, 0);
+    int32_t width = (std::max)(columnPixels(resizeColumn) + x - autoShrinkX, 0);
     startWidth = width;
-    setColumnWidth(resizeColumn, width);
+    setColumnPixels(resizeColumn, width);
 }
 
-// The system took the mouse away: a divider drag ends where it is (timer 1001 stops on its tick).
+// The system took the mouse away: a divider drag ends where it is (TIMER_COLUMN_RESIZE stops on
+// its tick).
 template <class T>
 void CListImpl<T>::cancelResize()
 {

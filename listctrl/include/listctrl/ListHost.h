@@ -59,7 +59,8 @@ public:
     // added the vertical maximum changes with every row, so this runs once per row: it must not
     // redraw the bar each time (a non-redrawing call with a coalesced frame repaint costs next to
     // nothing; figures in the README's benchmark notes).
-    virtual bool setScrollBar(int32_t bar, int32_t max, int32_t page, int32_t pos) = 0;
+    [[nodiscard]] virtual bool setScrollBar(int32_t bar, int32_t max, int32_t page,
+                                            int32_t pos) = 0;
     virtual int32_t scrollTrackPos(int32_t bar) = 0;
 
     // Timers, capture, focus.
@@ -103,12 +104,12 @@ public:
     }
 
     // The user's locale formats of a date-time; false when formatting fails.
-    virtual bool formatLocaleDate(const ListDateTime& time, std::wstring& out) = 0;
-    virtual bool formatLocaleTime(const ListDateTime& time, std::wstring& out) = 0;
+    [[nodiscard]] virtual bool formatLocaleDate(const ListDateTime& time, std::wstring& out) = 0;
+    [[nodiscard]] virtual bool formatLocaleTime(const ListDateTime& time, std::wstring& out) = 0;
 
     // Title tip: show over the text box (client coordinates); hide also releases its capture.
-    virtual bool showTitleTip(const ListRect& textBox, const std::wstring& text,
-                              const std::wstring& toolTip) = 0;
+    [[nodiscard]] virtual bool showTitleTip(const ListRect& textBox, const std::wstring& text,
+                                            const std::wstring& toolTip) = 0;
     virtual void hideTitleTip() = 0;
 
     // The row tooltip (tool 1000): activate over a row rectangle with a text, or remove it.
@@ -121,26 +122,30 @@ public:
 
     // Smooth scrolling: one off-screen picture of width x height, painted by the window side's
     // background and row painting, then copied to the window frame by frame.
-    virtual bool prepareScrollImage(int32_t width, int32_t height) = 0;
+    [[nodiscard]] virtual bool prepareScrollImage(int32_t width, int32_t height) = 0;
     virtual void paintScrollImageBackground() = 0;
     virtual void paintScrollImageRow(int32_t item, const ListRect& row) = 0;
     virtual void blitScrollImage(const ListRect& destination, int32_t sourceX, int32_t sourceY) = 0;
     virtual void releaseScrollImage() = 0;
     // Moves what the window shows in `area` up by `pixels` (down when negative) and invalidates
     // what comes into view; false, doing nothing, when the window cannot vouch for what it shows.
-    virtual bool moveRows(const ListRect& area, int32_t pixels) = 0;
+    [[nodiscard]] virtual bool moveRows(const ListRect& area, int32_t pixels) = 0;
     // Copies rows the window shows now (source, client coordinates) into the picture at
     // (0, destinationY), sparing their rendering; false when the window cannot vouch for them.
-    virtual bool copyWindowToScrollImage(const ListRect& source, int32_t destinationY) = 0;
+    [[nodiscard]] virtual bool copyWindowToScrollImage(const ListRect& source,
+                                                       int32_t destinationY) = 0;
 
     // Posts WM_KEYDOWN with this virtual key to the list window itself.
     virtual void postKeyDown(uint32_t virtualKey) = 0;
+    // Moves the keyboard focus to the next (or previous) control of the dialog the list sits in,
+    // so a keyboard user can leave a list that keeps Tab for its cells; nothing outside a dialog.
+    virtual void focusNextDialogControl(bool previous) { (void)previous; }
 
     // Opens an in-place editor over the rectangle; false when it cannot be created.
-    virtual bool openEditor(const ListEditorRequest& request) = 0;
+    [[nodiscard]] virtual bool openEditor(const ListEditorRequest& request) = 0;
 
     // Runs the OLE drag of a header item (returns when the drag ends); false when it cannot start.
-    virtual bool startColumnDrag(int32_t position) = 0;
+    [[nodiscard]] virtual bool startColumnDrag(int32_t position) = 0;
 
     // A change of the kind above; a host nobody follows ignores it.
     virtual void listChanged(ListChange change, int32_t item, int32_t index)

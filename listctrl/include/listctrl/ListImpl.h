@@ -7,8 +7,9 @@
 //   "" when there is no such cell), setCellText(item, index, text), cellStyle(item, index) (null
 //   when there is no such cell), ownCellStyle(item, index) (the cell's own, changeable record, null
 //   when it has none), rowToolTip(item) (a view), appendRow(text, first, rest, count) (false when
-//   memory runs out or the rows live elsewhere), reverseRows() and sortRows(index, less) where
-//   less compares two texts.
+//   memory runs out or the rows live elsewhere), reverseRows(), sortRows(index, less) where
+//   less compares two texts, and sortRowsByValue<Value>(index, valueOf) where valueOf(text, value)
+//   reads a text's value once per row (false when it holds none; see ListSort.h).
 // - Item numbers, column positions (display order) and column indexes (order of adding) are 32-bit
 //   ints; -1 means none. A bad number makes a read return "", 0, -1 or false and changes nothing.
 // - Client coordinates have the header strip from y = 0 to headerHeight; content coordinates are
@@ -40,12 +41,18 @@ public:
     int32_t addItem(const std::wstring& text, int32_t image, CellFormat format, CellFlags flags);
     int32_t getItemCount() const;
     int32_t getColumnCount() const;
-    bool getColumn(int32_t position, CellColumn& column) const;
+    [[nodiscard]] bool getColumn(int32_t position, CellColumn& column) const;
     int32_t columnIndexAt(int32_t position) const;
     int32_t columnPositionOf(int32_t index) const;
+    // Widths a program gives and reads are at the base DPI (96) and scale with the window's.
     int32_t getColumnWidth(int32_t position) const;
     bool setColumnWidth(int32_t position, int32_t width);
-    bool getCell(int32_t item, int32_t index, CellData& cell) const;
+    // The same in the window's own pixels, as the list lays itself out.
+    int32_t columnPixels(int32_t position) const;
+    bool setColumnPixels(int32_t position, int32_t width);
+    // The metrics of another DPI: every column's width follows them.
+    void setMetrics(const ListMetrics& next);
+    [[nodiscard]] bool getCell(int32_t item, int32_t index, CellData& cell) const;
     std::wstring getItemText(int32_t item, int32_t index) const;
     bool setItemText(int32_t item, int32_t index, const std::wstring& text);
     CellFormat getItemFormat(int32_t item, int32_t index) const;
@@ -53,11 +60,16 @@ public:
     static CellFormat formatOf(const CellStyle& cell, const CellColumn* column);
     CellFlags getItemFlags(int32_t item, int32_t index) const;
     int32_t getItemImage(int32_t item, int32_t index) const;
-    bool getItemChoices(int32_t item, int32_t index, std::vector<std::wstring>& choices) const;
+    [[nodiscard]] bool getItemChoices(int32_t item, int32_t index,
+                                      std::vector<std::wstring>& choices) const;
     // Not among the list's own operations (the tag editor never needs it): the strings a column's
     // drop lists offer (by index); a cell's own (setItemChoices) replace them.
     bool setColumnChoices(int32_t index, std::vector<std::wstring> choices);
-    bool getItemDate(int32_t item, int32_t index, ListDateTime& time) const;
+    // How a header click orders the rows by the column with this index (ListSort.h); false for a
+    // bad index, for ColumnSort::custom (setColumnSortLess gives it) and for an empty less.
+    bool setColumnSort(int32_t index, ColumnSort sort);
+    bool setColumnSortLess(int32_t index, SortLess less);
+    [[nodiscard]] bool getItemDate(int32_t item, int32_t index, ListDateTime& time) const;
     std::wstring formatDate(const ListDateTime& time) const;
     std::wstring formatTime(const ListDateTime& time) const;
     std::wstring formatItemDate(int32_t item, int32_t index) const;  // a date cell as it is shown
@@ -91,10 +103,10 @@ public:
     void recomputeTotalWidth();
     ListRect rowRect(int32_t item) const;  // painting row rectangle
     ListRect paintCellRect(const ListRect& row, int32_t position) const;
-    bool getHeaderItemRect(int32_t position, ListRect& rect) const;
-    bool getCellRect(int32_t item, int32_t position, ListRect& rect) const;
+    [[nodiscard]] bool getHeaderItemRect(int32_t position, ListRect& rect) const;
+    [[nodiscard]] bool getCellRect(int32_t item, int32_t position, ListRect& rect) const;
     // getCellRect's rectangle wherever the row is, also out of view; false for a bad position.
-    bool cellRectAt(int32_t item, int32_t position, ListRect& rect) const;
+    [[nodiscard]] bool cellRectAt(int32_t item, int32_t position, ListRect& rect) const;
     ListRect headerRect() const;
     ListRect cellTextBox(const ListRect& cell, int32_t position) const;
     // The box a header item's picture and title go in; sortSpace keeps room for the sort indicator.
@@ -103,8 +115,9 @@ public:
     ListRect progressFrameRect(const ListRect& cell) const;
     // Whether a header item of this column shows the sort indicator.
     bool showsSortIndicator(const CellColumn& column) const;
-    bool hitTestItem(int32_t x, int32_t y, int32_t& item, int32_t& position) const;
-    bool hitTestHeader(int32_t x, int32_t y, int32_t& position, HeaderHitZone& zone) const;
+    [[nodiscard]] bool hitTestItem(int32_t x, int32_t y, int32_t& item, int32_t& position) const;
+    [[nodiscard]] bool hitTestHeader(int32_t x, int32_t y, int32_t& position,
+                                     HeaderHitZone& zone) const;
     bool isItemVisible(int32_t item, int32_t position, bool partial) const;
     void invalidateHeader();
     void invalidateCell(int32_t item, int32_t position);
@@ -126,19 +139,21 @@ public:
     void onSize();
     // After refreshMetrics: scroll bars with the total recomputed, repaint.
     void onMetricsChanged();
+    // After the window's DPI changed and the metrics followed: the focused row stays in view.
+    void onDpiChanged();
     void onHScroll(int32_t request);
     void onVScroll(int32_t request);
     bool onMouseWheel(int32_t delta);  // true: handled
     bool onTimer(uint32_t id);         // false for ids the list does not own
-    void onSmoothScrollTimer();        // 1004
-    void onBandTimer();                // 1003
+    void onSmoothScrollTimer();        // TIMER_SMOOTH_SCROLL
+    void onBandTimer();                // TIMER_RUBBER_BAND
 
     // ---- Header interaction (ListHeader.h) -----------------------------------------------------------
     void pressHeader(int32_t position, HeaderHitZone zone);
     void releaseHeader();
     bool hoverHeader(ListPoint point);  // true when the point is on the header
     void dragDivider();                 // a move while a divider is held
-    void onColumnResizeTimer();         // 1001
+    void onColumnResizeTimer();         // TIMER_COLUMN_RESIZE
     void cancelResize();
     bool autoSizeColumn(int32_t position);  // false: out of range, fixed or not measurable
     int32_t widestCellText(int32_t index);  // of a column's cells; -1 when one is not measurable
@@ -162,7 +177,7 @@ public:
     bool moveColumn(int32_t from, int32_t to);      // to: a position after from is taken out
 
     // ---- In-place editing (ListEditing.h) -----------------------------------------------------------
-    void onEditTimer();  // 1002
+    void onEditTimer();  // TIMER_EDIT_DELAY
     bool editItem(int32_t item, int32_t position);
     // The editor opened on (item, position) closed with this key (0: the focus left it), its text
     // and, from the date editor, its date (null from the others).
@@ -176,8 +191,13 @@ public:
     void selectRange(int32_t from, int32_t to);  // adds items from .. to, clipped to the list
     void selectAll();
     void startEditAfterSelection();
-    bool toggleCheck(int32_t item, int32_t index);   // false when the cell is no check box
-    void updateBandSelection(const ListRect& band);  // band in content coordinates; also timer 1003
+    bool toggleCheck(int32_t item, int32_t index);  // false when the cell is no check box
+    // Sets a check-box cell to 1, 0 or (three-state) -1 as clicks on it would: its text, LN_MODIFIED
+    // to the parent, the row repainted. False, changing nothing, when the cell is no check box, is
+    // read-only or already shows that value.
+    bool setCheckAsClicked(int32_t item, int32_t position, int32_t value);
+    // band in content coordinates; also on TIMER_RUBBER_BAND
+    void updateBandSelection(const ListRect& band);
     void onLButtonDown(int32_t keyState, ListPoint point);
     void pressCell(int32_t item, int32_t position);
     void onMouseMove(int32_t keyState, ListPoint point);  // button gestures only, not hover
@@ -194,6 +214,7 @@ public:
     // ListSort.h: sorting by a header click.
     bool sortColumn(int32_t position);
     void sortRowsByText(int32_t index);
+    void sortRowsByColumn(int32_t index);  // in the order the column was given
     // (end of selection, focus, keyboard and sorting)
 
     // ---- State --------------------------------------------------------------------------------------

@@ -93,6 +93,40 @@ constexpr int32_t scaleToDpi(int32_t pixels, int32_t dpi)
                                             : (scaled - kBaseDpi / 2) / kBaseDpi);
 }
 
+// A size in pixels at dpi back at the base DPI, rounded to the nearest pixel.
+constexpr int32_t scaleFromDpi(int32_t pixels, int32_t dpi)
+{
+    if (dpi <= 0)
+        return pixels;
+    const int64_t scaled = static_cast<int64_t>(pixels) * kBaseDpi;
+    return static_cast<int32_t>(scaled >= 0 ? (scaled + dpi / 2) / dpi : (scaled - dpi / 2) / dpi);
+}
+
+// A size in pixels at one DPI at another, by way of the base DPI, so that going there and back
+// gives the size it started with.
+constexpr int32_t rescaleForDpi(int32_t pixels, int32_t from, int32_t to)
+{
+    return from == to ? pixels : scaleToDpi(scaleFromDpi(pixels, from), to);
+}
+
+// The sizes the built-in images are drawn at (bitmap 204 holds the first; ListResourceIds.h).
+inline constexpr int32_t kListImageSizes[] = {16, 20, 24, 32, 48};
+
+// The image size for dpi: the drawn size nearest to 16 pixels scaled, so that no picture is
+// stretched (the smaller one on a tie).
+constexpr int32_t listImageSizeFor(int32_t dpi)
+{
+    const int32_t wanted = scaleToDpi(kListImageSizes[0], dpi);
+    int32_t best = kListImageSizes[0];
+    for (int32_t size : kListImageSizes) {
+        const int32_t distance = size > wanted ? size - wanted : wanted - size;
+        const int32_t bestDistance = best > wanted ? best - wanted : wanted - best;
+        if (distance < bestDistance)
+            best = size;
+    }
+    return best;
+}
+
 // The list's metrics at dpi (a value of 0 or less counts as the base DPI).
 constexpr ListMetrics listMetricsFor(int32_t dpi)
 {
@@ -102,8 +136,8 @@ constexpr ListMetrics listMetricsFor(int32_t dpi)
     const auto s = [dpi](int32_t pixels) { return scaleToDpi(pixels, dpi); };
     ListMetrics m;
     m.dpi = dpi;
-    m.imageWidth = s(base.imageWidth);
-    m.imageHeight = s(base.imageHeight);
+    m.imageWidth = listImageSizeFor(dpi);
+    m.imageHeight = listImageSizeFor(dpi);
     m.textInset = s(base.textInset);
     m.firstColumnIndent = s(base.firstColumnIndent);
     m.textRightInset = s(base.textRightInset);

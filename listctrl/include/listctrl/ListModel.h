@@ -6,6 +6,7 @@
 #include <cwchar>
 #include <new>
 
+#include "base/Assert.h"
 #include "listctrl/ListImpl.h"
 
 namespace listctrl {
@@ -55,9 +56,16 @@ template <class T>
 void CListImpl<T>::addColumn(const std::wstring& title, int32_t width, int32_t image, bool fixed,
                              CellFormat format, CellFlags flags)
 {
+    // The width is given at the base DPI; a picture column is as wide as its picture.
+    const bool boxColumn = cellKindFacts(format).box;
     if (title.empty() && image != -1) {
         width = metrics.imageWidth + metrics.imageColumnPadding;
         flags |= CELLF_CENTER;
+    } else if (width <= 0 && boxColumn) {
+        // a box column added without a width still shows its boxes
+        width = metrics.imageWidth + metrics.imageColumnPadding;
+    } else {
+        width = scaleToDpi(width, metrics.dpi);
     }
     try {
         CellColumn column;
@@ -124,6 +132,8 @@ int32_t CListImpl<T>::columnIndexAt(int32_t position) const
 {
     if (position < 0 || position >= getColumnCount())
         return 0;
+    // Indexes are given in order when columns are added and only their positions move.
+    PELLORAN_ASSERT(columns[position].index >= 0 && columns[position].index < getColumnCount());
     return columns[position].index;
 }
 
@@ -139,13 +149,25 @@ int32_t CListImpl<T>::columnPositionOf(int32_t index) const
 template <class T>
 int32_t CListImpl<T>::getColumnWidth(int32_t position) const
 {
+    return scaleFromDpi(columnPixels(position), metrics.dpi);
+}
+
+template <class T>
+bool CListImpl<T>::setColumnWidth(int32_t position, int32_t width)
+{
+    return setColumnPixels(position, scaleToDpi(width, metrics.dpi));
+}
+
+template <class T>
+int32_t CListImpl<T>::columnPixels(int32_t position) const
+{
     if (position < 0 || position >= getColumnCount())
         return 0;
     return columns[position].width;
 }
 
 template <class T>
-bool CListImpl<T>::setColumnWidth(int32_t position, int32_t width)
+bool CListImpl<T>::setColumnPixels(int32_t position, int32_t width)
 {
     if (position < 0 || position >= getColumnCount())
         return false;
@@ -155,6 +177,20 @@ bool CListImpl<T>::setColumnWidth(int32_t position, int32_t width)
     updateScrollBars(LSB_BOTH, -1, true);
     invalidateWindow();
     return true;
+}
+
+template <class T>
+void CListImpl<T>::setMetrics(const ListMetrics& next)
+{
+    // Widths are kept in the window's pixels; a user's drag is kept in the same unit as a
+    // program's width, so every column scales alike.
+    const bool rescale = next.dpi != metrics.dpi;
+    if (rescale)
+        for (CellColumn& column : columns)
+            column.width = rescaleForDpi(column.width, metrics.dpi, next.dpi);
+    metrics = next;
+    if (rescale)
+        recomputeTotalWidth();
 }
 
 template <class T>
@@ -309,10 +345,32 @@ bool CListImpl<T>::setColumnChoices(int32_t index, std::vector<std::wstring> cho
 }
 
 template <class T>
-bool CListImpl<T>::getItemDate(int32_t item, int32_t index, ListDateTime& time) const
+bool CListImpl<T>::setColumnSort(int32_t index, ColumnSort sort)
+{
+    const int32_t position = columnPositionOf(index);
+    if (position < 0 || sort == ColumnSort::custom)
+        return false;
+    columns[position].sort = sort;
+    columns[position].sortLess = nullptr;
+    return true;
+}
+
+template <class T>
+bool CListImpl<T>::setColumnSortLess(int32_t index, SortLess less)
+{
+    const int32_t position = columnPositionOf(index);
+    if (position < 0 || !less)
+        return false;
+    columns[position].sort = ColumnSort::custom;
+    columns[position].sortLess = std::move(less);
+    return true;
+}
+
+// The parts of a date cell's stored text (YYYYMMDDhhmmss, shorter texts read as far as they go);
+// false for the empty text, which holds no date.
+inline bool readDateText(std::wstring_view text, ListDateTime& time)
 {
     time = ListDateTime{};
-    const std::wstring_view text = itemTextView(item, index);
     if (text.empty())
         return false;
     // Each field is read from its own fixed slice, so digits of the next field never run into it.
@@ -329,6 +387,12 @@ bool CListImpl<T>::getItemDate(int32_t item, int32_t index, ListDateTime& time) 
     time.wMinute = field(10, 2);
     time.wSecond = field(12, 2);
     return true;
+}
+
+template <class T>
+bool CListImpl<T>::getItemDate(int32_t item, int32_t index, ListDateTime& time) const
+{
+    return readDateText(itemTextView(item, index), time);
 }
 
 template <class T>

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "base/Assert.h"
 #include "listctrl/ListImpl.h"
 
 namespace listctrl {
@@ -19,6 +20,7 @@ int32_t CListImpl<T>::applyScrollBar(int32_t bar, int32_t max, int32_t page, int
     if (page < 0 || page > max + 1)
         page = max + 1;
     pos = std::clamp(pos, 0, max - (std::max)(page - 1, 0));
+    PELLORAN_ASSERT(bar == LSB_HORZ || bar == LSB_VERT);  // the callers name one bar
     ScrollBarState& state = scrollBars[bar];
     succeeded = true;  // unchanged values stand as the host took them
     if (!state.sent || state.max != max || state.page != page || state.pos != pos) {
@@ -76,6 +78,16 @@ void CListImpl<T>::onMetricsChanged()
 {
     updateScrollBars(LSB_BOTH, -1, true);
     invalidateWindow();
+}
+
+template <class T>
+void CListImpl<T>::onDpiChanged()
+{
+    stopSmoothScroll();
+    hideTitleTip();
+    onMetricsChanged();
+    if (focusItem >= 0)
+        ensureVisible(focusItem, -1);
 }
 
 template <class T>

@@ -76,8 +76,8 @@ void CListImpl<T>::selectAll()
     invalidateWindow();
 }
 
-// The focus cell opens its editor at once when it is fully in view; otherwise timer 1002 opens it
-// once the scrolling has settled.
+// The focus cell opens its editor at once when it is fully in view; otherwise TIMER_EDIT_DELAY
+// opens it once the scrolling has settled.
 template <class T>
 void CListImpl<T>::startEditAfterSelection()
 {
@@ -97,6 +97,23 @@ bool CListImpl<T>::toggleCheck(int32_t item, int32_t index)
         return decltype(kind)::toggledText(value);
     });
     return next != nullptr && setItemText(item, index, next);
+}
+
+template <class T>
+bool CListImpl<T>::setCheckAsClicked(int32_t item, int32_t position, int32_t value)
+{
+    const int32_t index = columnIndexAt(position);
+    // The box's own text for the state, as near as it can show it: a two-state box has no mixed.
+    const wchar_t* text = checkTextOf(getItemFormat(item, index), value);
+    if (text == nullptr || (getItemFlags(item, index) & CELLF_READONLY))
+        return false;
+    if (checkValue(itemTextView(item, index)) == checkValue(text))
+        return false;
+    if (!setItemText(item, index, text))
+        return false;
+    notifyParent(item, position, LN_MODIFIED);
+    invalidateCell(item, -1);
+    return true;
 }
 
 template <class T>
@@ -241,7 +258,7 @@ void CListImpl<T>::onLButtonDblClk(ListPoint point)
     // the first move after the double click does not undo the sizing.
     if (hitTestHeader(point.x, point.y, position, zone) && (zone & HHZ_DIVIDER) &&
         autoSizeColumn(position) && resizing)
-        startWidth = getColumnWidth(resizeColumn);
+        startWidth = columnPixels(resizeColumn);
     int32_t item = -1;
     if (!hitTestItem(point.x, point.y, item, position)) {
         item = -1;

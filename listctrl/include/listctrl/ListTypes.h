@@ -6,7 +6,9 @@
 // ListDateTime and ListColour match RECT, POINT, SYSTEMTIME and COLORREF, so the Win32 side can
 // convert them with a static_assert and memcpy. This header never includes <windows.h>.
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace listctrl {
@@ -148,6 +150,15 @@ constexpr ListColour listRgb(uint32_t r, uint32_t g, uint32_t b)
 // A font the window side created (an HFONT there); the core only passes it back to the host.
 using ListFont = void*;
 
+// How a header click orders the rows by a column. Texts compare by their UTF-16 code units unless
+// the column is given another order: the leading whole or decimal number of each text, the date as
+// a date cell stores it, or the program's own comparison. Texts that hold no number (or no date)
+// come first, among themselves by text.
+enum class ColumnSort { text, wholeNumber, decimalNumber, date, custom };
+
+// A program's own order of two cell texts: true when a sorts before b (a strict weak order).
+using SortLess = std::function<bool(std::wstring_view a, std::wstring_view b)>;
+
 struct CellColumn {
     std::wstring title;
     int32_t width = 0;
@@ -157,6 +168,8 @@ struct CellColumn {
     int32_t image = -1;
     int32_t index = 0;
     std::vector<std::wstring> choices;
+    ColumnSort sort = ColumnSort::text;
+    SortLess sortLess;  // the order of ColumnSort::custom
 };
 
 // Everything of a cell but its text: how it looks and behaves.

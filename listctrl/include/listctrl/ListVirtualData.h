@@ -12,6 +12,8 @@
 //   bool setCellText(int32_t item, int32_t index, std::wstring_view text);
 //   template <class Less> void sortRows(int32_t index, Less less);  // ascending; less(a, b) on texts
 //   void reverseRows();
+// A column sorted by value hands the source a less that reads both texts' values at each
+// comparison; a source that wants each text read once sorts by its own values instead.
 // The owner says how many rows there are with setItemCount and that rows changed with rowsChanged.
 #include <cstdint>
 #include <string_view>
@@ -86,6 +88,13 @@ public:
         if (source)
             source->sortRows(index, less);
         cachedItem = -1;
+    }
+    template <class Value, class ValueOf>
+    void sortRowsByValue(int32_t index, ValueOf valueOf)
+    {
+        sortRows(index, [&valueOf](std::wstring_view a, std::wstring_view b) {
+            return sortvalue::less<Value>(valueOf, a, b);
+        });
     }
 
 private:

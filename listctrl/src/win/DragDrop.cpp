@@ -476,9 +476,9 @@ bool CDragDrop::startColumnDrag(DragImage& image, COLORREF transparent) noexcept
     if (helper && picture) {
         const SIZE size = image.size();
         SHDRAGIMAGE shown{size, POINT{size.cx / 2, size.cy / 2}, picture.get(), transparent};
-        // The manager owns the bitmap only once it took it.
+        // The manager owns the bitmap only once it took it: then it is no longer ours to free.
         if (winlayer::succeeded(helper->InitializeFromBitmap(&shown, data_.get())))
-            picture.release();
+            static_cast<void>(picture.release());
     }
     DWORD effect = DROPEFFECT_NONE;
     DoDragDrop(data_.get(), source_.get(), DROPEFFECT_MOVE, &effect);

@@ -43,7 +43,7 @@ bool CDropArrows::create(HWND list, int headerHeight, COLORREF colour,
         destroy();
         return false;
     }
-    windowCopy.release();
+    static_cast<void>(windowCopy.release());  // the system frees it with the window
     brush_ = std::move(brush);
     region_ = std::move(region);
     width_ = width;

@@ -1,7 +1,8 @@
 #include "listctrl/win/ListResources.h"
 
+#include "winlayer/Dpi.h"
+
 #include <atomic>
-#include <cstddef>
 #include <utility>
 
 namespace listctrl {
@@ -93,39 +94,65 @@ bool themeLibraryAvailable()
 
 void setThemeLibraryHidden(bool hidden) { themeHidden = hidden; }
 
-HTHEME openTheme(HWND wnd, const wchar_t* classList)
+HTHEME openTheme(HWND wnd, const wchar_t* classList, int dpi)
 {
-    return themeLibraryAvailable() ? OpenThemeData(wnd, classList) : nullptr;
+    if (!themeLibraryAvailable())
+        return nullptr;
+    return winlayer::openThemeDataForDpi(wnd, classList,
+                                         dpi > 0 ? dpi : winlayer::dpiForWindow(wnd));
 }
 
-bool ListResources::loadImages(HINSTANCE module)
+namespace {
+
+int listImagesId(int size)
+{
+    switch (size) {
+        case 20:
+            return IDB_LISTIMAGES_20;
+        case 24:
+            return IDB_LISTIMAGES_24;
+        case 32:
+            return IDB_LISTIMAGES_32;
+        case 48:
+            return IDB_LISTIMAGES_48;
+        default:
+            return IDB_LISTIMAGES;
+    }
+}
+
+HIMAGELIST loadImageList(HINSTANCE module, int id, int size)
+{
+    return ImageList_LoadImageW(module, MAKEINTRESOURCEW(id), size, 0, LISTIMAGE_MASK_RGB,
+                                IMAGE_BITMAP, LR_CREATEDIBSECTION);
+}
+
+}  // namespace
+
+bool ListResources::loadImages(HINSTANCE module, int size)
 {
     pictures.clear();
-    images.reset(ImageList_LoadImageW(module, MAKEINTRESOURCEW(IDB_LISTIMAGES), LISTIMAGE_WIDTH, 0,
-                                      LISTIMAGE_MASK_RGB, IMAGE_BITMAP, LR_CREATEDIBSECTION));
+    const int id = listImagesId(size);
+    images.reset(loadImageList(module, id, id == IDB_LISTIMAGES ? LISTIMAGE_WIDTH : size));
+    if (!images && id != IDB_LISTIMAGES)
+        images.reset(loadImageList(module, IDB_LISTIMAGES, LISTIMAGE_WIDTH));
     return static_cast<bool>(images);
 }
 
-bool readMessageFont(LOGFONTW& font)
+bool readMessageFont(LOGFONTW& font, int dpi)
 {
-    // The structure without its last field, iPaddedBorderWidth (added in Windows Vista): every
-    // version accepts this size, while the full size fails on versions older than the structure.
-    constexpr UINT size = offsetof(NONCLIENTMETRICSW, iPaddedBorderWidth);
-    static_assert(size == 500);
     NONCLIENTMETRICSW metrics{};
-    metrics.cbSize = size;
-    if (!SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, size, &metrics, 0))
+    if (!winlayer::nonClientMetricsForDpi(metrics, dpi))
         return false;
     font = metrics.lfMessageFont;
     return true;
 }
 
-bool ListResources::refreshFonts()
+bool ListResources::refreshFonts(int dpi)
 {
     listFont.reset();
     linkFont.reset();
     LOGFONTW description{};
-    if (!readMessageFont(description))
+    if (!readMessageFont(description, dpi))
         return false;
     listFont.reset(CreateFontIndirectW(&description));
     description.lfUnderline = TRUE;
@@ -133,15 +160,15 @@ bool ListResources::refreshFonts()
     return listFont && linkFont;
 }
 
-void ListResources::refreshThemes(HWND wnd, const ListColours& palette)
+void ListResources::refreshThemes(HWND wnd, const ListColours& palette, int dpi)
 {
     pictures.clear();
     headerTheme.reset();
     progressTheme.reset();
     if (!palette.themePictures)
         return;
-    headerTheme.reset(openTheme(wnd, L"HEADER"));
-    progressTheme.reset(openTheme(wnd, L"PROGRESS"));
+    headerTheme.reset(openTheme(wnd, L"HEADER", dpi));
+    progressTheme.reset(openTheme(wnd, L"PROGRESS", dpi));
 }
 
 void ListResources::refreshEditorBrush(const ListColours& palette)

@@ -5,6 +5,7 @@
 
 #include "listctrl/win/ListResourceIds.h"
 #include "winlayer/AppModule.h"
+#include "winlayer/Dpi.h"
 
 namespace listctrl {
 
@@ -293,21 +294,56 @@ void CListWindowBase::postKeyDown(uint32_t virtualKey)
     PostMessageW(listWindow(), WM_KEYDOWN, virtualKey, 0);
 }
 
+namespace {
+
+bool isDialog(HWND window) noexcept
+{
+    constexpr ULONG_PTR dialogAtom = 32770;  // the dialog class, "#32770"
+    return GetClassLongPtrW(window, GCW_ATOM) == dialogAtom;
+}
+
+// The outermost dialog among the list's parents: a page nested in a dialog hands the tab order on
+// to its host.
+HWND owningDialog(HWND list) noexcept
+{
+    HWND dialog = nullptr;
+    for (HWND window = list;
+         window != nullptr && (GetWindowLongPtrW(window, GWL_STYLE) & WS_CHILD);) {
+        window = GetParent(window);
+        if (window != nullptr && isDialog(window))
+            dialog = window;
+    }
+    return dialog;
+}
+
+}  // namespace
+
+// Posted, as the dialog manager asks of a control that moves the focus from its own key handling.
+void CListWindowBase::focusNextDialogControl(bool previous)
+{
+    if (HWND dialog = owningDialog(listWindow()))
+        PostMessageW(dialog, WM_NEXTDLGCTL, previous ? 1 : 0, FALSE);
+}
+
 bool CListWindowBase::openEditor(const ListEditorRequest& request)
 {
     return editors.open(listWindow(), request);
 }
 
-winlayer::Cursor CListWindowBase::loadCursor(int id) noexcept
+winlayer::Cursor CListWindowBase::loadCursor(int id, int dpi) noexcept
 {
+    // The cursors are drawn at 32 and 64 pixels: the one nearer the size the system asks for is
+    // loaded as it is, never stretched.
+    const int wanted = winlayer::systemMetricForDpi(SM_CXCURSOR, dpi);
+    const int size = wanted > 48 ? 64 : 32;
     return winlayer::Cursor(static_cast<HCURSOR>(
-        LoadImageW(winlayer::moduleInstance(), MAKEINTRESOURCEW(id), IMAGE_CURSOR, 0, 0, 0)));
+        LoadImageW(winlayer::moduleInstance(), MAKEINTRESOURCEW(id), IMAGE_CURSOR, size, size, 0)));
 }
 
 bool CListWindowBase::loadCursors() noexcept
 {
-    resizeCursor = loadCursor(IDCUR_DIVIDER);
-    linkCursor = loadCursor(IDCUR_LINK);
+    resizeCursor = loadCursor(IDCUR_DIVIDER, dpi);
+    linkCursor = loadCursor(IDCUR_LINK, dpi);
     return resizeCursor && linkCursor;
 }
 

@@ -15,6 +15,8 @@
 #include <unordered_map>
 #include <vector>
 
+namespace tagstore {
+
 struct Tag {
     std::string name;
     std::string value;        // empty: the tag has no value
@@ -80,3 +82,5 @@ private:
     std::list<Tag> tags;
     std::unordered_map<std::string, Tag*, NameHash, std::equal_to<>> index;
 };
+
+}  // namespace tagstore

@@ -14,7 +14,7 @@
 #include <string>
 #include <string_view>
 
-namespace pelloran {
+namespace tagstore {
 
 class TextConverter {
 public:
@@ -30,4 +30,4 @@ public:
 // The process-wide converter; it exists before the entry point runs and lives until the process ends.
 const TextConverter& textConverter();
 
-}  // namespace pelloran
+}  // namespace tagstore

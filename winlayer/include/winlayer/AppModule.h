@@ -23,8 +23,9 @@ public:
     CAppModule(const CAppModule&) = delete;
     CAppModule& operator=(const CAppModule&) = delete;
 
-    // Makes this module the process's: moduleInstance() answers `instance` from here on.
-    bool init(HINSTANCE instance) noexcept;
+    // Makes this module the process's: moduleInstance() answers `instance` (null: the
+    // executable) from here on. Nothing can fail, so nothing is returned.
+    void init(HINSTANCE instance) noexcept;
     void term() noexcept;
     HINSTANCE instance() const noexcept { return handle; }
 

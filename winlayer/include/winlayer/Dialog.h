@@ -43,12 +43,13 @@ public:
         return runModalBound(moduleInstance(), nullptr, tmpl, owner, initParam);
     }
     // Creates T::IDD as a modeless dialog; null on failure. End it with destroyWindow().
-    HWND create(HWND owner, LPARAM initParam = 0) noexcept
+    [[nodiscard]] HWND create(HWND owner, LPARAM initParam = 0) noexcept
     {
         return createModelessBound(moduleInstance(), MAKEINTRESOURCEW(T::IDD), nullptr, owner,
                                    initParam);
     }
-    HWND createIndirect(const DLGTEMPLATE* tmpl, HWND owner, LPARAM initParam = 0) noexcept
+    [[nodiscard]] HWND createIndirect(const DLGTEMPLATE* tmpl, HWND owner,
+                                      LPARAM initParam = 0) noexcept
     {
         return createModelessBound(moduleInstance(), nullptr, tmpl, owner, initParam);
     }

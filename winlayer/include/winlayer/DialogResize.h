@@ -22,6 +22,10 @@
 // initDialogResize has run; a row of T's own for WM_SIZE goes before the chain row and leaves
 // `handled` false. Rows whose control does not exist are skipped. The grip is a SCROLLBAR with
 // SBS_SIZEGRIP and control id DLSZ_GRIP_ID, moved along with the bottom-right corner.
+// WM_DPICHANGED (a per-monitor dialog, which the system scales with its controls) rebuilds what
+// the layout keeps from the start at the new DPI: each control's rectangle, the starting client
+// size, the minimum size (the template's size at the new DPI) and the grip's size; the message
+// still goes on to the system, whose new size then lays the controls out again.
 #include <windows.h>
 
 #include <iterator>
@@ -58,8 +62,12 @@ public:
     bool processMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
                         LRESULT& result) noexcept;
     void layout(int clientWidth, int clientHeight) noexcept;
+    // The starting layout, the minimum and the grip at another DPI (WM_DPICHANGED runs it).
+    void dpiChanged(int newDpi) noexcept;
     HWND grip() const noexcept { return gripWindow; }
+    // No caller yet: after a DPI change the smallest tracking size has to be read and scaled.
     SIZE minTrackSize() const noexcept { return minSize; }
+    int dpi() const noexcept { return layoutDpi; }
 
 private:
     struct Control {
@@ -67,10 +75,14 @@ private:
         UINT flags;
         RECT initial;
     };
+    SIZE frameSizeOf(SIZE client) const noexcept;
+
     HWND dialog = nullptr;
     HWND gripWindow = nullptr;
     SIZE initialClient{};
     SIZE minSize{};  // {0, 0}: no minimum
+    bool withMinimum = false;
+    int layoutDpi = 96;  // the DPI the rectangles below are at
     std::vector<Control> controls;
 };
 
@@ -84,7 +96,8 @@ public:
         resizer.init(static_cast<T*>(this)->hwnd(), T::resizeMap, std::size(T::resizeMap), withGrip,
                      withMinTrackSize, forceStyle);
     }
-    // Lays the controls out for the dialog's current client size.
+    // Lays the controls out for the dialog's current client size. No caller yet: kept for the
+    // relayout after a DPI change, once the controls have been measured again.
     void updateLayout() noexcept
     {
         RECT client{};
@@ -92,6 +105,16 @@ public:
         resizer.layout(client.right, client.bottom);
     }
     HWND sizeGrip() const noexcept { return resizer.grip(); }
+    // The layout at another DPI, then laid out for the dialog's current client size (a program's
+    // own entry point for what WM_DPICHANGED does).
+    void dpiChanged(int newDpi) noexcept
+    {
+        resizer.dpiChanged(newDpi);
+        updateLayout();
+    }
+    SIZE minTrackSize() const noexcept { return resizer.minTrackSize(); }
+    // The DPI the layout is kept at.
+    int layoutDpi() const noexcept { return resizer.dpi(); }
 
     bool processMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
                         LRESULT& result) noexcept

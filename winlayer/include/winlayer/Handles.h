@@ -1,5 +1,6 @@
 #pragma once
-// RAII owners of system handles.
+// RAII owners of window and drawing handles, beside the base layer's owners (base/Handle.h,
+// base/ComPtr.h, base/win/KernelHandles.h), which this header brings into winlayer as well.
 //
 //     Font font(CreateFontIndirectW(&logFont));      // deleted with `font`
 //     FontT<false> shared(GetStockFont());           // just a handle: never deleted
@@ -9,22 +10,26 @@
 //     }
 //
 // Conventions: HandleT<Traits, true> owns its handle and frees it once, with the system's own
-// release function; it cannot be copied, only moved (the source is left empty). HandleT<Traits,
-// false> is a plain handle with the same interface that frees nothing and copies freely. An empty
-// owner holds null (INVALID_HANDLE_VALUE counts as empty too for kernel handles). get() hands out
-// the handle without giving it up, release() gives it up, reset(h) frees the old and takes h.
-// The scope guards (DCs, selection, saved state, locks) undo their step when they go out of scope
-// and are neither copied nor moved. ComPtr<I> holds one reference: copying adds one, moving
-// passes it on.
+// release function; HandleT<Traits, false> frees nothing and copies freely (base/Handle.h). An
+// empty owner holds null. The scope guards (DCs, selection, saved state, locks) undo their step
+// when they go out of scope and are neither copied nor moved.
 #include <windows.h>
 
 #include <commctrl.h>
 #include <uxtheme.h>
 #include <unknwn.h>
 
-#include <utility>
+#include "base/ComPtr.h"
+#include "base/Handle.h"
+#include "base/win/KernelHandles.h"
 
 namespace winlayer {
+
+using base::ComPtr;
+using base::GlobalLockGuard;
+using base::GlobalMemory;
+using base::HandleT;
+using base::KernelHandle;
 
 template <class H>
 struct GdiObjectTraits {
@@ -57,11 +62,6 @@ struct DcTraits {
     static bool valid(HDC h) noexcept { return h != nullptr; }
     static void close(HDC h) noexcept { DeleteDC(h); }
 };
-struct KernelHandleTraits {
-    using Type = HANDLE;
-    static bool valid(HANDLE h) noexcept { return h != nullptr && h != INVALID_HANDLE_VALUE; }
-    static void close(HANDLE h) noexcept { CloseHandle(h); }
-};
 // A window made by its owner's code (a popup, a tooltip control, an editor). The system destroys
 // owned and child windows along with their owner, so a handle may be stale by the time its owner
 // object goes: only a window that still exists is destroyed.
@@ -73,56 +73,6 @@ struct WindowHandleTraits {
         if (IsWindow(h))
             DestroyWindow(h);
     }
-};
-struct GlobalMemoryTraits {
-    using Type = HGLOBAL;
-    static bool valid(HGLOBAL h) noexcept { return h != nullptr; }
-    static void close(HGLOBAL h) noexcept { GlobalFree(h); }
-};
-
-template <class Traits, bool owning = true>
-class HandleT {
-public:
-    using Type = typename Traits::Type;
-
-    HandleT() noexcept = default;
-    explicit HandleT(Type h) noexcept : value(h) {}
-    ~HandleT()
-    {
-        if constexpr (owning)
-            free();
-    }
-
-    HandleT(const HandleT&) requires(!owning) = default;
-    HandleT& operator=(const HandleT&) requires(!owning) = default;
-    HandleT(HandleT&& other) noexcept : value(other.release()) {}
-    HandleT& operator=(HandleT&& other) noexcept
-    {
-        if (this != &other)
-            reset(other.release());
-        return *this;
-    }
-
-    Type get() const noexcept { return value; }
-    explicit operator bool() const noexcept { return Traits::valid(value); }
-
-    void reset(Type h = Type{}) noexcept
-    {
-        if constexpr (owning)
-            free();
-        value = h;
-    }
-    Type release() noexcept { return std::exchange(value, Type{}); }
-
-private:
-    void free() noexcept
-    {
-        if (Traits::valid(value))
-            Traits::close(value);
-        value = Type{};
-    }
-
-    Type value{};
 };
 
 template <bool owning = true>
@@ -156,8 +106,6 @@ using Cursor = CursorT<true>;
 using ImageList = ImageListT<true>;
 using Theme = ThemeT<true>;
 using OwnedWindow = HandleT<WindowHandleTraits, true>;
-using KernelHandle = HandleT<KernelHandleTraits, true>;
-using GlobalMemory = HandleT<GlobalMemoryTraits, true>;
 
 // A memory device context compatible with `compatible` (null: with the screen).
 class MemoryDC : public HandleT<DcTraits, true> {
@@ -236,87 +184,6 @@ public:
 private:
     HDC context;
     int saved;
-};
-
-// GlobalLock for the length of a scope; get() is null when the lock failed.
-template <class T = void>
-class GlobalLockGuard {
-public:
-    explicit GlobalLockGuard(HGLOBAL memory) noexcept
-        : block(memory), data(memory != nullptr ? static_cast<T*>(GlobalLock(memory)) : nullptr)
-    {
-    }
-    ~GlobalLockGuard()
-    {
-        if (data != nullptr)
-            GlobalUnlock(block);
-    }
-    GlobalLockGuard(const GlobalLockGuard&) = delete;
-    GlobalLockGuard& operator=(const GlobalLockGuard&) = delete;
-    T* get() const noexcept { return data; }
-
-private:
-    HGLOBAL block;
-    T* data;
-};
-
-// One COM reference.
-template <class I>
-class ComPtr {
-public:
-    ComPtr() noexcept = default;
-    // Takes over a reference the caller already holds (as from a creation function).
-    explicit ComPtr(I* p) noexcept : pointer(p) {}
-    ~ComPtr() { reset(); }
-    ComPtr(const ComPtr& other) noexcept : pointer(other.pointer) { addRef(); }
-    ComPtr(ComPtr&& other) noexcept : pointer(std::exchange(other.pointer, nullptr)) {}
-    ComPtr& operator=(const ComPtr& other) noexcept
-    {
-        ComPtr copy(other);
-        swap(copy);
-        return *this;
-    }
-    ComPtr& operator=(ComPtr&& other) noexcept
-    {
-        ComPtr moved(std::move(other));
-        swap(moved);
-        return *this;
-    }
-
-    // Adds a reference to a pointer someone else holds.
-    static ComPtr share(I* p) noexcept
-    {
-        ComPtr result(p);
-        result.addRef();
-        return result;
-    }
-
-    I* get() const noexcept { return pointer; }
-    I* operator->() const noexcept { return pointer; }
-    explicit operator bool() const noexcept { return pointer != nullptr; }
-    // For out-parameters: drops the current reference and hands out the slot.
-    I** put() noexcept
-    {
-        reset();
-        return &pointer;
-    }
-    void reset(I* p = nullptr) noexcept
-    {
-        if (pointer != nullptr)
-            pointer->Release();
-        pointer = p;
-    }
-    I* release() noexcept { return std::exchange(pointer, nullptr); }
-    void swap(ComPtr& other) noexcept { std::swap(pointer, other.pointer); }
-
-private:
-    void addRef() noexcept
-    {
-        if (pointer != nullptr)
-            pointer->AddRef();
-    }
-
-    I* pointer = nullptr;
 };
 
 }  // namespace winlayer

@@ -26,10 +26,10 @@ public:
     static constexpr size_t kMaxText = 32767;
 
     // Makes the control, replacing any previous one; false when it cannot be made.
-    bool create(HWND owner) noexcept;
+    [[nodiscard]] bool create(HWND owner) noexcept;
     void destroy() noexcept { control_.reset(); }
     // Lets go of a control that is gone already (destroyed with the window that owned it).
-    void forget() noexcept { control_.release(); }
+    void forget() noexcept { static_cast<void>(control_.release()); }
     bool exists() const noexcept { return static_cast<bool>(control_); }
     HWND window() const noexcept { return control_.get(); }
 

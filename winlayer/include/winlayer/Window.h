@@ -64,7 +64,7 @@ struct WindowTraits {
 // Registers a window class from the traits in the module of moduleInstance(), with `proc` as
 // its window procedure; null means the base class's procedure for a superclass, DefWindowProcW
 // otherwise. True also when the class exists already.
-bool registerWindowClass(const WindowTraits& traits, WNDPROC proc = nullptr) noexcept;
+[[nodiscard]] bool registerWindowClass(const WindowTraits& traits, WNDPROC proc = nullptr) noexcept;
 
 // Centres a top-level `window` over `over` when that is visible and not minimised (null: its
 // owner), else in the work area of its monitor, never off that work area. A child window is
@@ -112,14 +112,16 @@ protected:
     // Binding of objects to windows, shared by windows and dialogs.
     enum class Binding : unsigned char { none, created, subclassed, dialog };
 
-    bool installProc(HWND target) noexcept;
+    [[nodiscard]] bool installProc(HWND target) noexcept;
     HWND removeProc() noexcept;
-    HWND createBound(const wchar_t* className, HWND parent, const RECT& rect, const wchar_t* title,
-                     DWORD style, DWORD exStyle, UINT_PTR idOrMenu, void* createParam) noexcept;
+    [[nodiscard]] HWND createBound(const wchar_t* className, HWND parent, const RECT& rect,
+                                   const wchar_t* title, DWORD style, DWORD exStyle,
+                                   UINT_PTR idOrMenu, void* createParam) noexcept;
     INT_PTR runModalBound(HINSTANCE instance, const wchar_t* templateName, const DLGTEMPLATE* tmpl,
                           HWND owner, LPARAM initParam) noexcept;
-    HWND createModelessBound(HINSTANCE instance, const wchar_t* templateName,
-                             const DLGTEMPLATE* tmpl, HWND owner, LPARAM initParam) noexcept;
+    [[nodiscard]] HWND createModelessBound(HINSTANCE instance, const wchar_t* templateName,
+                                           const DLGTEMPLATE* tmpl, HWND owner,
+                                           LPARAM initParam) noexcept;
 
 private:
     static LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam,
@@ -148,7 +150,7 @@ public:
     static WindowTraits windowTraits() noexcept { return {}; }
 
     // Registers T's window class (once; later calls find it).
-    static bool registerClass() noexcept
+    [[nodiscard]] static bool registerClass() noexcept
     {
         WindowTraits traits = T::windowTraits();
         if (traits.className == nullptr)
@@ -160,14 +162,15 @@ public:
     // of the window from the first one on (WM_GETMINMAXINFO, WM_NCCREATE, WM_CREATE, ...), and
     // what it leaves goes to the class's procedure, also when the class was registered by
     // someone else with a procedure of its own.
-    HWND create(HWND parent, const RECT& rect, const wchar_t* title = nullptr,
-                UINT_PTR idOrMenu = 0, void* createParam = nullptr) noexcept
+    [[nodiscard]] HWND create(HWND parent, const RECT& rect, const wchar_t* title = nullptr,
+                              UINT_PTR idOrMenu = 0, void* createParam = nullptr) noexcept
     {
         const WindowTraits traits = T::windowTraits();
         return createEx(parent, rect, title, traits.style, traits.exStyle, idOrMenu, createParam);
     }
-    HWND createEx(HWND parent, const RECT& rect, const wchar_t* title, DWORD style, DWORD exStyle,
-                  UINT_PTR idOrMenu = 0, void* createParam = nullptr) noexcept
+    [[nodiscard]] HWND createEx(HWND parent, const RECT& rect, const wchar_t* title, DWORD style,
+                                DWORD exStyle, UINT_PTR idOrMenu = 0,
+                                void* createParam = nullptr) noexcept
     {
         if (!registerClass())
             return nullptr;
@@ -179,7 +182,7 @@ public:
     // Takes over an existing window: installs this layer's procedure and keeps the window's
     // previous one for what the table leaves unhandled. False when the window is invalid, already
     // served by an object of this layer, or the procedure cannot be installed.
-    bool subclassWindow(HWND target) noexcept { return installProc(target); }
+    [[nodiscard]] bool subclassWindow(HWND target) noexcept { return installProc(target); }
     // Lets go of a subclassed window; the window, or null when this object served none. With this
     // layer's procedure still on top the previous procedure goes back at once. When another
     // procedure was installed over it since, this layer's procedure stays in the chain, inert: it

@@ -34,6 +34,8 @@ struct CellKindBase {
     static constexpr bool namesRow = true;
     // Whether the pointer over it, when it can be pressed, is a link's.
     static constexpr bool link = false;
+    // Whether it is a box whose text is its state (its column is never narrower than the box).
+    static constexpr bool box = false;
 
     // The text as the cell paints it.
     template <class L>

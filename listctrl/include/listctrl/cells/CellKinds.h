@@ -54,14 +54,15 @@ struct CellKindFacts {
     AccessName accessName;
     bool namesRow;
     bool link;
+    bool box;
 };
 
 constexpr CellKindFacts cellKindFacts(CellFormat format)
 {
     return visitCellKind(format, [](auto kind) {
         using Kind = decltype(kind);
-        return CellKindFacts{Kind::editor, Kind::role, Kind::accessName, Kind::namesRow,
-                             Kind::link};
+        return CellKindFacts{Kind::editor,   Kind::role, Kind::accessName,
+                             Kind::namesRow, Kind::link, Kind::box};
     });
 }
 

@@ -12,6 +12,7 @@ struct BoxCellBase : CellKindBase<Kind> {
     static constexpr AccessRole role = AccessRole::checkBox;
     static constexpr AccessName accessName = AccessName::row;
     static constexpr bool namesRow = false;
+    static constexpr bool box = true;
 
     template <class L>
     static std::wstring tipText(const L&, int32_t, int32_t)

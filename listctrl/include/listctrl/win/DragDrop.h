@@ -74,13 +74,13 @@ private:
 
 // Copies a medium as a data object hands it out: handles duplicated, interfaces and the release
 // object shared. False, and out empty, when a copy cannot be made.
-bool copyMedium(const STGMEDIUM& from, CLIPFORMAT format, STGMEDIUM& out) noexcept;
+[[nodiscard]] bool copyMedium(const STGMEDIUM& from, CLIPFORMAT format, STGMEDIUM& out) noexcept;
 
 // Whether a medium of the header format holds the datum naming this list window. Another program
 // may offer the same format name with any medium and size, so the medium must be global memory
 // of at least the 4 bytes read.
-bool namesList(UINT headerFormat, HWND list, const FORMATETC& format,
-               const STGMEDIUM& medium) noexcept;
+[[nodiscard]] bool namesList(UINT headerFormat, HWND list, const FORMATETC& format,
+                             const STGMEDIUM& medium) noexcept;
 
 class CDropSource final : public winlayer::ComObject<IDropSource> {
 public:
@@ -251,7 +251,7 @@ public:
     // Makes the list window a drop target of the header format and creates the drop source and
     // the data object. False (and no drag and drop at all) when the format or OLE is refused.
     template <class L>
-    bool registerList(L& list, HWND window) noexcept
+    [[nodiscard]] bool registerList(L& list, HWND window) noexcept
     {
         revoke();
         if (!registerFormat())
@@ -272,8 +272,8 @@ public:
 
 private:
     // A format name's number never changes while the system runs: it is asked for once.
-    bool registerFormat() noexcept;
-    bool registerTarget(HWND window, winlayer::ComPtr<CDropTarget> target) noexcept;
+    [[nodiscard]] bool registerFormat() noexcept;
+    [[nodiscard]] bool registerTarget(HWND window, winlayer::ComPtr<CDropTarget> target) noexcept;
 
     UINT headerFormat_ = 0;
     HWND window_ = nullptr;

@@ -31,7 +31,8 @@ public:
 
     // Creates the hidden window for a header of this height, the arrows in this colour; false
     // when anything cannot be made (nothing is left behind then).
-    bool create(HWND list, int headerHeight, COLORREF colour, const ListMetrics& metrics) noexcept;
+    [[nodiscard]] bool create(HWND list, int headerHeight, COLORREF colour,
+                              const ListMetrics& metrics) noexcept;
     void destroy() noexcept;
     bool exists() const noexcept { return hwnd() != nullptr; }
 
@@ -39,6 +40,7 @@ public:
     void showAt(POINT screen) noexcept;
     void hide() noexcept;
 
+    int width() const noexcept { return width_; }
     int height() const noexcept { return height_; }
     HBRUSH brush() const noexcept { return brush_.get(); }
     HRGN region() const noexcept { return region_.get(); }

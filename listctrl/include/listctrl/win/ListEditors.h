@@ -42,7 +42,7 @@ public:
     void useLook(HFONT font, const ListColours& colours, const ListMetrics& metrics) noexcept;
     // Opens the editor the request names as a child of the list window, shown and holding the
     // focus; false when its window or (drop list) its parts cannot be had, or there is no font.
-    bool open(HWND list, const ListEditorRequest& request) noexcept;
+    [[nodiscard]] bool open(HWND list, const ListEditorRequest& request) noexcept;
     // Destroys the editor windows without reporting an end (the list window goes).
     void close() noexcept;
 

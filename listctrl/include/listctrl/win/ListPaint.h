@@ -343,7 +343,7 @@ public:
     ~ScrollImage() { release(); }
 
     // Replaces any previous picture; false when no bitmap of that size can be had.
-    bool prepare(HWND wnd, int width, int height);
+    [[nodiscard]] bool prepare(HWND wnd, int width, int height);
     HDC dc() const { return memory_.get(); }
     int width() const { return width_; }
     int height() const { return height_; }
@@ -353,7 +353,7 @@ public:
     // Copies what the window shows in `source` (client coordinates) into the picture at
     // (0, destinationY); false, copying nothing, unless every pixel of it is the window's own and
     // on the screen (nothing covers it).
-    bool copyFromWindow(HWND wnd, const ListRect& source, int destinationY) const;
+    [[nodiscard]] bool copyFromWindow(HWND wnd, const ListRect& source, int destinationY) const;
     void release();
 
 private:

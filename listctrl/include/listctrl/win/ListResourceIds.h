@@ -4,6 +4,11 @@
 #pragma once
 
 #define IDB_LISTIMAGES 204
+// The same images drawn at 20, 24, 32 and 48 pixels, for higher DPIs.
+#define IDB_LISTIMAGES_20 205
+#define IDB_LISTIMAGES_24 206
+#define IDB_LISTIMAGES_32 207
+#define IDB_LISTIMAGES_48 208
 #define IDCUR_DIVIDER 202
 #define IDCUR_LINK 203
 

@@ -38,17 +38,18 @@ void readHighContrastColours(ListColours& c);
 // The palette a list that follows the system draws with in a colour mode.
 ListColours systemListColours(winlayer::ColourMode mode);
 
-// The system's message font; false when unreadable. refreshFonts makes it into listFont, the one
-// font the list, its title tip and its editors draw with.
-bool readMessageFont(LOGFONTW& font);
+// The system's message font at dpi; false when unreadable. refreshFonts makes it into listFont,
+// the one font the list, its title tip and its editors draw with.
+[[nodiscard]] bool readMessageFont(LOGFONTW& font, int dpi = kBaseDpi);
 
 // Whether the theme library loads, probed once per process.
 bool themeLibraryAvailable();
 // Makes the theme library count as absent for themes opened from now on (tests and the showcase's
 // --classic switch use it to reach the classic look). Already open handles stay as they are.
 void setThemeLibraryHidden(bool hidden);
-// The theme data of a window class, null when the library is absent or the class has no theme.
-HTHEME openTheme(HWND wnd, const wchar_t* classList);
+// The theme data of a window class at dpi (0: the window's own), null when the library is absent
+// or the class has no theme.
+HTHEME openTheme(HWND wnd, const wchar_t* classList, int dpi = 0);
 
 // Pictures drawn once and copied afterwards. Drawing a theme part or an image-list image costs far
 // more than copying its pixels (figures in the README's benchmark notes), and a list draws the same
@@ -110,7 +111,7 @@ private:
         int height;
         int used;
     };
-    bool place(HDC compatible, int width, int height, POINT& slot);
+    [[nodiscard]] bool place(HDC compatible, int width, int height, POINT& slot);
 
     std::map<PictureKey, POINT> slots_;
     std::vector<Shelf> shelves_;
@@ -132,14 +133,17 @@ struct ListResources {
     // The themed look applies exactly when the HEADER theme is open.
     bool themed() const { return headerTheme.get() != nullptr; }
 
-    // Loads the built-in image list from bitmap 204 of the module; false when that fails.
-    bool loadImages(HINSTANCE module);
-    // Recreates listFont and linkFont from the system's message font; false when either fails.
-    // Whoever borrowed the old ones (the core, the title tip, the editors) is handed the new ones.
-    bool refreshFonts();
-    // Closes and reopens both theme handles; each stays absent when it cannot be opened or the
-    // palette draws no theme parts.
-    void refreshThemes(HWND wnd, const ListColours& palette = ListColours{});
+    // Loads the built-in image list at this size (one of kListImageSizes) from the module: bitmap
+    // 204 for 16 pixels, 205 to 208 for the larger ones (bitmap 204 where the module lacks one);
+    // false when that fails.
+    [[nodiscard]] bool loadImages(HINSTANCE module, int size = LISTIMAGE_WIDTH);
+    // Recreates listFont and linkFont from the system's message font at dpi; false when either
+    // fails. Whoever borrowed the old ones (the core, the title tip, the editors) is handed the new
+    // ones.
+    [[nodiscard]] bool refreshFonts(int dpi = kBaseDpi);
+    // Closes and reopens both theme handles at dpi (0: the window's own); each stays absent when it
+    // cannot be opened or the palette draws no theme parts.
+    void refreshThemes(HWND wnd, const ListColours& palette = ListColours{}, int dpi = 0);
     // Makes the editors' brush again for the palette.
     void refreshEditorBrush(const ListColours& palette);
 };

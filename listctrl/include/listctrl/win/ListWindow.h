@@ -1,8 +1,9 @@
 #pragma once
 // CListWindowImpl<T>: binds the portable list core to a Win32 window. CListWindowBase implements
-// every ListHost entry and owns the window's resources and auxiliary windows; this adds what needs
-// the rows: initialisation, painting and the message table, which translates each window message
-// into a call of the core.
+// the ListHost entries that need no rows and owns the window's resources and auxiliary windows;
+// this adds what needs the rows: the three host entries that paint rows or drag a column
+// (paintScrollImageBackground, paintScrollImageRow, startColumnDrag), initialisation, painting and
+// the message table, which translates each window message into a call of the core.
 //
 // Conventions:
 // - T is the final list class; it derives from a CListImpl (the model, reached as list()) and
@@ -25,6 +26,7 @@
 #include "listctrl/win/ListUiaProvider.h"
 #include "listctrl/win/ListWindowBase.h"
 #include "winlayer/DoubleBuffer.h"
+#include "winlayer/Dpi.h"
 #include "winlayer/Handles.h"
 #include "winlayer/MessageTable.h"
 #include "winlayer/Window.h"
@@ -45,7 +47,7 @@ public:
 
     // The "ListCtrl" class (T's traits) with the default window procedure, so that a dialog
     // template can hold plain list windows to attach to. True when it exists already.
-    static bool registerClass() noexcept
+    [[nodiscard]] static bool registerClass() noexcept
     {
         return winlayer::registerWindowClass(T::windowTraits(), DefWindowProcW);
     }
@@ -53,7 +55,7 @@ public:
     // Takes over an existing window and initialises the list in it. False when the window cannot be
     // subclassed or initialisation fails; the window then keeps the list's procedure but lacks what
     // failed to load.
-    bool attach(HWND window) noexcept
+    [[nodiscard]] bool attach(HWND window) noexcept
     {
         if (!this->subclassWindow(window))
             return false;
@@ -61,14 +63,15 @@ public:
     }
 
     // Creates a list window as a child of parent; null when the window or initialisation fails.
-    HWND create(HWND parent, const RECT& rect, UINT_PTR id = 0) noexcept
+    [[nodiscard]] HWND create(HWND parent, const RECT& rect, UINT_PTR id = 0) noexcept
     {
         if (!registerClass())
             return nullptr;
         HWND window = winlayer::CWindowImpl<T>::create(parent, rect, nullptr, id);
         if (window == nullptr)
             return nullptr;
-        // Bound only after WM_CREATE (the class runs a procedure of its own): initialise now.
+        // The creation hook binds the window before WM_NCCREATE, so WM_CREATE has initialised it;
+        // only a window bound after its creation messages (no hook could be set) is not yet.
         if (!initialised && !initialise()) {
             DestroyWindow(window);
             return nullptr;
@@ -78,7 +81,7 @@ public:
 
     // Resources, metrics and styles, in this order; the first failure ends it. The tooltip, title
     // tip and drop arrows are made when first needed, which keeps them out of the list's start-up.
-    bool initialise() noexcept
+    [[nodiscard]] bool initialise() noexcept
     {
         initialised = true;
         T& l = list();
@@ -87,7 +90,8 @@ public:
         listMetrics = &l.metrics;
         if (accessModel != nullptr)
             accessible.attach(*accessModel, window);
-        if (!resources.loadImages(winlayer::moduleInstance()))
+        dpi = winlayer::dpiForWindow(window);
+        if (!resources.loadImages(winlayer::moduleInstance(), listImageSizeFor(dpi)))
             return false;
         if (!loadCursors())
             return false;
@@ -95,14 +99,14 @@ public:
             return false;
         applyWindowStyles(window);
         // Without OLE (not initialised, or refused) the list works, only its columns stay put.
-        dragDrop.registerList(l, window);
+        static_cast<void>(dragDrop.registerList(l, window));
         return true;
     }
 
     // Colours, metrics (from dpi), wheel lines, fonts, row height, themes and (where made already)
     // the drop arrows and the title tip, made again from the system's current settings; the
     // editors are lent the new font and palette.
-    bool refreshMetrics() noexcept
+    [[nodiscard]] bool refreshMetrics() noexcept
     {
         T& l = list();
         HWND window = this->hwnd();
@@ -117,11 +121,20 @@ public:
             darkScrollBars = darkBars;
             winlayer::applyScrollBarMode(window, mode, !darkBars);
         }
-        l.metrics = listMetricsFor(dpi);
+        // The images as loaded decide the image size (a module without the larger pictures has
+        // only the 16-pixel ones).
+        ListMetrics next = listMetricsFor(dpi);
+        int imageWidth = 0;
+        int imageHeight = 0;
+        if (ImageList_GetIconSize(resources.images.get(), &imageWidth, &imageHeight)) {
+            next.imageWidth = imageWidth;
+            next.imageHeight = imageHeight;
+        }
+        l.setMetrics(next);
         UINT lines = 0;
         if (SystemParametersInfoW(SPI_GETWHEELSCROLLLINES, 0, &lines, 0))
             l.wheelLines = static_cast<int32_t>(lines);
-        const bool fonts = resources.refreshFonts();
+        const bool fonts = resources.refreshFonts(dpi);
         // The core, the title tip and the editors only borrow the fonts; the old ones are gone now
         // whether or not new ones came.
         l.listFont = resources.listFont.get();
@@ -144,7 +157,7 @@ public:
         }
         if (arrowsChanged && dropArrows.exists() && !makeDropArrows())
             return false;
-        resources.refreshThemes(window, l.colours);
+        resources.refreshThemes(window, l.colours, dpi);
         l.themedHeader = resources.themed();
         return !titleTip.exists() || makeTitleTip();
     }
@@ -162,6 +175,29 @@ public:
         recolour();
     }
     bool followsSystemColours() const noexcept { return !ownColours; }
+
+    // The list at another DPI: what WM_DPICHANGED_AFTERPARENT (and WM_DPICHANGED for a top-level
+    // list) runs with the window's new DPI. Fonts, metrics, themes, cursors and the popups are made
+    // for it, every column scales, and the focused row stays in view. False when a resource
+    // cannot be had (the list keeps what it could make).
+    bool applyDpi(int32_t newDpi) noexcept
+    {
+        if (newDpi <= 0)
+            newDpi = kBaseDpi;
+        T& l = list();
+        // An open editor ends as when the focus leaves it, keeping what was typed.
+        l.endEditByFocus();
+        editors.close();
+        l.hideTitleTip();
+        dropArrows.destroy();
+        toolTip.destroy();
+        dpi = newDpi;
+        const bool images = resources.loadImages(winlayer::moduleInstance(), listImageSizeFor(dpi));
+        const bool cursors = loadCursors();
+        const bool refreshed = refreshMetrics();
+        l.onDpiChanged();
+        return images && cursors && refreshed;
+    }
 
     // Painting of the double-buffer mix-in; before initialisation only the background.
     void doPaint(HDC dc)
@@ -198,6 +234,8 @@ public:
             Row::message(WM_FONTCHANGE, &Self::wmSystemChange),
             Row::message(WM_SETTINGCHANGE, &Self::wmSystemChange),
             Row::message(WM_THEMECHANGED, &Self::wmSystemChange),
+            Row::message(WM_DPICHANGED_AFTERPARENT, &Self::wmDpiChangedAfterParent),
+            Row::message(WM_DPICHANGED, &Self::wmDpiChanged),
             Row::notify(LN_ENDEDIT, &Self::wmEndEdit),
             Row::command(CListEditors::kComboId, CBN_KILLFOCUS, &Self::wmComboFocusLost),
             Row::notify(CListEditors::kDateId, DTN_CLOSEUP, &Self::wmDateCalendarClosed),
@@ -348,8 +386,28 @@ private:
     {
         if (!initialised)
             return;
-        refreshMetrics();
+        // A broadcast has nobody to tell of a failure: the list goes on with what could be made.
+        static_cast<void>(refreshMetrics());
         list().onMetricsChanged();
+    }
+
+    // A child list learns its new DPI once its parent has been scaled.
+    LRESULT wmDpiChangedAfterParent(UINT, WPARAM, LPARAM, bool&)
+    {
+        applyDpi(winlayer::dpiForWindow(this->hwnd()));
+        return 0;
+    }
+
+    // A top-level list gets the new DPI and the rectangle the system suggests for it.
+    LRESULT wmDpiChanged(UINT, WPARAM wParam, LPARAM lParam, bool&)
+    {
+        const RECT* suggested = reinterpret_cast<const RECT*>(lParam);
+        if (suggested != nullptr)
+            SetWindowPos(this->hwnd(), nullptr, suggested->left, suggested->top,
+                         suggested->right - suggested->left, suggested->bottom - suggested->top,
+                         SWP_NOZORDER | SWP_NOACTIVATE);
+        applyDpi(static_cast<int32_t>(HIWORD(wParam)));
+        return 0;
     }
 
     // Editors report their end here; the list never passes it on.

@@ -102,6 +102,7 @@ public:
     bool moveRows(const ListRect& area, int32_t pixels) override;
     bool copyWindowToScrollImage(const ListRect& source, int32_t destinationY) override;
     void postKeyDown(uint32_t virtualKey) override;
+    void focusNextDialogControl(bool previous) override;
     bool openEditor(const ListEditorRequest& request) override;
     void listChanged(ListChange change, int32_t item, int32_t index) override;
 
@@ -145,19 +146,20 @@ protected:
     static int32_t yOf(LPARAM value) noexcept { return static_cast<int16_t>(HIWORD(value)); }
     static ListPoint pointOf(LPARAM lParam) noexcept { return ListPoint{xOf(lParam), yOf(lParam)}; }
 
-    // Unshared copies (no LR_SHARED), so the list owns and destroys them.
-    static winlayer::Cursor loadCursor(int id) noexcept;
+    // Unshared copies (no LR_SHARED), so the list owns and destroys them; at the cursor size the
+    // system uses at dpi.
+    static winlayer::Cursor loadCursor(int id, int dpi) noexcept;
     static void applyWindowStyles(HWND window) noexcept;
 
-    bool loadCursors() noexcept;
+    [[nodiscard]] bool loadCursors() noexcept;
     void destroyAuxiliaryWindows() noexcept;
     // The popups are made on first use; true when the window exists (already or now).
-    bool ensureToolTip() noexcept;
-    bool ensureTitleTip() noexcept;
-    bool ensureDropArrows() noexcept;
+    [[nodiscard]] bool ensureToolTip() noexcept;
+    [[nodiscard]] bool ensureTitleTip() noexcept;
+    [[nodiscard]] bool ensureDropArrows() noexcept;
     // The popups made (again) in the list's current font, palette and header height.
-    bool makeTitleTip() noexcept;
-    bool makeDropArrows() noexcept;
+    [[nodiscard]] bool makeTitleTip() noexcept;
+    [[nodiscard]] bool makeDropArrows() noexcept;
     // The editors draw with the list's current font, palette and metrics.
     void lendLook() noexcept;
     // The tooltip times and shows its tip from the mouse messages it sees.

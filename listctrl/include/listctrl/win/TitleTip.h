@@ -38,8 +38,8 @@ public:
 
     // False when the window or its tooltip control cannot be made, or there is no font; nothing is
     // left then.
-    bool create(HWND list, bool themed, HFONT font, const ListColours& colours,
-                const ListMetrics& metrics) noexcept;
+    [[nodiscard]] bool create(HWND list, bool themed, HFONT font, const ListColours& colours,
+                              const ListMetrics& metrics) noexcept;
     void destroy() noexcept;
     bool exists() const noexcept { return hwnd() != nullptr; }
 

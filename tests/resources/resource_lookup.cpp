@@ -1,6 +1,0 @@
-#include "resource_lookup.h"
-
-bool executableHasResource(LPCWSTR type, int id)
-{
-    return FindResourceW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(id), type) != nullptr;
-}

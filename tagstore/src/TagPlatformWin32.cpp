@@ -353,6 +353,27 @@ Outcome writeNewFile(const std::wstring& temporary, std::string_view bytes,
     return Outcome::success();
 }
 
+// Moves the new file over the old one. A file that someone has open cannot be replaced, even when
+// it was opened to share deletion (Windows without POSIX renames, and Wine, say "access denied"):
+// readers such as another editor at its start or the file manager's plugin hold it only briefly,
+// so the move is tried again for up to two seconds.
+Outcome moveIntoPlace(const std::wstring& temporary, const std::wstring& target)
+{
+    constexpr DWORD patienceMs = 2000;
+    constexpr DWORD pauseMs = 20;
+    const ULONGLONG start = GetTickCount64();
+    for (;;) {
+        if (MoveFileExW(temporary.c_str(), target.c_str(),
+                        MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+            return Outcome::success();
+        const DWORD error = GetLastError();
+        const bool held = error == ERROR_ACCESS_DENIED || error == ERROR_SHARING_VIOLATION;
+        if (!held || GetTickCount64() - start >= patienceMs)
+            return Outcome(static_cast<SystemError>(error));
+        Sleep(pauseMs);
+    }
+}
+
 }  // namespace
 
 // MoveFileExW, not ReplaceFileW: under Wine the latter drops the hidden attribute as well and is
@@ -369,9 +390,8 @@ Outcome Win32TagPlatform::replaceFile(const std::wstring& path, std::string_view
     const DWORD attributes = old.dwFileAttributes & copiedAttributes;
     if (outcome && existed && attributes && !SetFileAttributesW(temporary.c_str(), attributes))
         outcome = lastFailure();
-    if (outcome && !MoveFileExW(temporary.c_str(), target.c_str(),
-                                MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-        outcome = lastFailure();
+    if (outcome)
+        outcome = moveIntoPlace(temporary, target);
     if (!outcome) {
         SetFileAttributesW(temporary.c_str(), FILE_ATTRIBUTE_NORMAL);
         DeleteFileW(temporary.c_str());

@@ -388,6 +388,37 @@ TEST_F(Win32FileSet, KnownTagsFileKeepsItsAttributesAndCreationTimeAndReadOnlyIs
     EXPECT_EQ(again.unwritten[0].error, static_cast<SystemError>(ERROR_FILE_READ_ONLY));
 }
 
+// A reader (another editor at its start, the file manager's plugin) has the known-tags file open
+// while OK replaces it: the replace waits for it to let go instead of failing.
+TEST_F(Win32FileSet, KnownTagsFileHeldOpenByAReaderIsReplacedOnceItLetsGo)
+{
+    makeFile(L"A", "x");
+    const std::wstring ini = at(L"recent_tags.ini");
+    ASSERT_TRUE(writeRaw(ini, "x\r\n"));
+    HANDLE reader = CreateFileW(ini.c_str(), GENERIC_READ,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(reader, INVALID_HANDLE_VALUE);
+    HANDLE letGo = CreateThread(
+        nullptr, 0,
+        [](void* handle) -> DWORD {
+            Sleep(300);
+            CloseHandle(static_cast<HANDLE>(handle));
+            return 0;
+        },
+        reader, 0, nullptr);
+    ASSERT_NE(letGo, nullptr);
+
+    TagStore& s = loaded({at(L"A")});
+    Catalogue::iterator firstNew;
+    s.catalogue.parseTagText("y", firstNew, nullptr);
+    s.commit();
+    WaitForSingleObject(letGo, INFINITE);
+    CloseHandle(letGo);
+    EXPECT_TRUE(s.unwritten.empty());
+    EXPECT_EQ(readRaw(ini), "x\r\ny\r\n");
+}
+
 // Another writer of the program holds the stream's writers' lock (one byte at 2^62): a write
 // waits two seconds, then leaves the stream as it was and says it is in use. Readers are never
 // held up by the lock.

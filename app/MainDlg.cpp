@@ -1,21 +1,168 @@
 #include "MainDlg.h"
 
+#include "NothingToTag.h"
+#include "ShownValues.h"
 #include "StartupTrace.h"
+#include "TypedTags.h"
 
 #include "tagstore/TextConverter.h"
 #include "winlayer/MessageTable.h"
+
+#include <windowsx.h>
 #include "winlayer/Window.h"
 
+#include <cstring>
+#include <memory>
 #include <string>
+#include <type_traits>
+#include <utility>
+#include <vector>
 
 using namespace winlayer;
 using namespace listctrl;
 
 namespace {
 
+using pelloran::shownValue;
 using pelloran::textConverter;
 
-using AboutDlg = CSimpleDialog<IDD_ABOUTBOX>;
+// The About box: the product name and version as the module's version resource gives them.
+class AboutDlg : public CDialogImpl<AboutDlg> {
+public:
+    static constexpr int IDD = IDD_ABOUTBOX;
+
+    bool ProcessWindowMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
+                              LRESULT& result) override
+    {
+        using Row = MessageRow<AboutDlg>;
+        static constexpr Row table[] = {
+            Row::message(WM_INITDIALOG, &AboutDlg::onInitDialog),
+            Row::commands(IDOK, IDNO, &AboutDlg::onClose),
+        };
+        return dispatchMessageTable(*this, table, window, message, wParam, lParam, result);
+    }
+
+private:
+    LRESULT onInitDialog(UINT, WPARAM, LPARAM, bool&)
+    {
+        SetDlgItemTextW(hwnd(), IDC_ABOUTTEXT, aboutText(moduleInstance()).c_str());
+        return TRUE;
+    }
+    LRESULT onClose(WORD, WORD id, HWND, bool&)
+    {
+        endDialog(id);
+        return 0;
+    }
+};
+
+// The question before typed text is added whose names would be cut apart: IDYES adds them as
+// shown; IDNO (also Escape and the close box, as IDCANCEL) goes back to the edit box.
+class SplitNamesDlg : public CDialogImpl<SplitNamesDlg> {
+public:
+    static constexpr int IDD = IDD_SPLITNAMES;
+
+    explicit SplitNamesDlg(std::wstring message) : text(std::move(message)) {}
+
+    bool ProcessWindowMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
+                              LRESULT& result) override
+    {
+        using Row = MessageRow<SplitNamesDlg>;
+        static constexpr Row table[] = {
+            Row::message(WM_INITDIALOG, &SplitNamesDlg::onInitDialog),
+            Row::commands(IDOK, IDNO, &SplitNamesDlg::onClose),
+        };
+        return dispatchMessageTable(*this, table, window, message, wParam, lParam, result);
+    }
+
+private:
+    LRESULT onInitDialog(UINT, WPARAM, LPARAM, bool&)
+    {
+        centerWindow();
+        SetDlgItemTextW(hwnd(), IDC_SPLITTEXT, text.c_str());
+        // Enter goes back: nothing is added without a choice of its own.
+        SetFocus(GetDlgItem(hwnd(), IDNO));
+        return FALSE;
+    }
+    LRESULT onClose(WORD, WORD id, HWND, bool&)
+    {
+        endDialog(id == IDYES ? IDYES : IDNO);
+        return 0;
+    }
+
+    std::wstring text;
+};
+
+std::wstring splitNamesMessage(const std::wstring& typed, const std::vector<std::string>& tags)
+{
+    std::wstring message =
+        L"A tag name holds only the letters A-Z and a-z and the digits 0-9; "
+        L"any other character outside a value separates names.\r\n\r\n\"" +
+        typed + L"\" would add ";
+    if (tags.empty())
+        return message + L"no tag.";
+    message += tags.size() == 1 ? L"this tag:\r\n\r\n" : L"these tags:\r\n\r\n";
+    for (std::size_t i = 0; i < tags.size(); ++i) {
+        if (i != 0)
+            message += L"   ";
+        message += textConverter().toWide(tags[i]);
+    }
+    return message;
+}
+
+// The context menu's commands; the three states are the check values they set.
+enum MenuCommand : UINT {
+    menuNone,
+    menuTick,
+    menuClear,
+    menuLeave,
+    menuSelectAll,
+    menuCopyNames,
+};
+
+struct MenuDestroyer {
+    void operator()(HMENU menu) const noexcept { DestroyMenu(menu); }
+};
+using PopupMenu = std::unique_ptr<std::remove_pointer_t<HMENU>, MenuDestroyer>;
+
+PopupMenu listMenu(bool threeState, bool anySelected)
+{
+    PopupMenu menu(CreatePopupMenu());
+    if (!menu)
+        return menu;
+    const UINT rowState = anySelected ? MF_ENABLED : MF_GRAYED;
+    AppendMenuW(menu.get(), MF_STRING | rowState, menuTick,
+                threeState ? L"&Tick: set on every file" : L"&Tick");
+    AppendMenuW(menu.get(), MF_STRING | rowState, menuClear,
+                threeState ? L"&Clear: remove from every file" : L"&Clear");
+    if (threeState)
+        AppendMenuW(menu.get(), MF_STRING | rowState, menuLeave,
+                    L"&Leave as it is: each file keeps what it has");
+    AppendMenuW(menu.get(), MF_SEPARATOR, 0, nullptr);
+    AppendMenuW(menu.get(), MF_STRING, menuSelectAll, L"Select &all");
+    AppendMenuW(menu.get(), MF_STRING | rowState, menuCopyNames, L"C&opy names");
+    return menu;
+}
+
+// Puts the text on the clipboard as Unicode text; false when the clipboard would not take it.
+bool copyToClipboard(HWND owner, const std::wstring& text)
+{
+    const std::size_t bytes = (text.size() + 1) * sizeof(wchar_t);
+    GlobalMemory memory(GlobalAlloc(GMEM_MOVEABLE, bytes));
+    {
+        GlobalLockGuard<wchar_t> locked(memory.get());
+        if (locked.get() == nullptr)
+            return false;
+        std::memcpy(locked.get(), text.c_str(), bytes);
+    }
+    if (!OpenClipboard(owner))
+        return false;
+    EmptyClipboard();
+    const bool taken = SetClipboardData(CF_UNICODETEXT, memory.get()) != nullptr;
+    if (taken)
+        static_cast<void>(memory.release());  // the clipboard owns it now
+    CloseClipboard();
+    return taken;
+}
 
 // The check text of a state, as a box of the given format can show it.
 const wchar_t* checkText(CellFormat format, int state)
@@ -25,6 +172,53 @@ const wchar_t* checkText(CellFormat format, int state)
 }
 
 }  // namespace
+
+namespace {
+
+std::wstring modulePath(HMODULE module)
+{
+    std::wstring path(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD length =
+            GetModuleFileNameW(module, path.data(), static_cast<DWORD>(path.size()));
+        if (length < path.size()) {
+            path.resize(length);
+            return path;
+        }
+        path.resize(path.size() * 2);
+    }
+}
+
+// A text of the version resource's US English string table; empty when it has none.
+std::wstring versionString(const std::vector<char>& info, const wchar_t* name)
+{
+    const std::wstring key = std::wstring(L"\\StringFileInfo\\040904B0\\") + name;
+    void* value = nullptr;
+    UINT length = 0;
+    if (!VerQueryValueW(info.data(), key.c_str(), &value, &length) || length == 0)
+        return {};
+    return std::wstring(static_cast<const wchar_t*>(value)).substr(0, length);
+}
+
+}  // namespace
+
+std::wstring aboutText(HMODULE module)
+{
+    const std::wstring path = modulePath(module);
+    DWORD ignored = 0;
+    const DWORD size = path.empty() ? 0 : GetFileVersionInfoSizeW(path.c_str(), &ignored);
+    std::vector<char> info(size);
+    if (size == 0 || !GetFileVersionInfoW(path.c_str(), 0, size, info.data()))
+        return L"Pelloran";
+    std::wstring text = versionString(info, L"ProductName");
+    if (text.empty())
+        text = L"Pelloran";
+    if (const std::wstring version = versionString(info, L"ProductVersion"); !version.empty())
+        text += L"\r\nVersion " + version;
+    if (const std::wstring copyright = versionString(info, L"LegalCopyright"); !copyright.empty())
+        text += L"\r\n\r\n" + copyright;
+    return text;
+}
 
 CMainDlg::CMainDlg(TagStore& tags) : store(tags)
 {
@@ -44,6 +238,9 @@ bool CMainDlg::ProcessWindowMessage(HWND window, UINT message, WPARAM wParam, LP
         Row::command(IDOK, &CMainDlg::onOK),
         Row::command(IDCANCEL, &CMainDlg::onCancel),
         Row::command(IDC_ADDTAGS, &CMainDlg::onAddTagsCommand),
+        Row::notify(IDC_USEDLIST, LN_RCLICK, &CMainDlg::onListRightClick),
+        Row::notify(IDC_FREELIST, LN_RCLICK, &CMainDlg::onListRightClick),
+        Row::message(WM_CONTEXTMENU, &CMainDlg::onContextMenu),
         Row::chain<CDialogResize<CMainDlg>>(),
         Row::reflect(),
     };
@@ -69,6 +266,14 @@ LRESULT CMainDlg::onInitDialog(UINT, WPARAM, LPARAM, bool&)
 
     store.load();
     startupMark("files and known tags loaded");
+    if (const std::vector<std::wstring> paths = pelloran::untaggablePaths(store); !paths.empty()) {
+        // Paths were given but none can be tagged: an empty dialog would look like success.
+        MessageBoxW(nullptr, pelloran::nothingToTagMessage(paths).c_str(), L"Pelloran",
+                    MB_OK | MB_ICONWARNING | MB_SETFOREGROUND);
+        endDialog(IDCANCEL);
+        return TRUE;
+    }
+    fileValues = pelloran::valuesInFiles(store.files);
 
     usedList.cellFocus = true;
     usedList.invalidateWindow();
@@ -137,7 +342,7 @@ void CMainDlg::fillUsedList()
         if (tag.state == 0)
             continue;
         const int item = addTagItem(usedList, tag);
-        usedList.setItemText(item, 2, textConverter().toWide(tag.value));
+        usedList.setItemText(item, 2, textConverter().toWide(shownValue(tag, fileValues)));
     }
 }
 
@@ -149,9 +354,27 @@ void CMainDlg::fillFreeList(Catalogue::iterator first, int filter)
     }
 }
 
-void CMainDlg::onAddTags()
+bool CMainDlg::typedTextAccepted(const std::wstring& typed)
 {
-    const std::string text = textConverter().toUtf8(std::wstring_view(windowText(editBox)));
+    const std::string text = textConverter().toUtf8(std::wstring_view(typed));
+    if (typed == acceptedText || !pelloran::splitsNames(text))
+        return true;
+    if (SplitNamesDlg(splitNamesMessage(typed, pelloran::typedTags(text))).doModal(hwnd()) !=
+        IDYES) {
+        SetFocus(editBox);
+        return false;
+    }
+    // Asked once: Add tags and then OK with the same text ask no more.
+    acceptedText = typed;
+    return true;
+}
+
+bool CMainDlg::onAddTags()
+{
+    const std::wstring typed = windowText(editBox);
+    if (!typedTextAccepted(typed))
+        return false;
+    const std::string text = textConverter().toUtf8(std::wstring_view(typed));
     Catalogue::iterator firstNew = store.catalogue.end();
     store.catalogue.parseTagText(text.c_str(), firstNew, nullptr);
 
@@ -160,9 +383,11 @@ void CMainDlg::onAddTags()
         freeList.setItemText(item, 0, L"1");
     }
     refreshUsedValues();
+    return true;
 }
 
-// A value typed for a name the used list already shows replaces the entry's value; show it.
+// A value typed for a name the used list already shows is written to every file; show it in place
+// of the files' own values.
 void CMainDlg::refreshUsedValues()
 {
     bool changed = false;
@@ -170,7 +395,7 @@ void CMainDlg::refreshUsedValues()
         const Tag* tag = usedList.getItemData(item);
         if (tag == nullptr)
             continue;
-        const std::wstring value = textConverter().toWide(tag->value);
+        const std::wstring value = textConverter().toWide(shownValue(*tag, fileValues));
         if (usedList.getItemText(item, 2) != value) {
             usedList.setItemText(item, 2, value);
             changed = true;
@@ -206,7 +431,8 @@ LRESULT CMainDlg::onSysCommand(UINT, WPARAM wParam, LPARAM, bool& handled)
 
 LRESULT CMainDlg::onOK(WORD, WORD, HWND, bool&)
 {
-    onAddTags();
+    if (!onAddTags())
+        return 0;
     readBackStates();
     store.commit();
     endDialog(IDOK);
@@ -222,8 +448,107 @@ LRESULT CMainDlg::onCancel(WORD, WORD, HWND, bool&)
 
 LRESULT CMainDlg::onAddTagsCommand(WORD, WORD, HWND, bool&)
 {
-    onAddTags();
+    static_cast<void>(onAddTags());  // going back leaves the text for the user
     return 0;
+}
+
+TagListCtrl* CMainDlg::listOf(HWND window)
+{
+    if (window == usedList.hwnd())
+        return &usedList;
+    if (window == freeList.hwnd())
+        return &freeList;
+    return nullptr;
+}
+
+// The list handles its right button itself and reports the click, at the pointer.
+LRESULT CMainDlg::onListRightClick(int, NMHDR* header, bool&)
+{
+    if (TagListCtrl* list = listOf(header->hwndFrom)) {
+        const DWORD at = GetMessagePos();
+        showListMenu(*list, POINT{GET_X_LPARAM(at), GET_Y_LPARAM(at)});
+    }
+    return 0;
+}
+
+// Shift+F10 and the menu key come at (-1, -1): the menu opens at the focus row.
+LRESULT CMainDlg::onContextMenu(UINT, WPARAM wParam, LPARAM lParam, bool& handled)
+{
+    TagListCtrl* list = listOf(reinterpret_cast<HWND>(wParam));
+    if (list == nullptr) {
+        handled = false;
+        return 0;
+    }
+    POINT at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+    if (at.x == -1 && at.y == -1)
+        at = focusRowPoint(*list);
+    showListMenu(*list, at);
+    return 0;
+}
+
+// The screen point below the focus row's name, or the list's top-left corner without one in view.
+POINT CMainDlg::focusRowPoint(const TagListCtrl& list)
+{
+    POINT at{0, 0};
+    int32_t item = -1, position = -1;
+    ListRect row;
+    if (list.getFocusItem(item, position) && list.getCellRect(item, -1, row))
+        at = POINT{row.left + list.getColumnWidth(0), row.bottom};
+    if (at.y <= 0 || at.y > list.clientSize().y)
+        at = POINT{0, 0};
+    ClientToScreen(list.hwnd(), &at);
+    return at;
+}
+
+void CMainDlg::showListMenu(TagListCtrl& list, POINT screen)
+{
+    const bool threeState = list.getColumnCount() > 0 && list.columns[0].format == CELL_CHECKBOX3;
+    const PopupMenu menu = listMenu(threeState, !list.selection.empty());
+    if (!menu)
+        return;
+    const auto command = static_cast<MenuCommand>(
+        TrackPopupMenu(menu.get(), TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY, screen.x,
+                       screen.y, 0, hwnd(), nullptr));
+    switch (command) {
+        case menuTick:
+            setSelectedChecks(list, 1);
+            break;
+        case menuClear:
+            setSelectedChecks(list, 0);
+            break;
+        case menuLeave:
+            setSelectedChecks(list, -1);
+            break;
+        case menuSelectAll:
+            list.selectAll();
+            break;
+        case menuCopyNames:
+            static_cast<void>(copyToClipboard(hwnd(), selectedNames(list)));
+            break;
+        case menuNone:
+            break;
+    }
+}
+
+// As a click on each selected row's box would set it, with the same report to this dialog.
+void CMainDlg::setSelectedChecks(TagListCtrl& list, int value)
+{
+    const int32_t boxPosition = list.columnPositionOf(0);
+    for (const int32_t item : std::vector<int32_t>(list.selection.begin(), list.selection.end()))
+        static_cast<void>(list.setCheckAsClicked(item, boxPosition, value));
+}
+
+// The selected rows' names in the order shown, separated by blanks: tag text that the edit box
+// takes back as it is.
+std::wstring CMainDlg::selectedNames(const TagListCtrl& list)
+{
+    std::wstring names;
+    for (const int32_t item : list.selection) {
+        if (!names.empty())
+            names += L' ';
+        names += list.itemTextView(item, 1);
+    }
+    return names;
 }
 
 void CMainDlg::refreshFileManager()

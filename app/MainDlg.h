@@ -5,11 +5,13 @@
 //
 // Conventions: every list item stands for one catalogue entry, whose Tag* is the item's data;
 // cell 0 holds the entry's state as check text ("1", "0", "-1"), cell 1 its name and, in the used
-// list, cell 2 its value. While the dialog runs the truth is in the check texts; readBackStates
+// list, cell 2 what "Values" shows: the value typed for it, else every distinct value its files
+// hold. That text is never read back; the commit keeps each file's own value unless one was typed. While the dialog runs the truth is in the check texts; readBackStates
 // copies them into the entries just before the commit. Names and values cross into the windows
 // through the process-wide converter only for display: the catalogue's bytes are never rewritten
 // from what a list shows.
 #include "listctrl/win/ListCtrl.h"
+#include "ShownValues.h"
 #include "resource.h"
 #include "tagstore/TagStore.h"
 #include "winlayer/Dialog.h"
@@ -17,6 +19,8 @@
 #include "winlayer/Handles.h"
 
 #include <windows.h>
+
+#include <string>
 
 using TagListCtrl = listctrl::CListCtrl<Tag*>;
 
@@ -27,6 +31,10 @@ inline constexpr const wchar_t* aboutMenuText = L"About Calvetro...";
 inline constexpr const wchar_t* fileManagerClass = L"TTOTAL_CMD";
 inline constexpr UINT fileManagerCommandMessage = WM_USER + 51;
 inline constexpr WPARAM fileManagerRereadSource = 540;
+
+// What the About box says: the product name, version and copyright of the module's version
+// resource; the product name alone when the module has none.
+std::wstring aboutText(HMODULE module);
 
 class CMainDlg : public winlayer::CDialogImpl<CMainDlg>, public winlayer::CDialogResize<CMainDlg> {
 public:
@@ -51,8 +59,10 @@ public:
     // One item per entry from `first` on whose state equals `filter`.
     void fillFreeList(Catalogue::iterator first, int filter);
     // Parses the edit box: new names arrive ticked at the end of the free list, and a value typed
-    // for a name already shown in the used list shows there at once.
-    void onAddTags();
+    // for a name already shown in the used list shows there at once. Text whose names would be
+    // cut apart is added only when the user agrees; false (nothing added, the focus back in the
+    // edit box) when the user goes back to it.
+    [[nodiscard]] bool onAddTags();
     void readBackStates();
 
     TagListCtrl usedList;
@@ -65,6 +75,8 @@ private:
     LRESULT onOK(WORD code, WORD id, HWND control, bool& handled);
     LRESULT onCancel(WORD code, WORD id, HWND control, bool& handled);
     LRESULT onAddTagsCommand(WORD code, WORD id, HWND control, bool& handled);
+    LRESULT onListRightClick(int id, NMHDR* header, bool& handled);
+    LRESULT onContextMenu(UINT message, WPARAM wParam, LPARAM lParam, bool& handled);
 
     void setIcons();
     void appendAboutMenuItem();
@@ -74,8 +86,21 @@ private:
     void refreshUsedValues();
     static void readBackStates(TagListCtrl& list);
     static void refreshFileManager();
+    TagListCtrl* listOf(HWND window);
+    static POINT focusRowPoint(const TagListCtrl& list);
+    // The list's context menu at a screen point: tick, clear and (used tags) leave as it is for
+    // every selected row, select all, copy the selected names.
+    void showListMenu(TagListCtrl& list, POINT screen);
+    static void setSelectedChecks(TagListCtrl& list, int value);
+    static std::wstring selectedNames(const TagListCtrl& list);
+    // Whether the typed text may be added: at once, or after the question about split names.
+    [[nodiscard]] bool typedTextAccepted(const std::wstring& typed);
 
     TagStore& store;
+    // What "Values" shows for a tag no value was typed for: its values in the files.
+    pelloran::ValuesInFiles fileValues;
     winlayer::Icon bigIcon;
     winlayer::Icon smallIcon;
+    // The text last added as shown despite split names, which is not asked about again.
+    std::wstring acceptedText;
 };

@@ -1,5 +1,7 @@
 #include "FileTags.h"
 
+#include "tagstore/TagStore.h"
+
 namespace pelloran {
 
 FileTags::FileTags(std::string text) : line(std::move(text))
@@ -42,6 +44,15 @@ std::wstring singleLine(std::wstring_view typed)
         if (c == L'\0' || c == L'\r' || c == L'\n')
             c = L' ';
     return text;
+}
+
+std::string composedTagText(std::string_view typed)
+{
+    Catalogue catalogue;
+    Catalogue::iterator firstNew;
+    catalogue.parseTagText(std::string(typed).c_str(), firstNew, nullptr);
+    // A file with no tags of its own, gaining every typed one: the editor's composition.
+    return composeFileText(TaggedFile{}, catalogue);
 }
 
 }  // namespace pelloran

@@ -40,4 +40,8 @@ private:
 // the text on the next read (or the line the tag store reads), so each becomes a blank.
 std::wstring singleLine(std::wstring_view typed);
 
+// The tag text the editor's OK writes for a file whose tags become `typed`: each name once, in the
+// order typed, with the last value given for it; whatever is not a name or a value separates.
+std::string composedTagText(std::string_view typed);
+
 }  // namespace pelloran

@@ -275,7 +275,7 @@ int __stdcall ContentGetValue(char* FileName, int FieldIndex, int, void* FieldVa
 // The plugin keeps no settings, so the host's suggested ini file is not used.
 void __stdcall ContentSetDefaultParams(ContentDefaultParamStruct*) {}
 
-// The typed text replaces the stream's whole text, on one line.
+// The typed text replaces the file's tags, written as the editor would write them.
 int __stdcall ContentSetValueW(WCHAR* FileName, int FieldIndex, int, int FieldType,
                                void* FieldValue, int)
 {
@@ -287,7 +287,8 @@ int __stdcall ContentSetValueW(WCHAR* FileName, int FieldIndex, int, int FieldTy
         const std::optional<std::wstring> typed = typedText(FieldType, FieldValue);
         if (!typed)
             return ft_nosuchfield;
-        const std::string text = textConverter().toUtf8(pelloran::singleLine(*typed));
+        const std::string text =
+            pelloran::composedTagText(textConverter().toUtf8(pelloran::singleLine(*typed)));
         return writeTags(FileName, text) ? ft_setsuccess : ft_fileerror;
     });
 }

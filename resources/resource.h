@@ -6,6 +6,7 @@
 // Dialog templates.
 #define IDD_MAINDLG 129
 #define IDD_ABOUTBOX 100
+#define IDD_SPLITNAMES 130
 
 // Icon.
 #define IDI_PELLORAN 128
@@ -17,7 +18,10 @@
 #define IDC_TAGEDIT 1004
 
 // Controls of the About box.
-#define IDC_ABOUTLINK 1005
+#define IDC_ABOUTTEXT 1005
+
+// Controls of the question about names that would be split (its buttons are IDYES and IDNO).
+#define IDC_SPLITTEXT 1006
 
 // System-menu command that opens the About box.
 #define ID_APP_ABOUT 57664

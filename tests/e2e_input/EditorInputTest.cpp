@@ -7,6 +7,7 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -439,42 +440,59 @@ INT_PTR CALLBACK dialogProc(HWND, UINT message, WPARAM wParam, LPARAM lParam)
     return FALSE;
 }
 
-TEST(EditorsInADialog, EnterAndEscapeEndTheEditOnly)
-{
-    // A dialog with a default OK button and a Cancel button; the list is made inside it.
-    struct alignas(4) Template {
-        DLGTEMPLATE dialog;
-        WORD menu, windowClass, title;
-        DLGITEMTEMPLATE ok;
-        WORD okClass[2];
-        WCHAR okText[3];
-        WORD okExtra;
-    } t{};
-    t.dialog.style = WS_POPUP | WS_VISIBLE;
-    t.dialog.cdit = 1;
-    t.dialog.x = 40;
-    t.dialog.y = 40;
-    t.dialog.cx = 300;
-    t.dialog.cy = 160;
-    t.ok.style = WS_CHILD | WS_VISIBLE | BS_DEFPUSHBUTTON | WS_TABSTOP;
-    t.ok.x = 240;
-    t.ok.y = 140;
-    t.ok.cx = 50;
-    t.ok.cy = 14;
-    t.ok.id = IDOK;
-    t.okClass[0] = 0xFFFF;
-    t.okClass[1] = 0x0080;
-    t.okText[0] = L'O';
-    t.okText[1] = L'K';
-    HWND dialog =
-        CreateDialogIndirectParamW(GetModuleHandleW(nullptr), &t.dialog, nullptr, dialogProc, 0);
-    ASSERT_NE(dialog, nullptr);
-    CListCtrl<int> list;
-    ASSERT_NE(list.create(dialog, RECT{0, 0, 500, 200}, kListId), nullptr);
-    fillList(list);
-    SetForegroundWindow(dialog);
-    SetFocus(list.hwnd());
-    auto pump = [dialog](DWORD ms) {
+// A dialog with a default OK button, then the list (in tab order after OK) and a button "After"
+// behind it; its messages go through the dialog manager, as in a modal loop.
+class EditorsInADialog : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        struct alignas(4) Template {
+            DLGTEMPLATE dialog;
+            WORD menu, windowClass, title;
+            DLGITEMTEMPLATE ok;
+            WORD okClass[2];
+            WCHAR okText[3];
+            WORD okExtra;
+        } t{};
+        t.dialog.style = WS_POPUP | WS_VISIBLE;
+        t.dialog.cdit = 1;
+        t.dialog.x = 40;
+        t.dialog.y = 40;
+        t.dialog.cx = 300;
+        t.dialog.cy = 160;
+        t.ok.style = WS_CHILD | WS_VISIBLE | BS_DEFPUSHBUTTON | WS_TABSTOP;
+        t.ok.x = 240;
+        t.ok.y = 140;
+        t.ok.cx = 50;
+        t.ok.cy = 14;
+        t.ok.id = IDOK;
+        t.okClass[0] = 0xFFFF;
+        t.okClass[1] = 0x0080;
+        t.okText[0] = L'O';
+        t.okText[1] = L'K';
+        dialog = CreateDialogIndirectParamW(GetModuleHandleW(nullptr), &t.dialog, nullptr,
+                                            dialogProc, 0);
+        ASSERT_NE(dialog, nullptr);
+        ASSERT_NE(list.create(dialog, RECT{0, 0, 500, 200}, kListId), nullptr);
+        SetWindowLongW(list.hwnd(), GWL_STYLE, GetWindowLongW(list.hwnd(), GWL_STYLE) | WS_TABSTOP);
+        after = CreateWindowExW(0, L"BUTTON", L"After", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 10, 210,
+                                60, 20, dialog, reinterpret_cast<HMENU>(3), nullptr, nullptr);
+        ASSERT_NE(after, nullptr);
+        fillList(list);
+        SetForegroundWindow(dialog);
+        SetFocus(list.hwnd());
+        pump(300);
+        seen.clear();
+        defaultButtonPresses = 0;
+    }
+    void TearDown() override
+    {
+        if (dialog)
+            DestroyWindow(dialog);
+    }
+
+    void pump(DWORD ms) const
+    {
         const DWORD end = GetTickCount() + ms;
         do {
             MSG m;
@@ -486,22 +504,16 @@ TEST(EditorsInADialog, EnterAndEscapeEndTheEditOnly)
             }
             Sleep(5);
         } while (GetTickCount() < end);
-    };
-    auto press = [&pump](WORD key) {
-        INPUT input[2]{};
-        input[0].type = INPUT_KEYBOARD;
-        input[0].ki.wVk = key;
-        input[1] = input[0];
-        input[1].ki.dwFlags = KEYEVENTF_KEYUP;
-        SendInput(2, input, sizeof(INPUT));
+    }
+    void press(std::initializer_list<WORD> held, WORD key) const
+    {
+        realinput::chord(held, key);
         pump(250);
-    };
-    pump(300);
-    seen.clear();
-    defaultButtonPresses = 0;
-    const int y = list.headerHeight + list.rowHeight / 2;
-    for (WORD key : {VK_RETURN, VK_ESCAPE}) {
-        SCOPED_TRACE(key);
+    }
+    // A click on the name of the first row, which opens its editor.
+    void clickFirstName() const
+    {
+        const int y = list.headerHeight + list.rowHeight / 2;
         const POINT name = realinput::onScreen(list.hwnd(), 40, y);
         INPUT move{};
         move.type = INPUT_MOUSE;
@@ -514,14 +526,74 @@ TEST(EditorsInADialog, EnterAndEscapeEndTheEditOnly)
         pump(30);
         realinput::sendMouse(MOUSEEVENTF_LEFTUP);
         pump(GetDoubleClickTime() + 150);
+    }
+
+    HWND dialog = nullptr;
+    HWND after = nullptr;
+    CListCtrl<int> list;
+};
+
+TEST_F(EditorsInADialog, EnterAndEscapeEndTheEditOnly)
+{
+    for (WORD key : {VK_RETURN, VK_ESCAPE}) {
+        SCOPED_TRACE(key);
+        clickFirstName();
         ASSERT_TRUE(list.editing);
-        press(key);
+        press({}, key);
         EXPECT_FALSE(list.editing);
         EXPECT_EQ(GetFocus(), list.hwnd());
     }
     EXPECT_EQ(defaultButtonPresses, 0);
     EXPECT_EQ(seen, (std::vector<Seen>{{LN_MODIFIED, 0, NAME}}));
-    DestroyWindow(dialog);
+}
+
+// Tab keeps to the list's cells; Ctrl+Tab and Ctrl+Shift+Tab leave the list for the next and the
+// previous control, so a keyboard user is never trapped in it.
+TEST_F(EditorsInADialog, CtrlTabLeavesTheListTabStaysInIt)
+{
+    enum Focus { LIST, OK_BUTTON, AFTER };
+    const struct {
+        const char* name;
+        std::initializer_list<WORD> held;
+        Focus focus;
+    } cases[] = {
+        {"Tab", {}, LIST},
+        {"Shift+Tab", {VK_SHIFT}, LIST},
+        {"Ctrl+Tab", {VK_CONTROL}, AFTER},
+        {"Ctrl+Shift+Tab", {VK_CONTROL, VK_SHIFT}, OK_BUTTON},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetFocus(list.hwnd());
+        pump(100);
+        press(c.held, VK_TAB);
+        const HWND expected[] = {list.hwnd(), GetDlgItem(dialog, IDOK), after};
+        EXPECT_EQ(GetFocus(), expected[c.focus]);
+    }
+}
+
+// In an open editor Ctrl+Tab first ends the edit as Tab would, keeping the typed text, then
+// leaves the list; no editor opens in the next cell.
+TEST_F(EditorsInADialog, CtrlTabFromAnEditorKeepsTheTextAndLeaves)
+{
+    clickFirstName();
+    ASSERT_TRUE(list.editing);
+    for (wchar_t c : std::wstring(L"kept")) {
+        INPUT input[2]{};
+        input[0].type = INPUT_KEYBOARD;
+        input[0].ki.wScan = c;
+        input[0].ki.dwFlags = KEYEVENTF_UNICODE;
+        input[1] = input[0];
+        input[1].ki.dwFlags |= KEYEVENTF_KEYUP;
+        SendInput(2, input, sizeof(INPUT));
+        pump(80);
+    }
+    press({VK_CONTROL}, VK_TAB);
+    EXPECT_FALSE(list.editing);
+    EXPECT_EQ(list.getItemText(0, NAME), L"kept");
+    EXPECT_EQ(GetFocus(), after);
+    EXPECT_EQ(seen, (std::vector<Seen>{{LN_MODIFIED, 0, NAME}}));
+    EXPECT_EQ(defaultButtonPresses, 0);
 }
 
 }  // namespace

@@ -204,6 +204,40 @@ TEST_F(Selection, DoubleClickOnATwoStateBoxLeavesItAsItWas)
                                              LN_DBLCLICK, LN_CLICK}));
 }
 
+// A box set to a state (a context menu's tick, clear, mixed) changes as clicks would: the text a
+// click gives, LN_MODIFIED and a repaint, and nothing at all when it already shows the state.
+TEST_F(Selection, SetCheckAsClickedTellsWhatAClickTells)
+{
+    struct Case {
+        int32_t position;
+        const wchar_t* start;
+        int32_t value;
+        const wchar_t* after;
+        bool changed;
+    } cases[] = {
+        {0, L"0", 1, L"1", true},
+        {0, L"1", -1, L"-1", true},
+        {0, L"-1", 0, L"0", true},
+        {0, L"-1", -1, L"-1", false},
+        {0, L"5", 1, L"1", true},
+        {2, L"0", 1, L"1", true},
+        {2, L"1", -1, L"0", true},
+        {2, L"0", -1, L"0", false},
+        {1, L"item 3", 1, L"item 3", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "position " << c.position << " to " << c.value);
+        list.setItemText(3, c.position, c.start);
+        host.notifications.clear();
+        host.invalidatedRects.clear();
+        EXPECT_EQ(list.setCheckAsClicked(3, c.position, c.value), c.changed);
+        EXPECT_EQ(list.getItemText(3, c.position), c.after);
+        const std::vector<NotifyCall> told{{3, c.position, LN_MODIFIED}};
+        EXPECT_EQ(host.notifications, c.changed ? told : std::vector<NotifyCall>{});
+        EXPECT_EQ(host.invalidatedRects.empty(), !c.changed);
+    }
+}
+
 TEST(CheckBoxesReadOnly, NeverToggleByMouseOrSpace)
 {
     TestList locked;
@@ -215,6 +249,7 @@ TEST(CheckBoxesReadOnly, NeverToggleByMouseOrSpace)
     locked.onLButtonDown(LMK_LBUTTON, point);
     locked.onLButtonUp(0, point);
     locked.onKeyDown(0x20);
+    EXPECT_FALSE(locked.setCheckAsClicked(0, 0, 0));
     EXPECT_EQ(locked.getItemText(0, 0), L"1");
     for (const NotifyCall& call : lockedHost.notifications)
         EXPECT_NE(call.code, LN_MODIFIED);

@@ -1,7 +1,8 @@
 # Unpacks the release zip and checks what a user and the file manager get from it: exactly the
 # expected files at its root, both plugins exporting the interface's functions under their plain
 # names, the 64-bit plugin identical to the tested one, an installer file naming the plugin, and a
-# version resource in every binary.
+# version resource in every binary, the licence, and a readme that tells how to uninstall and what
+# the limits are.
 # cmake -DZIP= -DOBJDUMP= -DBUILT_PLUGIN= -DVERSION= -DFILES= -DWORK= -P CheckRelease.cmake
 
 cmake_minimum_required(VERSION 3.25)
@@ -93,6 +94,20 @@ string(REPLACE "0d0a" "" rest "${raw}")
 if(rest MATCHES "0a|0d")
   fail("pluginst.inf has a line end other than CR LF")
 endif()
+
+# What a user looks for in the texts: the licence, and the readme's uninstalling, limits and files.
+file(READ ${WORK}/license.txt license)
+if(NOT license MATCHES "^MIT License")
+  fail("license.txt is not the MIT licence")
+endif()
+file(READ ${WORK}/readme.txt readme)
+string(REPLACE "\r" "" readme "${readme}")
+foreach(heading "Uninstall\n---------" "Limitations\n-----------" "recent_tags.ini, beside")
+  string(FIND "${readme}" "${heading}" at)
+  if(at EQUAL -1)
+    fail("readme.txt lacks \"${heading}\"")
+  endif()
+endforeach()
 
 if(failures)
   list(JOIN failures "\n  " text)

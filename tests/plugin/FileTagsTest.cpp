@@ -76,6 +76,28 @@ TEST(FileTags, HasFindsExactNamesAndValues)
     }
 }
 
+// The plugin's edit writes what the editor's OK writes for a file whose tags become the text.
+TEST(FileTags, TypedTagsAreComposedAsTheEditorWritesThem)
+{
+    const struct {
+        const char* typed;
+        const char* written;
+    } cases[] = {
+        {"urgent later", "urgent later"},
+        {"  urgent   later  ", "urgent later"},
+        {"Z\xC3\xBCrich to-do", "Z rich to do"},
+        {"a:1 b a=2 b", "a:2 b"},  // each name once, where first typed, with its last value
+        {"due: friday", "due:friday"},
+        {"v:\xC3\xA9:x", "v:\xC3\xA9:x"},
+        {"", ""},
+        {"-- ::", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        EXPECT_EQ(pelloran::composedTagText(c.typed), c.written);
+    }
+}
+
 TEST(FileTags, TypedLineEndsAndNulsBecomeBlanks)
 {
     const std::wstring typed(L"a\r\nb\0c\rd\te", 10);

@@ -311,9 +311,12 @@ TEST_F(PluginFiles, SettingTagsReplacesTheTextAndKeepsTheTimeToTheTick)
     const SetCase cases[] = {
         {L"new text", "new text"},
         {L"", ""},
-        {L"a\r\nb\nc\rd", "a  b c d"},  // one line, as the tag store reads only the first
-        {L"caf\u00E9 \U0001F600", "caf\xC3\xA9 \xF0\x9F\x98\x80"},
-        {L"x\xD800y", "x\xEF\xBF\xBDy"},  // an unpaired surrogate cannot be stored as UTF-8
+        {L"a\r\nb\nc\rd", "a b c d"},  // one line, as the tag store reads only the first
+        // Written as the editor's OK writes the same text: what is not a name separates names.
+        {L"Z\u00FCrich to-do", "Z rich to do"},
+        {L"caf\u00E9 \U0001F600 v:\u00E9", "caf v:\xC3\xA9"},  // values keep any character
+        {L"x\xD800y", "x y"},  // an unpaired surrogate becomes U+FFFD, which separates
+        {L"a:1 b a:2 b", "a:2 b"},
     };
     const std::wstring recentTags = besideExecutable(L"recent_tags.ini");
     const bool recentTagsExisted =
@@ -326,7 +329,7 @@ TEST_F(PluginFiles, SettingTagsReplacesTheTextAndKeepsTheTimeToTheTick)
         EXPECT_EQ(lastWriteTicks(file), baseTicks + 2);
     }
     EXPECT_EQ(setTags(file, L"urgent   review"), ft_setsuccess);
-    EXPECT_EQ(ask(file, TAGS).text, L"urgent   review");
+    EXPECT_EQ(ask(file, TAGS).text, L"urgent review");
     EXPECT_EQ(search(file, 0, L"review"), ft_found);
 
     // A file without a stream gets one; a folder keeps its time as well.
@@ -409,7 +412,9 @@ struct BufferCase {
 TEST_F(PluginFiles, ATooSmallBufferIsNeverOverrunAndCutAtACharacter)
 {
     const std::wstring file = path(L"values.txt");
-    ASSERT_EQ(setTags(file, L"ab\U0001F600cd"), ft_setsuccess);
+    ASSERT_TRUE(fixture::writeStream(file,
+                                     "ab\xF0\x9F\x98\x80"
+                                     "cd"));
     const BufferCase cases[] = {
         {0, ft_fieldempty, nullptr},
         {1, ft_fieldempty, nullptr},

@@ -52,9 +52,10 @@ const ExpectedControl kTagEditorControls[] = {
 // by the test that looks at the icon on screen.
 const ExpectedControl kAboutControls[] = {
     {IDOK, L"Button", L"OK", 130, 81, 50, 14, kChild, BS_TYPEMASK, BS_DEFPUSHBUTTON, 0},
-    {-1, L"Static", nullptr, 55, 26, 20, 20, kChild, SS_TYPEMASK, SS_ICON, WS_TABSTOP},
+    {-1, L"Static", nullptr, 55, 20, 20, 20, kChild, SS_TYPEMASK, SS_ICON, WS_TABSTOP},
     {-1, L"Button", L"", 7, 7, 115, 88, kChild, BS_TYPEMASK, BS_GROUPBOX, WS_TABSTOP},
-    {IDC_ABOUTLINK, L"SysLink", L"<a>SysLink1</a>", 135, 15, 45, 14, kChild | WS_TABSTOP, 0, 0, 0},
+    // Filled in by the program from its version resource.
+    {IDC_ABOUTTEXT, L"Static", L"", 12, 50, 105, 40, kChild, SS_TYPEMASK, SS_CENTER, WS_TABSTOP},
 };
 
 LRESULT CALLBACK standInListProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)

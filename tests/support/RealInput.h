@@ -4,6 +4,10 @@
 // hardware would produce, with their key states and double-click timing.
 #include <windows.h>
 
+#include <initializer_list>
+#include <iterator>
+#include <vector>
+
 #include "tests/support/Driver.h"
 #include "winlayer/Handles.h"
 
@@ -70,6 +74,27 @@ inline void key(WORD virtualKey)
     input[1] = input[0];
     input[1].ki.dwFlags = KEYEVENTF_KEYUP;
     SendInput(2, input, sizeof(INPUT));
+    settle(250);
+}
+
+// A key pressed while the modifiers (VK_CONTROL, VK_SHIFT) are held, released in reverse order.
+inline void chord(std::initializer_list<WORD> held, WORD virtualKey)
+{
+    std::vector<INPUT> input;
+    auto add = [&](WORD vk, DWORD flags) {
+        INPUT i{};
+        i.type = INPUT_KEYBOARD;
+        i.ki.wVk = vk;
+        i.ki.dwFlags = flags;
+        input.push_back(i);
+    };
+    for (WORD vk : held)
+        add(vk, 0);
+    add(virtualKey, 0);
+    add(virtualKey, KEYEVENTF_KEYUP);
+    for (auto vk = std::rbegin(held); vk != std::rend(held); ++vk)
+        add(*vk, KEYEVENTF_KEYUP);
+    SendInput(static_cast<UINT>(input.size()), input.data(), sizeof(INPUT));
     settle(250);
 }
 

@@ -137,6 +137,9 @@ public:
 
     // Posts WM_KEYDOWN with this virtual key to the list window itself.
     virtual void postKeyDown(uint32_t virtualKey) = 0;
+    // Moves the keyboard focus to the next (or previous) control of the dialog the list sits in,
+    // so a keyboard user can leave a list that keeps Tab for its cells; nothing outside a dialog.
+    virtual void focusNextDialogControl(bool previous) { (void)previous; }
 
     // Opens an in-place editor over the rectangle; false when it cannot be created.
     [[nodiscard]] virtual bool openEditor(const ListEditorRequest& request) = 0;

@@ -3,7 +3,8 @@
 //
 // Conventions: keys are Win32 virtual-key codes; Shift and Ctrl are read from the host at the key
 // press. A key either moves the focus (and, without Ctrl, the selection with it), toggles the
-// focus cell's check box, selects everything, or starts a type-to-find step.
+// focus cell's check box, selects everything, starts a type-to-find step, or (Ctrl+Tab) hands
+// the focus on to the next control of the list's dialog.
 #include <algorithm>
 #include <cwctype>
 
@@ -42,8 +43,11 @@ void CListImpl<T>::onKeyDown(uint32_t key)
 
     switch (key) {
         case LVK_TAB:
-            if (ctrl)
+            // Ctrl+Tab leaves the list, as from a data grid in a dialog.
+            if (ctrl) {
+                host->focusNextDialogControl(shift);
                 return;
+            }
             if (cellFocus)
                 setFocusItem(item, shift ? (std::max)(pos - 1, 0) : (std::min)(pos + 1, last));
             selectItem(focusItem, focusSubItem, keyState);

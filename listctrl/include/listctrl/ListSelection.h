@@ -100,6 +100,24 @@ bool CListImpl<T>::toggleCheck(int32_t item, int32_t index)
 }
 
 template <class T>
+bool CListImpl<T>::setCheckAsClicked(int32_t item, int32_t position, int32_t value)
+{
+    const int32_t index = columnIndexAt(position);
+    const CellFormat format = getItemFormat(item, index);
+    if ((format != CELL_CHECKBOX && format != CELL_CHECKBOX3) ||
+        (getItemFlags(item, index) & CELLF_READONLY))
+        return false;
+    const int32_t wanted = value > 0 ? 1 : (value < 0 && format == CELL_CHECKBOX3 ? -1 : 0);
+    if (checkValue(itemTextView(item, index)) == wanted)
+        return false;
+    if (!setItemText(item, index, wanted > 0 ? L"1" : (wanted < 0 ? L"-1" : L"0")))
+        return false;
+    notifyParent(item, position, LN_MODIFIED);
+    invalidateCell(item, -1);
+    return true;
+}
+
+template <class T>
 void CListImpl<T>::updateBandSelection(const ListRect& band)
 {
     selection.clear();

@@ -89,6 +89,13 @@ protected:
         return true;
     }
 
+    // Ctrl+Tab, which makes no character, ends the edit as Tab does; the list then sees Ctrl
+    // still down and hands the focus on. True when `key` was that.
+    bool takeCtrlTab(HWND window, WPARAM key) noexcept
+    {
+        return key == VK_TAB && GetKeyState(VK_CONTROL) < 0 && takeExitKey(window, kTab);
+    }
+
     // A number cell's filter over the field's text and selection; false when the character is
     // swallowed. A sign flip puts the new text and selection into the field through `apply`.
     template <class Apply>
@@ -169,6 +176,7 @@ public:
         static constexpr Row table[] = {
             Row::message(WM_GETDLGCODE, &CListEdit::onGetDlgCode),
             Row::message(WM_CHAR, &CListEdit::onChar),
+            Row::message(WM_KEYDOWN, &CListEdit::onKeyDown),
             Row::message(WM_KILLFOCUS, &CListEdit::onKillFocus),
         };
         return dispatchMessageTable(*this, table, window, message, wParam, lParam, result);
@@ -176,6 +184,12 @@ public:
 
 private:
     LRESULT onGetDlgCode(UINT, WPARAM, LPARAM, bool&) { return DLGC_WANTALLKEYS; }
+
+    LRESULT onKeyDown(UINT, WPARAM key, LPARAM, bool& handled)
+    {
+        handled = takeCtrlTab(hwnd(), key);
+        return 0;
+    }
 
     LRESULT onChar(UINT, WPARAM ch, LPARAM, bool& handled)
     {
@@ -213,6 +227,7 @@ public:
 private:
     LRESULT onGetDlgCode(UINT, WPARAM, LPARAM, bool&) { return DLGC_WANTALLKEYS; }
     LRESULT onChar(UINT, WPARAM ch, LPARAM, bool& handled);
+    LRESULT onKeyDown(UINT, WPARAM key, LPARAM, bool& handled);
 
     CListCombo& combo;
 };
@@ -289,6 +304,9 @@ public:
     }
 
     // A character typed into the combo box or its edit field.
+    // A key pressed in the combo or its field: false when it ended the edit.
+    bool passKeyDown(WPARAM key) noexcept { return !takeCtrlTab(hwnd(), key); }
+
     bool passChar(WPARAM ch)
     {
         if (takeExitKey(hwnd(), ch))
@@ -309,6 +327,7 @@ public:
         static constexpr Row table[] = {
             Row::message(WM_GETDLGCODE, &CListCombo::onGetDlgCode),
             Row::message(WM_CHAR, &CListCombo::onChar),
+            Row::message(WM_KEYDOWN, &CListCombo::onKeyDown),
             Row::messages(WM_MOUSEMOVE, WM_XBUTTONDBLCLK, &CListCombo::onMouse),
             Row::message(WM_MOUSELEAVE, &CListCombo::onMouseLeave),
             Row::message(WM_ERASEBKGND, &CListCombo::onEraseBackground),
@@ -333,6 +352,12 @@ private:
     LRESULT onChar(UINT, WPARAM ch, LPARAM, bool& handled)
     {
         handled = !passChar(ch);
+        return 0;
+    }
+
+    LRESULT onKeyDown(UINT, WPARAM key, LPARAM, bool& handled)
+    {
+        handled = !passKeyDown(key);
         return 0;
     }
 
@@ -476,6 +501,7 @@ bool CComboField::ProcessWindowMessage(HWND window, UINT message, WPARAM wParam,
     static constexpr Row table[] = {
         Row::message(WM_GETDLGCODE, &CComboField::onGetDlgCode),
         Row::message(WM_CHAR, &CComboField::onChar),
+        Row::message(WM_KEYDOWN, &CComboField::onKeyDown),
     };
     return dispatchMessageTable(*this, table, window, message, wParam, lParam, result);
 }
@@ -483,6 +509,12 @@ bool CComboField::ProcessWindowMessage(HWND window, UINT message, WPARAM wParam,
 LRESULT CComboField::onChar(UINT, WPARAM ch, LPARAM, bool& handled)
 {
     handled = !combo.passChar(ch);
+    return 0;
+}
+
+LRESULT CComboField::onKeyDown(UINT, WPARAM key, LPARAM, bool& handled)
+{
+    handled = !combo.passKeyDown(key);
     return 0;
 }
 
@@ -557,6 +589,7 @@ public:
         static constexpr Row table[] = {
             Row::message(WM_GETDLGCODE, &CListDate::onGetDlgCode),
             Row::message(WM_CHAR, &CListDate::onChar),
+            Row::message(WM_KEYDOWN, &CListDate::onKeyDown),
             Row::message(WM_KILLFOCUS, &CListDate::onKillFocus),
         };
         return dispatchMessageTable(*this, table, window, message, wParam, lParam, result);
@@ -582,6 +615,12 @@ private:
     LRESULT onChar(UINT, WPARAM ch, LPARAM, bool& handled)
     {
         handled = takeExitKey(hwnd(), ch);
+        return 0;
+    }
+
+    LRESULT onKeyDown(UINT, WPARAM key, LPARAM, bool& handled)
+    {
+        handled = takeCtrlTab(hwnd(), key);
         return 0;
     }
 

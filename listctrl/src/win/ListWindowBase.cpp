@@ -293,6 +293,37 @@ void CListWindowBase::postKeyDown(uint32_t virtualKey)
     PostMessageW(listWindow(), WM_KEYDOWN, virtualKey, 0);
 }
 
+namespace {
+
+bool isDialog(HWND window) noexcept
+{
+    constexpr ULONG_PTR dialogAtom = 32770;  // the dialog class, "#32770"
+    return GetClassLongPtrW(window, GCW_ATOM) == dialogAtom;
+}
+
+// The outermost dialog among the list's parents: a page nested in a dialog hands the tab order on
+// to its host.
+HWND owningDialog(HWND list) noexcept
+{
+    HWND dialog = nullptr;
+    for (HWND window = list;
+         window != nullptr && (GetWindowLongPtrW(window, GWL_STYLE) & WS_CHILD);) {
+        window = GetParent(window);
+        if (window != nullptr && isDialog(window))
+            dialog = window;
+    }
+    return dialog;
+}
+
+}  // namespace
+
+// Posted, as the dialog manager asks of a control that moves the focus from its own key handling.
+void CListWindowBase::focusNextDialogControl(bool previous)
+{
+    if (HWND dialog = owningDialog(listWindow()))
+        PostMessageW(dialog, WM_NEXTDLGCTL, previous ? 1 : 0, FALSE);
+}
+
 bool CListWindowBase::openEditor(const ListEditorRequest& request)
 {
     return editors.open(listWindow(), request);

@@ -101,6 +101,7 @@ public:
     bool moveRows(const ListRect& area, int32_t pixels) override;
     bool copyWindowToScrollImage(const ListRect& source, int32_t destinationY) override;
     void postKeyDown(uint32_t virtualKey) override;
+    void focusNextDialogControl(bool previous) override;
     bool openEditor(const ListEditorRequest& request) override;
     void listChanged(ListChange change, int32_t item, int32_t index) override;
 

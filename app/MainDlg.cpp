@@ -8,6 +8,7 @@
 #include "tagstore/TextConverter.h"
 #include "winlayer/MessageTable.h"
 
+#include <commctrl.h>
 #include <windowsx.h>
 #include "winlayer/Window.h"
 
@@ -117,6 +118,7 @@ enum MenuCommand : UINT {
     menuLeave,
     menuSelectAll,
     menuCopyNames,
+    menuForget,
 };
 
 struct MenuDestroyer {
@@ -124,7 +126,8 @@ struct MenuDestroyer {
 };
 using PopupMenu = std::unique_ptr<std::remove_pointer_t<HMENU>, MenuDestroyer>;
 
-PopupMenu listMenu(bool threeState, bool anySelected)
+// The free list's menu also offers to forget; `forgettable`: a selected row is not ticked.
+PopupMenu listMenu(bool threeState, bool anySelected, bool forgettable)
 {
     PopupMenu menu(CreatePopupMenu());
     if (!menu)
@@ -140,6 +143,11 @@ PopupMenu listMenu(bool threeState, bool anySelected)
     AppendMenuW(menu.get(), MF_SEPARATOR, 0, nullptr);
     AppendMenuW(menu.get(), MF_STRING, menuSelectAll, L"Select &all");
     AppendMenuW(menu.get(), MF_STRING | rowState, menuCopyNames, L"C&opy names");
+    if (!threeState) {
+        AppendMenuW(menu.get(), MF_SEPARATOR, 0, nullptr);
+        AppendMenuW(menu.get(), MF_STRING | (forgettable ? MF_ENABLED : MF_GRAYED), menuForget,
+                    L"&Forget: no longer offer the names that are not ticked");
+    }
     return menu;
 }
 
@@ -162,6 +170,18 @@ bool copyToClipboard(HWND owner, const std::wstring& text)
         static_cast<void>(memory.release());  // the clipboard owns it now
     CloseClipboard();
     return taken;
+}
+
+// Delete in the free list forgets the selected names; the list itself gives the key no meaning.
+LRESULT CALLBACK freeListKeys(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                              DWORD_PTR dialog)
+{
+    if (message == WM_KEYDOWN && wParam == VK_DELETE && GetKeyState(VK_CONTROL) >= 0 &&
+        GetKeyState(VK_SHIFT) >= 0) {
+        reinterpret_cast<CMainDlg*>(dialog)->forgetSelectedFreeTags();
+        return 0;
+    }
+    return DefSubclassProc(window, message, wParam, lParam);
 }
 
 // The check text of a state, as a box of the given format can show it.
@@ -259,6 +279,9 @@ LRESULT CMainDlg::onInitDialog(UINT, WPARAM, LPARAM, bool&)
     // A list whose resources failed still takes its rows and input: the dialog goes on with it.
     static_cast<void>(usedList.attach(getDlgItem(IDC_USEDLIST)));
     static_cast<void>(freeList.attach(getDlgItem(IDC_FREELIST)));
+    // Without the hook Delete does nothing; the context menu still forgets.
+    static_cast<void>(
+        SetWindowSubclass(freeList.hwnd(), freeListKeys, 0, reinterpret_cast<DWORD_PTR>(this)));
     startupMark("lists attached");
 
     initDialogResize(true, true, WS_CLIPCHILDREN);
@@ -382,8 +405,43 @@ bool CMainDlg::onAddTags()
         const int item = addTagItem(freeList, *entry);
         freeList.setItemText(item, 0, L"1");
     }
+    rememberTypedForgotten(text);
     refreshUsedValues();
     return true;
+}
+
+// A forgotten name typed again is known once more, and comes back ticked, as a new one would.
+void CMainDlg::rememberTypedForgotten(const std::string& typed)
+{
+    for (const std::string& name : pelloran::typedTags(typed)) {
+        Tag* tag = store.catalogue.find(name);
+        if (tag == nullptr || !tag->forgotten)
+            continue;
+        TagStore::remember(*tag);
+        const int item = addTagItem(freeList, *tag);
+        freeList.setItemText(item, 0, L"1");
+    }
+}
+
+bool CMainDlg::anyForgettableSelected() const
+{
+    for (const int32_t item : freeList.selection)
+        if (TagListCtrl::checkValue(freeList.itemTextView(item, 0)) == 0)
+            return true;
+    return false;
+}
+
+void CMainDlg::forgetSelectedFreeTags()
+{
+    // From the bottom up, so that the rows still to come keep their numbers.
+    const std::vector<int32_t> selected(freeList.selection.rbegin(), freeList.selection.rend());
+    for (const int32_t item : selected) {
+        Tag* tag = freeList.getItemData(item);
+        if (tag == nullptr || TagListCtrl::checkValue(freeList.itemTextView(item, 0)) != 0)
+            continue;
+        TagStore::forget(*tag);
+        static_cast<void>(freeList.deleteItem(item));
+    }
 }
 
 // A value typed for a name the used list already shows is written to every file; show it in place
@@ -503,7 +561,8 @@ POINT CMainDlg::focusRowPoint(const TagListCtrl& list)
 void CMainDlg::showListMenu(TagListCtrl& list, POINT screen)
 {
     const bool threeState = list.getColumnCount() > 0 && list.columns[0].format == CELL_CHECKBOX3;
-    const PopupMenu menu = listMenu(threeState, !list.selection.empty());
+    const PopupMenu menu = listMenu(threeState, !list.selection.empty(),
+                                    &list == &freeList && anyForgettableSelected());
     if (!menu)
         return;
     const auto command = static_cast<MenuCommand>(
@@ -524,6 +583,9 @@ void CMainDlg::showListMenu(TagListCtrl& list, POINT screen)
             break;
         case menuCopyNames:
             static_cast<void>(copyToClipboard(hwnd(), selectedNames(list)));
+            break;
+        case menuForget:
+            forgetSelectedFreeTags();
             break;
         case menuNone:
             break;

@@ -553,6 +553,14 @@ void TagStore::saveRecentTags()
                       replaced.error);
 }
 
+void TagStore::forget(Tag& tag)
+{
+    tag.state = 0;
+    tag.forgotten = true;
+}
+
+void TagStore::remember(Tag& tag) { tag.forgotten = false; }
+
 bool TagStore::mergeKnownTags(const std::wstring& path, std::string& now, std::string& merged)
 {
     now.clear();
@@ -563,8 +571,10 @@ bool TagStore::mergeKnownTags(const std::wstring& path, std::string& now, std::s
     }
     merged.clear();
     for (const Tag& tag : catalogue)
-        appendUtf8Item(merged, tag.name);
-    // Names another run remembered meanwhile stay, after ours.
+        if (!tag.forgotten)
+            appendUtf8Item(merged, tag.name);
+    // Names another run remembered meanwhile stay, after ours; a forgotten one is ours, so it
+    // does not come back from there.
     std::unordered_set<std::string_view> added;
     for (std::string_view name : knownTagNames(now))
         if (!catalogue.find(name) && added.insert(name).second)

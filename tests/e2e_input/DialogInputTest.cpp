@@ -1,7 +1,7 @@
 // The real pelloran.exe's dialog under real input (SendInput through the X server): the About box
 // from the system menu, the keyboard's way out of a list, the question about names that would be
-// split, the lists' context menus, the values that differ between files, a resize by the size
-// grip, and the message when there is nothing to tag. The tag streams and recent_tags.ini are read
+// split, the lists' context menus, forgetting known tags, the values that differ between files,
+// a resize by the size grip, and the message when there is nothing to tag. The tag streams and recent_tags.ini are read
 // back after OK; each new window is kept as a picture (PAINT_TEST_SHOTS) to be looked at.
 #include <gtest/gtest.h>
 
@@ -504,6 +504,75 @@ TEST(DialogInput, ContextMenusActOnTheSelectedRows)
     EXPECT_EQ(run.program->waitForExit(), 1u);
     EXPECT_EQ(run.stream(0), "x w v u");
     EXPECT_EQ(run.stream(1), "z:late w v u");
+}
+
+// The names a list shows, in row order, as a screen reader reads them.
+std::vector<std::wstring> names(IAccessible* list)
+{
+    std::vector<std::wstring> shown;
+    for (LONG row = 0; row + 1 < msaa::childCount(list); ++row) {
+        msaa::Accessible object = msaa::childObject(list, rowId(row));
+        shown.push_back(msaa::name(object.get()));
+    }
+    return shown;
+}
+
+std::string knownTags(const EditorRun& run)
+{
+    return fixture::readBytes(run.dir / L"recent_tags.ini").value_or("?");
+}
+
+// Delete and the free list's "Forget" take the selected names that are not ticked out of the list;
+// OK takes them out of recent_tags.ini, where a name another run added meanwhile stays and a
+// forgotten one does not come back from that run's file. Cancel forgets nothing.
+TEST(DialogInput, ForgottenTagsLeaveTheListAndTheKnownTagsFile)
+{
+    Ole ole;
+    ASSERT_TRUE(ole.ok);
+    const std::string known = "tpyo\r\nkeep\r\nmispelt\r\nticked\r\nlast\r\n";
+    for (const bool ok : {true, false}) {
+        EditorRun run(known, {{L"a.txt", "x"}});
+        ASSERT_NE(run.waitForDialog(), nullptr);
+        const int rowHeight = realinput::listRowHeight();
+        realinput::ListOnScreen free{run.control(freeListId), rowHeight};
+        msaa::Accessible freeRows = msaa::fromWindow(free.window);
+        ASSERT_EQ(names(freeRows.get()),
+                  (std::vector<std::wstring>{L"tpyo", L"keep", L"mispelt", L"ticked", L"last"}));
+
+        // "tpyo" by Delete.
+        realinput::click(free.name(0));
+        realinput::key(VK_DELETE);
+        EXPECT_EQ(names(freeRows.get()),
+                  (std::vector<std::wstring>{L"keep", L"mispelt", L"ticked", L"last"}));
+
+        // "mispelt" and a ticked "ticked" selected: "Forget" takes only the one not ticked.
+        realinput::click(free.box(2));
+        realinput::click(free.name(1));
+        realinput::chord({VK_SHIFT}, VK_DOWN);
+        rightClick(free.name(2));
+        HWND menu = waitForMenu(*run.program);
+        ASSERT_NE(menu, nullptr);
+        keepPicture(menu, "free_menu_forget");
+        realinput::key('F');
+        EXPECT_EQ(waitForMenu(*run.program), nullptr);
+        EXPECT_EQ(names(freeRows.get()), (std::vector<std::wstring>{L"keep", L"ticked", L"last"}));
+        EXPECT_EQ(checks(freeRows.get()), (std::vector<int>{0, 1, 0}));
+        keepPicture(run.dialog, "forgotten");
+
+        // Another run's OK meanwhile: it added "other" and still holds the forgotten names.
+        ASSERT_TRUE(fixture::writeBytes(run.dir / L"recent_tags.ini", "other\r\n" + known));
+        if (ok) {
+            realinput::click(centreOf(run.control(IDOK)));
+            EXPECT_EQ(run.program->waitForExit(), 1u);
+            EXPECT_EQ(knownTags(run), "x\r\nkeep\r\nticked\r\nlast\r\nother\r\n");
+            EXPECT_EQ(run.stream(0), "x ticked");
+        } else {
+            run.program->click(IDCANCEL);
+            EXPECT_EQ(run.program->waitForExit(), 2u);
+            EXPECT_EQ(knownTags(run), "other\r\n" + known);
+            EXPECT_EQ(run.stream(0), "x");
+        }
+    }
 }
 
 // The screen's pixels in a rectangle, as the X server holds them (ImageMagick's import, raw RGB

@@ -158,6 +158,37 @@ TEST_F(Faults, NamesAnotherRunRememberedMeanwhileAreKeptAfterOurs)
     EXPECT_TRUE(s.unwritten.empty());
 }
 
+// Forgotten names leave the file even where another run's file still holds them, and a typed
+// one with them; names that other run added stay. Forgetting undone keeps the name.
+TEST_F(Faults, ForgottenNamesDoNotComeBackFromAnotherRunsFile)
+{
+    struct Case {
+        std::vector<std::string> forgotten, rememberedAgain;
+        std::string saved, stream;
+    };
+    const Case cases[] = {
+        {{"typo"}, {}, "c\r\na\r\ntyped\r\nnew\r\n", "c typed"},
+        {{"typo", "a", "typed"}, {}, "c\r\nnew\r\n", "c"},
+        {{"typo"}, {"typo"}, "c\r\na\r\ntypo\r\ntyped\r\nnew\r\n", "c typed"},
+    };
+    for (const Case& c : cases) {
+        writeText("recent_tags.ini", "a\r\ntypo\r\n");
+        makeFile("F", "c");
+        TagStore& s = loaded({"F"});
+        Catalogue::iterator firstNew;
+        s.catalogue.parseTagText("typed", firstNew, nullptr);
+        for (const std::string& name : c.forgotten)
+            TagStore::forget(*s.catalogue.find(name));
+        for (const std::string& name : c.rememberedAgain)
+            TagStore::remember(*s.catalogue.find(name));
+        writeText("recent_tags.ini", "typo\r\na\r\nnew\r\ntypo\r\n");
+        s.commit();
+        EXPECT_EQ(readText("recent_tags.ini"), c.saved) << testing::PrintToString(c.forgotten);
+        EXPECT_EQ(stream("F"), c.stream);  // a forgotten typed name is set on no file
+        EXPECT_TRUE(s.unwritten.empty());
+    }
+}
+
 TEST_F(Faults, TrailingSlashOfAFolderIsDropped)
 {
     std::filesystem::create_directory(dir / "D");

@@ -6,7 +6,8 @@
 //   program (Windows: `TagStore tagStore(systemPlatform());` at namespace scope), loaded once by
 //   the dialog's initialisation, committed at most once, on OK.
 // - Between load and commit the dialog edits only the catalogue entries' `state` and `value`
-//   (and new entries through `catalogue.parseTagText(text, firstNew, nullptr)`); no file is touched.
+//   (and new entries through `catalogue.parseTagText(text, firstNew, nullptr)`, names to forget
+//   through forget); no file is touched.
 // - `state` at commit: 1 = set on every file, 0 = remove from every file, -1 = each file as it was.
 // - Values are kept per file: a file keeps its own value for a tag unless the user typed a value for
 //   that name during the run (a file that named the tag without a value keeps it without one); a
@@ -162,11 +163,16 @@ public:
     // then sets its time back.
     TagWriteOutcome writeFileTags(TaggedFile& file);
     void loadRecentTags();
-    // Rewrites the known-tags file with the catalogue's names, followed by the names another run
-    // added to it meanwhile; not when it could not be read at load or now, and not when its bytes
-    // would stay the same. The read, merge and replacement hold a lock across processes, so that
-    // editors pressing OK at once keep each other's names.
+    // Rewrites the known-tags file with the catalogue's names that are not forgotten, followed by
+    // the names another run added to it meanwhile; not when it could not be read at load or now,
+    // and not when its bytes would stay the same. The read, merge and replacement hold a lock
+    // across processes, so that editors pressing OK at once keep each other's names.
     void saveRecentTags();
+    // The name leaves the known-tags file at the commit (and no file gains it): the entry gets
+    // state 0 and stays in the catalogue, so that the merge knows it for a name of this run and
+    // does not take it back from the file. remember() undoes it.
+    static void forget(Tag& tag);
+    static void remember(Tag& tag);
     std::wstring recentTagsPath() const;
 
     TagPlatform& platform;

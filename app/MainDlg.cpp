@@ -1,5 +1,6 @@
 #include "MainDlg.h"
 
+#include "DialogLayout.h"
 #include "NothingToTag.h"
 #include "ShownValues.h"
 #include "StartupTrace.h"
@@ -14,6 +15,7 @@
 
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -306,7 +308,90 @@ LRESULT CMainDlg::onInitDialog(UINT, WPARAM, LPARAM, bool&)
     addFreeColumns();
     fillFreeList(store.catalogue.begin(), 0);
     startupMark("lists filled");
+    restoreLayout();
+    startupMark("layout restored");
     return TRUE;
+}
+
+namespace {
+
+pelloran::ScreenRect screenRectOf(const RECT& r)
+{
+    return pelloran::ScreenRect{r.left, r.top, r.right, r.bottom};
+}
+
+// The work area of the monitor nearest to the frame when no monitor shows any of it; none while
+// the frame's monitor is there.
+std::optional<pelloran::ScreenRect> workAreaWhenGone(const pelloran::ScreenRect& frame)
+{
+    const RECT rect{frame.left, frame.top, frame.right, frame.bottom};
+    if (MonitorFromRect(&rect, MONITOR_DEFAULTTONULL) != nullptr)
+        return std::nullopt;
+    MONITORINFO info{};
+    info.cbSize = sizeof info;
+    if (!GetMonitorInfoW(MonitorFromRect(&rect, MONITOR_DEFAULTTONEAREST), &info))
+        return std::nullopt;
+    return screenRectOf(info.rcWork);
+}
+
+pelloran::ListLayout listLayoutOf(const TagListCtrl& list)
+{
+    pelloran::ListLayout layout;
+    for (int32_t index = 0; index < list.getColumnCount(); ++index)
+        layout.widths.push_back(list.getColumnWidth(list.columnPositionOf(index)));
+    if (list.sortIndex >= 0)
+        layout.sortColumn = list.sortIndex;
+    layout.sortAscending = list.sortAscending;
+    return layout;
+}
+
+// Widths only for the columns the list has now, and none for a fixed one, which keeps its own.
+void applyListLayout(TagListCtrl& list, const pelloran::ListLayout& layout)
+{
+    if (static_cast<int32_t>(layout.widths.size()) == list.getColumnCount()) {
+        for (int32_t index = 0; index < list.getColumnCount(); ++index) {
+            const int32_t position = list.columnPositionOf(index);
+            if (!list.columns[position].fixed)
+                static_cast<void>(list.setColumnWidth(position, layout.widths[index]));
+        }
+    }
+    if (!layout.sortColumn || *layout.sortColumn >= list.getColumnCount())
+        return;
+    const int32_t position = list.columnPositionOf(*layout.sortColumn);
+    // A second sort by the same column turns the order round.
+    static_cast<void>(list.sortColumn(position));
+    if (!layout.sortAscending)
+        static_cast<void>(list.sortColumn(position));
+}
+
+}  // namespace
+
+void CMainDlg::restoreLayout()
+{
+    const pelloran::DialogLayout layout = pelloran::parseLayout(store.loadLayout());
+    applyListLayout(usedList, layout.used);
+    applyListLayout(freeList, layout.free);
+    if (!layout.window)
+        return;
+    // The template's size, as the dialog has it before any restoring, is the smallest one.
+    RECT frame{};
+    GetWindowRect(hwnd(), &frame);
+    const pelloran::ScreenRect placed =
+        pelloran::placedFrame(*layout.window, frame.right - frame.left, frame.bottom - frame.top,
+                              workAreaWhenGone(*layout.window));
+    SetWindowPos(hwnd(), nullptr, placed.left, placed.top, placed.width(), placed.height(),
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void CMainDlg::saveLayout()
+{
+    pelloran::DialogLayout layout;
+    RECT frame{};
+    if (GetWindowRect(hwnd(), &frame) && !IsIconic(hwnd()))
+        layout.window = screenRectOf(frame);
+    layout.used = listLayoutOf(usedList);
+    layout.free = listLayoutOf(freeList);
+    store.saveLayout(pelloran::composeLayout(layout));
 }
 
 void CMainDlg::setIcons()
@@ -493,6 +578,7 @@ LRESULT CMainDlg::onOK(WORD, WORD, HWND, bool&)
         return 0;
     readBackStates();
     store.commit();
+    saveLayout();
     endDialog(IDOK);
     refreshFileManager();
     return 0;

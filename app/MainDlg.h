@@ -87,6 +87,11 @@ private:
     void addFreeColumns();
     int addTagItem(TagListCtrl& list, Tag& tag);
     void refreshUsedValues();
+    // pelloran.ini's layout over the template's: the frame (never smaller than the template, on a
+    // monitor that is there), the lists' column widths and sort columns. What it lacks stays.
+    void restoreLayout();
+    // The layout as it is now into pelloran.ini, at OK.
+    void saveLayout();
     static void readBackStates(TagListCtrl& list);
     static void refreshFileManager();
     TagListCtrl* listOf(HWND window);

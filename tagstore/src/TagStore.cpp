@@ -1,6 +1,7 @@
 #include "tagstore/TagStore.h"
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <unordered_set>
 
@@ -539,18 +540,52 @@ void TagStore::saveRecentTags()
     std::string bytes;
     if (!mergeKnownTags(path, now, bytes))
         return;
+    replaceLocked(path, [&](std::string& merged) { return mergeKnownTags(path, now, merged); });
+}
+
+void TagStore::replaceLocked(const std::wstring& path,
+                             const std::function<bool(std::string&)>& compose)
+{
     std::unique_ptr<HeldLock> held;
     if (Outcome locked = platform.lockAcrossProcesses(path, knownTagsPatience, held); !locked) {
         noteUnwritten(path, TagWriteProblem::writeFailed, locked.error);
         return;
     }
-    if (!mergeKnownTags(path, now, bytes))
+    std::string bytes;
+    if (!compose(bytes))
         return;
     if (Outcome replaced = platform.replaceFile(path, bytes); !replaced)
         noteUnwritten(path,
                       replaced.error == errorFileReadOnly ? TagWriteProblem::knownTagsReadOnly
                                                           : TagWriteProblem::writeFailed,
                       replaced.error);
+}
+
+std::wstring TagStore::layoutPath() const
+{
+    return exeDir + platform.pathSeparator() + L"pelloran.ini";
+}
+
+std::string TagStore::loadLayout()
+{
+    std::string bytes;
+    if (!exeDir.empty())
+        static_cast<void>(platform.readFile(layoutPath(), bytes));  // unreadable: as without
+    return bytes;
+}
+
+void TagStore::saveLayout(std::string_view bytes)
+{
+    if (exeDir.empty())
+        return;
+    const std::wstring path = layoutPath();
+    std::string now;
+    if (platform.readFile(path, now) == FileStatus::ok && now == bytes)
+        return;
+    replaceLocked(path, [bytes](std::string& out) {
+        out.assign(bytes);
+        return true;
+    });
 }
 
 void TagStore::forget(Tag& tag)

@@ -374,6 +374,32 @@ TEST_F(Faults, KnownTagsFileKeepsItsModeIsLeftAloneReadOnlyAndUnchanged)
     EXPECT_EQ(readOnly.unwritten[0].problem, TagWriteProblem::knownTagsReadOnly);
 }
 
+// pelloran.ini is replaced as the known-tags file is: its mode kept, not written when it holds the
+// bytes already, left alone and reported when read-only; read back as it is.
+TEST_F(Faults, LayoutFileIsReplacedAsTheKnownTagsFileIs)
+{
+    TagStore& s = loaded({});
+    EXPECT_EQ(s.loadLayout(), "");
+    s.saveLayout("[Window]\r\n");
+    EXPECT_EQ(readText("pelloran.ini"), "[Window]\r\n");
+    ASSERT_EQ(::chmod(at("pelloran.ini").c_str(), 0640), 0);
+    s.saveLayout("[Used Tags]\r\n");
+    EXPECT_EQ(s.loadLayout(), "[Used Tags]\r\n");
+    struct stat info {};
+    ASSERT_EQ(::stat(at("pelloran.ini").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0640u);
+    EXPECT_TRUE(s.unwritten.empty());
+
+    ASSERT_EQ(::chmod(at("pelloran.ini").c_str(), 0444), 0);
+    s.saveLayout("[Used Tags]\r\n");
+    EXPECT_TRUE(s.unwritten.empty());
+    s.saveLayout("[Free Tags]\r\n");
+    EXPECT_EQ(readText("pelloran.ini"), "[Used Tags]\r\n");
+    ASSERT_EQ(s.unwritten.size(), 1u);
+    EXPECT_EQ(s.unwritten[0].path, wide("pelloran.ini"));
+    EXPECT_EQ(s.unwritten[0].problem, TagWriteProblem::knownTagsReadOnly);
+}
+
 // A reason travels with each failure, in the numbers the report turns into words.
 TEST_F(Faults, EveryFailureCarriesTheSystemsReason)
 {

@@ -19,6 +19,7 @@
 //   silent one) is listed in `unwritten` with the system's reason, for the program to tell the
 //   user.
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -175,6 +176,15 @@ public:
     static void remember(Tag& tag);
     std::wstring recentTagsPath() const;
 
+    // The dialog's remembered layout, pelloran.ini beside the executable, as bytes the program
+    // reads itself; empty when there is none, it cannot be read, or exeDir is empty.
+    std::string loadLayout();
+    // Replaces pelloran.ini with `bytes` as the known-tags file is replaced (under the lock across
+    // processes, keeping the old file's attributes); not when it holds them already. Failures are
+    // noted in `unwritten`.
+    void saveLayout(std::string_view bytes);
+    std::wstring layoutPath() const;
+
     TagPlatform& platform;
 
 private:
@@ -184,6 +194,9 @@ private:
     // The known-tags file as it is now and the bytes it is to hold; false when it need not be
     // written: it would keep its bytes, or it cannot be read (noted).
     bool mergeKnownTags(const std::wstring& path, std::string& now, std::string& merged);
+    // Holds the lock named by `path`, then replaces the file with what `compose` gives, unless it
+    // answers false; every failure is noted.
+    void replaceLocked(const std::wstring& path, const std::function<bool(std::string&)>& compose);
 
     bool knownTagsUnreadable = false;
     SystemError knownTagsError = 0;

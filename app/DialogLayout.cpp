@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdlib>
+#include <initializer_list>
 #include <utility>
 
 namespace pelloran {
@@ -167,6 +168,10 @@ DialogLayout parseLayout(std::string_view text)
         }
     }
     layout.window = edges.rect();
+    // An order means nothing without its column.
+    for (ListLayout* list : {&layout.used, &layout.free})
+        if (!list->sortColumn)
+            list->sortAscending = true;
     return layout;
 }
 

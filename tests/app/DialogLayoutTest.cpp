@@ -61,6 +61,7 @@ TEST(DialogLayoutText, BadOrPartialValuesAreLeftOut)
              return both;
          }()},
         {"[Used Tags]\nWidths=20,-5\nSortColumn=2\nSortAscending=maybe", usedSorted},
+        {"[Used Tags]\nSortColumn=x\nSortAscending=0", DialogLayout{}},
         {"[Free Tags]\nWidths=20,150\nSortColumn=-1\nSortColumn2=1", freeWidths},
         // Keys outside their sections, and sections of no meaning, are ignored.
         {"Widths=1,2\n[Other]\nLeft=1\n[Free Tags]\nWidths=20,150", freeWidths},

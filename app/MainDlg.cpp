@@ -1,5 +1,6 @@
 #include "MainDlg.h"
 
+#include "DialogLayout.h"
 #include "NothingToTag.h"
 #include "ShownValues.h"
 #include "StartupTrace.h"
@@ -9,11 +10,13 @@
 #include "winlayer/Dpi.h"
 #include "winlayer/MessageTable.h"
 
+#include <commctrl.h>
 #include <windowsx.h>
 #include "winlayer/Window.h"
 
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -118,6 +121,7 @@ enum MenuCommand : UINT {
     menuLeave,
     menuSelectAll,
     menuCopyNames,
+    menuForget,
 };
 
 struct MenuDestroyer {
@@ -125,7 +129,8 @@ struct MenuDestroyer {
 };
 using PopupMenu = std::unique_ptr<std::remove_pointer_t<HMENU>, MenuDestroyer>;
 
-PopupMenu listMenu(bool threeState, bool anySelected)
+// The free list's menu also offers to forget; `forgettable`: a selected row is not ticked.
+PopupMenu listMenu(bool threeState, bool anySelected, bool forgettable)
 {
     PopupMenu menu(CreatePopupMenu());
     if (!menu)
@@ -141,6 +146,11 @@ PopupMenu listMenu(bool threeState, bool anySelected)
     AppendMenuW(menu.get(), MF_SEPARATOR, 0, nullptr);
     AppendMenuW(menu.get(), MF_STRING, menuSelectAll, L"Select &all");
     AppendMenuW(menu.get(), MF_STRING | rowState, menuCopyNames, L"C&opy names");
+    if (!threeState) {
+        AppendMenuW(menu.get(), MF_SEPARATOR, 0, nullptr);
+        AppendMenuW(menu.get(), MF_STRING | (forgettable ? MF_ENABLED : MF_GRAYED), menuForget,
+                    L"&Forget: no longer offer the names that are not ticked");
+    }
     return menu;
 }
 
@@ -163,6 +173,18 @@ bool copyToClipboard(HWND owner, const std::wstring& text)
         static_cast<void>(memory.release());  // the clipboard owns it now
     CloseClipboard();
     return taken;
+}
+
+// Delete in the free list forgets the selected names; the list itself gives the key no meaning.
+LRESULT CALLBACK freeListKeys(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                              DWORD_PTR dialog)
+{
+    if (message == WM_KEYDOWN && wParam == VK_DELETE && GetKeyState(VK_CONTROL) >= 0 &&
+        GetKeyState(VK_SHIFT) >= 0) {
+        reinterpret_cast<CMainDlg*>(dialog)->forgetSelectedFreeTags();
+        return 0;
+    }
+    return DefSubclassProc(window, message, wParam, lParam);
 }
 
 // The check text of a state, as a box of the given format can show it.
@@ -262,6 +284,9 @@ LRESULT CMainDlg::onInitDialog(UINT, WPARAM, LPARAM, bool&)
     // A list whose resources failed still takes its rows and input: the dialog goes on with it.
     static_cast<void>(usedList.attach(getDlgItem(IDC_USEDLIST)));
     static_cast<void>(freeList.attach(getDlgItem(IDC_FREELIST)));
+    // Without the hook Delete does nothing; the context menu still forgets.
+    static_cast<void>(
+        SetWindowSubclass(freeList.hwnd(), freeListKeys, 0, reinterpret_cast<DWORD_PTR>(this)));
     startupMark("lists attached");
 
     initDialogResize(true, true, WS_CLIPCHILDREN);
@@ -287,7 +312,90 @@ LRESULT CMainDlg::onInitDialog(UINT, WPARAM, LPARAM, bool&)
     addFreeColumns();
     fillFreeList(store.catalogue.begin(), 0);
     startupMark("lists filled");
+    restoreLayout();
+    startupMark("layout restored");
     return TRUE;
+}
+
+namespace {
+
+pelloran::ScreenRect screenRectOf(const RECT& r)
+{
+    return pelloran::ScreenRect{r.left, r.top, r.right, r.bottom};
+}
+
+// The work area of the monitor nearest to the frame when no monitor shows any of it; none while
+// the frame's monitor is there.
+std::optional<pelloran::ScreenRect> workAreaWhenGone(const pelloran::ScreenRect& frame)
+{
+    const RECT rect{frame.left, frame.top, frame.right, frame.bottom};
+    if (MonitorFromRect(&rect, MONITOR_DEFAULTTONULL) != nullptr)
+        return std::nullopt;
+    MONITORINFO info{};
+    info.cbSize = sizeof info;
+    if (!GetMonitorInfoW(MonitorFromRect(&rect, MONITOR_DEFAULTTONEAREST), &info))
+        return std::nullopt;
+    return screenRectOf(info.rcWork);
+}
+
+pelloran::ListLayout listLayoutOf(const TagListCtrl& list)
+{
+    pelloran::ListLayout layout;
+    for (int32_t index = 0; index < list.getColumnCount(); ++index)
+        layout.widths.push_back(list.getColumnWidth(list.columnPositionOf(index)));
+    if (list.sortIndex >= 0)
+        layout.sortColumn = list.sortIndex;
+    layout.sortAscending = list.sortAscending;
+    return layout;
+}
+
+// Widths only for the columns the list has now, and none for a fixed one, which keeps its own.
+void applyListLayout(TagListCtrl& list, const pelloran::ListLayout& layout)
+{
+    if (static_cast<int32_t>(layout.widths.size()) == list.getColumnCount()) {
+        for (int32_t index = 0; index < list.getColumnCount(); ++index) {
+            const int32_t position = list.columnPositionOf(index);
+            if (!list.columns[position].fixed)
+                static_cast<void>(list.setColumnWidth(position, layout.widths[index]));
+        }
+    }
+    if (!layout.sortColumn || *layout.sortColumn >= list.getColumnCount())
+        return;
+    const int32_t position = list.columnPositionOf(*layout.sortColumn);
+    // A second sort by the same column turns the order round.
+    static_cast<void>(list.sortColumn(position));
+    if (!layout.sortAscending)
+        static_cast<void>(list.sortColumn(position));
+}
+
+}  // namespace
+
+void CMainDlg::restoreLayout()
+{
+    const pelloran::DialogLayout layout = pelloran::parseLayout(store.loadLayout());
+    applyListLayout(usedList, layout.used);
+    applyListLayout(freeList, layout.free);
+    if (!layout.window)
+        return;
+    // The template's size, as the dialog has it before any restoring, is the smallest one.
+    RECT frame{};
+    GetWindowRect(hwnd(), &frame);
+    const pelloran::ScreenRect placed =
+        pelloran::placedFrame(*layout.window, frame.right - frame.left, frame.bottom - frame.top,
+                              workAreaWhenGone(*layout.window));
+    SetWindowPos(hwnd(), nullptr, placed.left, placed.top, placed.width(), placed.height(),
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void CMainDlg::saveLayout()
+{
+    pelloran::DialogLayout layout;
+    RECT frame{};
+    if (GetWindowRect(hwnd(), &frame) && !IsIconic(hwnd()))
+        layout.window = screenRectOf(frame);
+    layout.used = listLayoutOf(usedList);
+    layout.free = listLayoutOf(freeList);
+    store.saveLayout(pelloran::composeLayout(layout));
 }
 
 // The system scales the dialog and its controls; the resizer's layout follows in the chain row
@@ -397,8 +505,43 @@ bool CMainDlg::onAddTags()
         const int item = addTagItem(freeList, *entry);
         freeList.setItemText(item, 0, L"1");
     }
+    rememberTypedForgotten(text);
     refreshUsedValues();
     return true;
+}
+
+// A forgotten name typed again is known once more, and comes back ticked, as a new one would.
+void CMainDlg::rememberTypedForgotten(const std::string& typed)
+{
+    for (const std::string& name : pelloran::typedTags(typed)) {
+        Tag* tag = store.catalogue.find(name);
+        if (tag == nullptr || !tag->forgotten)
+            continue;
+        TagStore::remember(*tag);
+        const int item = addTagItem(freeList, *tag);
+        freeList.setItemText(item, 0, L"1");
+    }
+}
+
+bool CMainDlg::anyForgettableSelected() const
+{
+    for (const int32_t item : freeList.selection)
+        if (TagListCtrl::checkValue(freeList.itemTextView(item, 0)) == 0)
+            return true;
+    return false;
+}
+
+void CMainDlg::forgetSelectedFreeTags()
+{
+    // From the bottom up, so that the rows still to come keep their numbers.
+    const std::vector<int32_t> selected(freeList.selection.rbegin(), freeList.selection.rend());
+    for (const int32_t item : selected) {
+        Tag* tag = freeList.getItemData(item);
+        if (tag == nullptr || TagListCtrl::checkValue(freeList.itemTextView(item, 0)) != 0)
+            continue;
+        TagStore::forget(*tag);
+        static_cast<void>(freeList.deleteItem(item));
+    }
 }
 
 // A value typed for a name the used list already shows is written to every file; show it in place
@@ -450,6 +593,7 @@ LRESULT CMainDlg::onOK(WORD, WORD, HWND, bool&)
         return 0;
     readBackStates();
     store.commit();
+    saveLayout();
     endDialog(IDOK);
     refreshFileManager();
     return 0;
@@ -519,7 +663,8 @@ void CMainDlg::showListMenu(TagListCtrl& list, POINT screen)
 {
     const bool threeState =
         list.getColumnCount() > 0 && checkMarkOf(list.columns[0].format, -1) == CheckMark::mixed;
-    const PopupMenu menu = listMenu(threeState, !list.selection.empty());
+    const PopupMenu menu = listMenu(threeState, !list.selection.empty(),
+                                    &list == &freeList && anyForgettableSelected());
     if (!menu)
         return;
     const auto command = static_cast<MenuCommand>(
@@ -540,6 +685,9 @@ void CMainDlg::showListMenu(TagListCtrl& list, POINT screen)
             break;
         case menuCopyNames:
             static_cast<void>(copyToClipboard(hwnd(), selectedNames(list)));
+            break;
+        case menuForget:
+            forgetSelectedFreeTags();
             break;
         case menuNone:
             break;

@@ -65,6 +65,9 @@ public:
     // edit box) when the user goes back to it.
     [[nodiscard]] bool onAddTags();
     void readBackStates();
+    // Forgets the selected free tags that are not ticked: their rows go, and the commit leaves
+    // their names out of the known-tags file. Ticked ones stay: they are about to be set.
+    void forgetSelectedFreeTags();
 
     TagListCtrl usedList;
     TagListCtrl freeList;
@@ -89,15 +92,22 @@ private:
     void addFreeColumns();
     int addTagItem(TagListCtrl& list, tagstore::Tag& tag);
     void refreshUsedValues();
+    // pelloran.ini's layout over the template's: the frame (never smaller than the template, on a
+    // monitor that is there), the lists' column widths and sort columns. What it lacks stays.
+    void restoreLayout();
+    // The layout as it is now into pelloran.ini, at OK.
+    void saveLayout();
     static void readBackStates(TagListCtrl& list);
     static void refreshFileManager();
     TagListCtrl* listOf(HWND window);
     static POINT focusRowPoint(const TagListCtrl& list);
     // The list's context menu at a screen point: tick, clear and (used tags) leave as it is for
-    // every selected row, select all, copy the selected names.
+    // every selected row, select all, copy the selected names, (free tags) forget.
     void showListMenu(TagListCtrl& list, POINT screen);
     static void setSelectedChecks(TagListCtrl& list, int value);
     static std::wstring selectedNames(const TagListCtrl& list);
+    bool anyForgettableSelected() const;
+    void rememberTypedForgotten(const std::string& typed);
     // Whether the typed text may be added: at once, or after the question about split names.
     [[nodiscard]] bool typedTextAccepted(const std::wstring& typed);
 

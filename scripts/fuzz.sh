@@ -15,18 +15,18 @@ fi
 out="$root/build/fuzz"
 mkdir -p "$out"
 
-# The whole tag store with its POSIX side, and the base layer's headers it builds on.
-sources=()
+# The whole tag store with its POSIX side, the editor's layout text, and the base layer's headers.
+sources=("$root/app/DialogLayout.cpp")
 for file in "$root"/tagstore/src/*.cpp; do
   [[ $(basename "$file") == TagPlatformWin32.cpp ]] || sources+=("$file")
 done
 flags=(-std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all
-       -I "$root/tagstore/include" -I "$root/base/include")
+       -I "$root/tagstore/include" -I "$root/base/include" -I "$root/app")
 
 # Built side by side, each only when a source is newer than it.
 for target in "${targets[@]}"; do
   exe="$out/$target"
-  if [[ ! -x "$exe" || -n $(find "$root/fuzz" "$root/tagstore" "$root/base" \
+  if [[ ! -x "$exe" || -n $(find "$root/fuzz" "$root/tagstore" "$root/base" "$root/app" \
         -newer "$exe" -name '*.[ch]*' -print -quit) ]]; then
     clang++ "${flags[@]}" "$root/fuzz/$target.cpp" "${sources[@]}" -o "$exe" &
   fi

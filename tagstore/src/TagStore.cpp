@@ -1,6 +1,7 @@
 #include "tagstore/TagStore.h"
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <unordered_set>
 
@@ -543,12 +544,19 @@ void TagStore::saveRecentTags()
     std::string bytes;
     if (!mergeKnownTags(path, now, bytes))
         return;
+    replaceLocked(path, [&](std::string& merged) { return mergeKnownTags(path, now, merged); });
+}
+
+void TagStore::replaceLocked(const std::wstring& path,
+                             const std::function<bool(std::string&)>& compose)
+{
     std::unique_ptr<HeldLock> held;
     if (Outcome locked = platform.lockAcrossProcesses(path, knownTagsPatience, held); !locked) {
         noteUnwritten(path, TagWriteProblem::writeFailed, locked.error);
         return;
     }
-    if (!mergeKnownTags(path, now, bytes))
+    std::string bytes;
+    if (!compose(bytes))
         return;
     if (Outcome replaced = platform.replaceFile(path, bytes); !replaced)
         noteUnwritten(path,
@@ -556,6 +564,41 @@ void TagStore::saveRecentTags()
                                                           : TagWriteProblem::writeFailed,
                       replaced.error);
 }
+
+std::wstring TagStore::layoutPath() const
+{
+    return exeDir + platform.pathSeparator() + L"pelloran.ini";
+}
+
+std::string TagStore::loadLayout()
+{
+    std::string bytes;
+    if (!exeDir.empty())
+        static_cast<void>(platform.readFile(layoutPath(), bytes));  // unreadable: as without
+    return bytes;
+}
+
+void TagStore::saveLayout(std::string_view bytes)
+{
+    if (exeDir.empty())
+        return;
+    const std::wstring path = layoutPath();
+    std::string now;
+    if (platform.readFile(path, now) == FileStatus::ok && now == bytes)
+        return;
+    replaceLocked(path, [bytes](std::string& out) {
+        out.assign(bytes);
+        return true;
+    });
+}
+
+void TagStore::forget(Tag& tag)
+{
+    tag.state = 0;
+    tag.forgotten = true;
+}
+
+void TagStore::remember(Tag& tag) { tag.forgotten = false; }
 
 bool TagStore::mergeKnownTags(const std::wstring& path, std::string& now, std::string& merged)
 {
@@ -567,8 +610,10 @@ bool TagStore::mergeKnownTags(const std::wstring& path, std::string& now, std::s
     }
     merged.clear();
     for (const Tag& tag : catalogue)
-        appendUtf8Item(merged, tag.name);
-    // Names another run remembered meanwhile stay, after ours.
+        if (!tag.forgotten)
+            appendUtf8Item(merged, tag.name);
+    // Names another run remembered meanwhile stay, after ours; a forgotten one is ours, so it
+    // does not come back from there.
     std::unordered_set<std::string_view> added;
     for (std::string_view name : knownTagNames(now))
         if (!catalogue.find(name) && added.insert(name).second)

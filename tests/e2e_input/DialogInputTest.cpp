@@ -1,7 +1,8 @@
 // The real pelloran.exe's dialog under real input (SendInput through the X server): the About box
 // from the system menu, the keyboard's way out of a list, the question about names that would be
-// split, the lists' context menus, the values that differ between files, a resize by the size
-// grip, and the message when there is nothing to tag. The tag streams and recent_tags.ini are read
+// split, the lists' context menus, forgetting known tags, the values that differ between files,
+// a resize by the size grip, the layout remembered in pelloran.ini, and the message when there is
+// nothing to tag. The tag streams and recent_tags.ini are read
 // back after OK; each new window is kept as a picture (PAINT_TEST_SHOTS) to be looked at.
 #include <gtest/gtest.h>
 
@@ -40,8 +41,15 @@ struct EditorRun {
         std::uint64_t time = 133000000001234567ULL;
         for (const auto& [name, text] : tagged)
             files.push_back(dir.addFile(name.c_str(), text, time += 1000));
-        std::vector<std::wstring> arguments = files;
+        arguments = files;
         arguments.insert(arguments.end(), extraArguments.begin(), extraArguments.end());
+        program.emplace(exe, arguments);
+    }
+
+    // The program again, in the same folder on the same files, once the last run has ended.
+    void restart()
+    {
+        program.reset();
         program.emplace(exe, arguments);
     }
 
@@ -57,6 +65,7 @@ struct EditorRun {
     fixture::TempDir dir;
     std::wstring exe;
     std::vector<std::wstring> files;
+    std::vector<std::wstring> arguments;
     std::optional<driver::ProgramRun> program;
     HWND dialog = nullptr;
 };
@@ -504,6 +513,210 @@ TEST(DialogInput, ContextMenusActOnTheSelectedRows)
     EXPECT_EQ(run.program->waitForExit(), 1u);
     EXPECT_EQ(run.stream(0), "x w v u");
     EXPECT_EQ(run.stream(1), "z:late w v u");
+}
+
+// The names a list shows, in row order, as a screen reader reads them.
+std::vector<std::wstring> names(IAccessible* list)
+{
+    std::vector<std::wstring> shown;
+    for (LONG row = 0; row + 1 < msaa::childCount(list); ++row) {
+        msaa::Accessible object = msaa::childObject(list, rowId(row));
+        shown.push_back(msaa::name(object.get()));
+    }
+    return shown;
+}
+
+std::string knownTags(const EditorRun& run)
+{
+    return fixture::readBytes(run.dir / L"recent_tags.ini").value_or("?");
+}
+
+// Delete and the free list's "Forget" take the selected names that are not ticked out of the list;
+// OK takes them out of recent_tags.ini, where a name another run added meanwhile stays and a
+// forgotten one does not come back from that run's file. Cancel forgets nothing.
+TEST(DialogInput, ForgottenTagsLeaveTheListAndTheKnownTagsFile)
+{
+    Ole ole;
+    ASSERT_TRUE(ole.ok);
+    const std::string known = "tpyo\r\nkeep\r\nmispelt\r\nticked\r\nlast\r\n";
+    for (const bool ok : {true, false}) {
+        EditorRun run(known, {{L"a.txt", "x"}});
+        ASSERT_NE(run.waitForDialog(), nullptr);
+        const int rowHeight = realinput::listRowHeight();
+        realinput::ListOnScreen free{run.control(freeListId), rowHeight};
+        msaa::Accessible freeRows = msaa::fromWindow(free.window);
+        ASSERT_EQ(names(freeRows.get()),
+                  (std::vector<std::wstring>{L"tpyo", L"keep", L"mispelt", L"ticked", L"last"}));
+
+        // "tpyo" by Delete.
+        realinput::click(free.name(0));
+        realinput::key(VK_DELETE);
+        EXPECT_EQ(names(freeRows.get()),
+                  (std::vector<std::wstring>{L"keep", L"mispelt", L"ticked", L"last"}));
+
+        // "mispelt" and a ticked "ticked" selected: "Forget" takes only the one not ticked.
+        realinput::click(free.box(2));
+        realinput::click(free.name(1));
+        realinput::chord({VK_SHIFT}, VK_DOWN);
+        rightClick(free.name(2));
+        HWND menu = waitForMenu(*run.program);
+        ASSERT_NE(menu, nullptr);
+        keepPicture(menu, "free_menu_forget");
+        realinput::key('F');
+        EXPECT_EQ(waitForMenu(*run.program), nullptr);
+        EXPECT_EQ(names(freeRows.get()), (std::vector<std::wstring>{L"keep", L"ticked", L"last"}));
+        EXPECT_EQ(checks(freeRows.get()), (std::vector<int>{0, 1, 0}));
+        keepPicture(run.dialog, "forgotten");
+
+        // Another run's OK meanwhile: it added "other" and still holds the forgotten names.
+        ASSERT_TRUE(fixture::writeBytes(run.dir / L"recent_tags.ini", "other\r\n" + known));
+        if (ok) {
+            realinput::click(centreOf(run.control(IDOK)));
+            EXPECT_EQ(run.program->waitForExit(), 1u);
+            EXPECT_EQ(knownTags(run), "x\r\nkeep\r\nticked\r\nlast\r\nother\r\n");
+            EXPECT_EQ(run.stream(0), "x ticked");
+        } else {
+            run.program->click(IDCANCEL);
+            EXPECT_EQ(run.program->waitForExit(), 2u);
+            EXPECT_EQ(knownTags(run), "other\r\n" + known);
+            EXPECT_EQ(run.stream(0), "x");
+        }
+    }
+}
+
+std::string layoutFile(const EditorRun& run)
+{
+    return fixture::readBytes(run.dir / L"pelloran.ini").value_or("none");
+}
+
+RECT frameOf(HWND window)
+{
+    RECT frame{};
+    GetWindowRect(window, &frame);
+    return frame;
+}
+
+// The width of the name cell of a list's first row, as a screen reader finds it.
+LONG nameWidth(IAccessible* list)
+{
+    msaa::Accessible row = msaa::childObject(list, rowId(0));
+    const RECT cell = msaa::location(row.get(), 2);
+    return cell.right - cell.left;
+}
+
+void drag(POINT from, POINT by, int steps)
+{
+    realinput::moveTo(from);
+    realinput::sendMouse(MOUSEEVENTF_LEFTDOWN);
+    realinput::settle(100);
+    for (int step = 1; step <= steps; ++step)
+        realinput::moveTo(POINT{from.x + by.x * step / steps, from.y + by.y * step / steps});
+    realinput::sendMouse(MOUSEEVENTF_LEFTUP);
+    realinput::settle(300);
+}
+
+// A resize by the grip, a wider "Free Tags" column and its order turned round are written to
+// pelloran.ini at OK (not at Cancel) and come back at the next start.
+TEST(DialogInput, LayoutIsRememberedAtOkAndRestoredAtTheNextStart)
+{
+    Ole ole;
+    ASSERT_TRUE(ole.ok);
+    EditorRun run("b\r\na\r\nc\r\n", {{L"a.txt", "x"}});
+    ASSERT_NE(run.waitForDialog(), nullptr);
+    EXPECT_EQ(layoutFile(run), "none");
+    const RECT template_ = frameOf(run.dialog);
+    const int rowHeight = realinput::listRowHeight();
+    realinput::ListOnScreen free{run.control(freeListId), rowHeight};
+    {
+        msaa::Accessible freeRows = msaa::fromWindow(free.window);
+        const LONG width = nameWidth(freeRows.get());
+        msaa::Accessible row = msaa::childObject(freeRows.get(), rowId(0));
+        const RECT cell = msaa::location(row.get(), 2);
+        drag(POINT{cell.right - 1, free.header(0).y}, POINT{40, 0}, 10);
+        EXPECT_EQ(nameWidth(freeRows.get()), width + 40);
+        realinput::click(free.header(cell.left - realinput::onScreen(free.window, 0, 0).x + 20));
+        realinput::click(free.header(cell.left - realinput::onScreen(free.window, 0, 0).x + 20));
+        EXPECT_EQ(names(freeRows.get()), (std::vector<std::wstring>{L"c", L"b", L"a"}));
+    }
+    drag(POINT{template_.right - 8, template_.bottom - 8}, POINT{96, 72}, 24);
+    const RECT resized = frameOf(run.dialog);
+    EXPECT_EQ(resized.right - resized.left, template_.right - template_.left + 96);
+    realinput::click(centreOf(run.control(IDOK)));
+    EXPECT_EQ(run.program->waitForExit(), 1u);
+    const std::string saved = layoutFile(run);
+    EXPECT_NE(saved.find("[Window]\r\nLeft=" + std::to_string(resized.left) +
+                         "\r\nTop=" + std::to_string(resized.top) +
+                         "\r\nRight=" + std::to_string(resized.right) +
+                         "\r\nBottom=" + std::to_string(resized.bottom) + "\r\n"),
+              std::string::npos)
+        << saved;
+    EXPECT_NE(saved.find("[Free Tags]\r\nWidths="), std::string::npos) << saved;
+    EXPECT_NE(saved.find("SortColumn=1\r\nSortAscending=0\r\n"), std::string::npos) << saved;
+
+    // The next start: the same frame, width and order. A resize then Cancel writes nothing.
+    run.restart();
+    ASSERT_NE(run.waitForDialog(), nullptr);
+    keepPicture(run.dialog, "layout_restored");
+    const RECT restored = frameOf(run.dialog);
+    EXPECT_EQ(restored.left, resized.left);
+    EXPECT_EQ(restored.top, resized.top);
+    EXPECT_EQ(restored.right, resized.right);
+    EXPECT_EQ(restored.bottom, resized.bottom);
+    {
+        msaa::Accessible freeRows = msaa::fromWindow(run.control(freeListId));
+        EXPECT_EQ(names(freeRows.get()), (std::vector<std::wstring>{L"c", L"b", L"a"}));
+        msaa::Accessible usedRows = msaa::fromWindow(run.control(usedListId));
+        EXPECT_EQ(nameWidth(freeRows.get()), nameWidth(usedRows.get()) + 40);
+    }
+    drag(POINT{restored.right - 8, restored.bottom - 8}, POINT{-40, -30}, 10);
+    EXPECT_NE(frameOf(run.dialog).right, restored.right);
+    run.program->click(IDCANCEL);
+    EXPECT_EQ(run.program->waitForExit(), 2u);
+    EXPECT_EQ(layoutFile(run), saved);
+}
+
+// A frame saved on a monitor that is gone opens on this one, and one smaller than the template
+// opens at the template's size; a file the program cannot read opens as without one.
+TEST(DialogInput, RestoredFrameIsOnAMonitorAndNeverSmallerThanTheTemplate)
+{
+    RECT template_{};
+    {
+        EditorRun run("", {{L"a.txt", "x"}});
+        ASSERT_NE(run.waitForDialog(), nullptr);
+        template_ = frameOf(run.dialog);
+        run.program->click(IDCANCEL);
+        EXPECT_EQ(run.program->waitForExit(), 2u);
+    }
+    const LONG width = template_.right - template_.left;
+    const LONG height = template_.bottom - template_.top;
+    RECT work{};
+    ASSERT_TRUE(SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0));
+    struct Case {
+        std::string file;
+        RECT expected;
+    };
+    const Case cases[] = {
+        {"[Window]\r\nLeft=-2500\r\nTop=100\r\nRight=-1800\r\nBottom=600\r\n",
+         RECT{work.left, 100, work.left + 700, 600}},
+        {"[Window]\r\nLeft=30\r\nTop=40\r\nRight=60\r\nBottom=70\r\n",
+         RECT{30, 40, 30 + width, 40 + height}},
+        {"[Window]\r\nLeft=30\r\nTop=\r\nRight=60\r\n[Used Tags]\r\nWidths=x\r\n", template_},
+    };
+    for (const Case& c : cases) {
+        EditorRun run("", {{L"a.txt", "x"}});
+        ASSERT_TRUE(fixture::writeBytes(run.dir / L"pelloran.ini", c.file));
+        ASSERT_NE(run.waitForDialog(), nullptr);
+        const RECT placed = frameOf(run.dialog);
+        EXPECT_EQ(placed.left, c.expected.left) << c.file;
+        EXPECT_EQ(placed.top, c.expected.top) << c.file;
+        EXPECT_EQ(placed.right, c.expected.right) << c.file;
+        EXPECT_EQ(placed.bottom, c.expected.bottom) << c.file;
+        if (&c == &cases[0])
+            keepPicture(run.dialog, "layout_moved_onto_monitor");
+        run.program->click(IDCANCEL);
+        EXPECT_EQ(run.program->waitForExit(), 2u);
+        EXPECT_EQ(layoutFile(run), c.file);
+    }
 }
 
 // The screen's pixels in a rectangle, as the X server holds them (ImageMagick's import, raw RGB

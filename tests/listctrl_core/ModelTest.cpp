@@ -249,6 +249,28 @@ TEST_F(ThreeColumns, ItemDataStaysWithItsRow)
     EXPECT_EQ(list.getItemText(0, 0), L"b");
 }
 
+// A deleted row takes its data along; the selection, focus, anchor and hot row keep to their rows.
+TEST_F(ThreeColumns, DeleteItemKeepsTheOtherRowsMarks)
+{
+    Tag tags[4] = {{0}, {1}, {2}, {3}};
+    for (Tag& tag : tags)
+        list.setItemData(list.addItem(std::to_wstring(tag.id), -1, 0, 0), &tag);
+    list.selection = {0, 1, 3};
+    list.focusItem = 3;
+    list.anchorItem = 1;
+    list.hotItem = 0;
+    EXPECT_FALSE(list.deleteItem(4));
+    EXPECT_FALSE(list.deleteItem(-1));
+    EXPECT_TRUE(list.deleteItem(1));
+    EXPECT_EQ(list.getItemCount(), 3);
+    EXPECT_EQ(list.getItemData(1), &tags[2]);
+    EXPECT_EQ(list.getItemText(2, 0), L"3");
+    EXPECT_EQ(list.selection, (std::set<int32_t>{0, 2}));
+    EXPECT_EQ(list.focusItem, 2);
+    EXPECT_EQ(list.anchorItem, -1);
+    EXPECT_EQ(list.hotItem, 0);
+}
+
 TEST_F(ThreeColumns, ColumnIndexAndPositionAfterAMove)
 {
     std::swap(list.columns[0], list.columns[2]);  // as a header drag leaves them

@@ -160,6 +160,37 @@ TEST_F(Faults, NamesAnotherRunRememberedMeanwhileAreKeptAfterOurs)
     EXPECT_TRUE(s.unwritten.empty());
 }
 
+// Forgotten names leave the file even where another run's file still holds them, and a typed
+// one with them; names that other run added stay. Forgetting undone keeps the name.
+TEST_F(Faults, ForgottenNamesDoNotComeBackFromAnotherRunsFile)
+{
+    struct Case {
+        std::vector<std::string> forgotten, rememberedAgain;
+        std::string saved, stream;
+    };
+    const Case cases[] = {
+        {{"typo"}, {}, "c\r\na\r\ntyped\r\nnew\r\n", "c typed"},
+        {{"typo", "a", "typed"}, {}, "c\r\nnew\r\n", "c"},
+        {{"typo"}, {"typo"}, "c\r\na\r\ntypo\r\ntyped\r\nnew\r\n", "c typed"},
+    };
+    for (const Case& c : cases) {
+        writeText("recent_tags.ini", "a\r\ntypo\r\n");
+        makeFile("F", "c");
+        TagStore& s = loaded({"F"});
+        Catalogue::iterator firstNew;
+        s.catalogue.parseTagText("typed", firstNew, nullptr);
+        for (const std::string& name : c.forgotten)
+            TagStore::forget(*s.catalogue.find(name));
+        for (const std::string& name : c.rememberedAgain)
+            TagStore::remember(*s.catalogue.find(name));
+        writeText("recent_tags.ini", "typo\r\na\r\nnew\r\ntypo\r\n");
+        s.commit();
+        EXPECT_EQ(readText("recent_tags.ini"), c.saved) << testing::PrintToString(c.forgotten);
+        EXPECT_EQ(stream("F"), c.stream);  // a forgotten typed name is set on no file
+        EXPECT_TRUE(s.unwritten.empty());
+    }
+}
+
 TEST_F(Faults, TrailingSlashOfAFolderIsDropped)
 {
     std::filesystem::create_directory(dir / "D");
@@ -343,6 +374,32 @@ TEST_F(Faults, KnownTagsFileKeepsItsModeIsLeftAloneReadOnlyAndUnchanged)
     ASSERT_EQ(readOnly.unwritten.size(), 1u);
     EXPECT_EQ(readOnly.unwritten[0].path, wide("recent_tags.ini"));
     EXPECT_EQ(readOnly.unwritten[0].problem, TagWriteProblem::knownTagsReadOnly);
+}
+
+// pelloran.ini is replaced as the known-tags file is: its mode kept, not written when it holds the
+// bytes already, left alone and reported when read-only; read back as it is.
+TEST_F(Faults, LayoutFileIsReplacedAsTheKnownTagsFileIs)
+{
+    TagStore& s = loaded({});
+    EXPECT_EQ(s.loadLayout(), "");
+    s.saveLayout("[Window]\r\n");
+    EXPECT_EQ(readText("pelloran.ini"), "[Window]\r\n");
+    ASSERT_EQ(::chmod(at("pelloran.ini").c_str(), 0640), 0);
+    s.saveLayout("[Used Tags]\r\n");
+    EXPECT_EQ(s.loadLayout(), "[Used Tags]\r\n");
+    struct stat info {};
+    ASSERT_EQ(::stat(at("pelloran.ini").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0640u);
+    EXPECT_TRUE(s.unwritten.empty());
+
+    ASSERT_EQ(::chmod(at("pelloran.ini").c_str(), 0444), 0);
+    s.saveLayout("[Used Tags]\r\n");
+    EXPECT_TRUE(s.unwritten.empty());
+    s.saveLayout("[Free Tags]\r\n");
+    EXPECT_EQ(readText("pelloran.ini"), "[Used Tags]\r\n");
+    ASSERT_EQ(s.unwritten.size(), 1u);
+    EXPECT_EQ(s.unwritten[0].path, wide("pelloran.ini"));
+    EXPECT_EQ(s.unwritten[0].problem, TagWriteProblem::knownTagsReadOnly);
 }
 
 // A reason travels with each failure, in the numbers the report turns into words.

@@ -10,7 +10,9 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <initializer_list>
 #include <new>
+#include <set>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -32,6 +34,27 @@ public:
         if (!validItem(item))
             return false;
         rows[item].data = std::move(data);
+        return true;
+    }
+
+    // Removes the row. The selection, the focus, the anchor and the hot row forget it, and those
+    // below it move up with their rows. False, changing nothing, when there is no such row.
+    bool deleteItem(int32_t item)
+    {
+        if (!validItem(item))
+            return false;
+        rows.erase(rows.begin() + item);
+        std::set<int32_t> kept;
+        for (const int32_t selected : this->selection)
+            if (selected != item)
+                kept.insert(selected > item ? selected - 1 : selected);
+        this->selection.swap(kept);
+        for (int32_t* row : {&this->focusItem, &this->anchorItem, &this->hotItem})
+            *row = *row == item ? -1 : *row > item ? *row - 1 : *row;
+        this->updateScrollBars(LSB_BOTH, -1, true);
+        this->tellChange(ListChange::rows, -1, -1);
+        this->tellChange(ListChange::selection, -1, -1);
+        this->invalidateWindow();
         return true;
     }
 

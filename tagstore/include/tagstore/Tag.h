@@ -23,6 +23,7 @@ struct Tag {
     std::int32_t state = 0;   // while loading: number of files carrying it; then 1, 0 or -1
     bool valueTyped = false;  // the user gave this name a value during the run (see parseTagText);
                               // whoever sets `value` directly for the user sets this too
+    bool forgotten = false;   // the user asked to forget the name: the known-tags file drops it
 };
 
 // The entries a file's text named, in text order; a name named twice is referenced twice.

@@ -6,7 +6,8 @@
 //   program (Windows: `TagStore tagStore(systemPlatform());` at namespace scope), loaded once by
 //   the dialog's initialisation, committed at most once, on OK.
 // - Between load and commit the dialog edits only the catalogue entries' `state` and `value`
-//   (and new entries through `catalogue.parseTagText(text, firstNew, nullptr)`); no file is touched.
+//   (and new entries through `catalogue.parseTagText(text, firstNew, nullptr)`, names to forget
+//   through forget); no file is touched.
 // - `state` at commit: 1 = set on every file, 0 = remove from every file, -1 = each file as it was.
 // - Values are kept per file: a file keeps its own value for a tag unless the user typed a value for
 //   that name during the run (a file that named the tag without a value keeps it without one); a
@@ -18,6 +19,7 @@
 //   silent one) is listed in `unwritten` with the system's reason, for the program to tell the
 //   user.
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -164,12 +166,26 @@ public:
     // then sets its time back.
     TagWriteOutcome writeFileTags(TaggedFile& file);
     void loadRecentTags();
-    // Rewrites the known-tags file with the catalogue's names, followed by the names another run
-    // added to it meanwhile; not when it could not be read at load or now, and not when its bytes
-    // would stay the same. The read, merge and replacement hold a lock across processes, so that
-    // editors pressing OK at once keep each other's names.
+    // Rewrites the known-tags file with the catalogue's names that are not forgotten, followed by
+    // the names another run added to it meanwhile; not when it could not be read at load or now,
+    // and not when its bytes would stay the same. The read, merge and replacement hold a lock
+    // across processes, so that editors pressing OK at once keep each other's names.
     void saveRecentTags();
+    // The name leaves the known-tags file at the commit (and no file gains it): the entry gets
+    // state 0 and stays in the catalogue, so that the merge knows it for a name of this run and
+    // does not take it back from the file. remember() undoes it.
+    static void forget(Tag& tag);
+    static void remember(Tag& tag);
     std::wstring recentTagsPath() const;
+
+    // The dialog's remembered layout, pelloran.ini beside the executable, as bytes the program
+    // reads itself; empty when there is none, it cannot be read, or exeDir is empty.
+    std::string loadLayout();
+    // Replaces pelloran.ini with `bytes` as the known-tags file is replaced (under the lock across
+    // processes, keeping the old file's attributes); not when it holds them already. Failures are
+    // noted in `unwritten`.
+    void saveLayout(std::string_view bytes);
+    std::wstring layoutPath() const;
 
     TagPlatform& platform;
 
@@ -181,6 +197,9 @@ private:
     // written: it would keep its bytes, or it cannot be read (noted).
     [[nodiscard]] bool mergeKnownTags(const std::wstring& path, std::string& now,
                                       std::string& merged);
+    // Holds the lock named by `path`, then replaces the file with what `compose` gives, unless it
+    // answers false; every failure is noted.
+    void replaceLocked(const std::wstring& path, const std::function<bool(std::string&)>& compose);
 
     bool knownTagsUnreadable = false;
     SystemError knownTagsError = 0;

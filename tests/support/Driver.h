@@ -22,11 +22,19 @@ inline void pumpMessages()
     }
 }
 
+// Dispatches this thread's messages for `ms` and no longer, also while they keep coming: a timer
+// whose every tick repaints for longer than its period never lets the queue run dry, and draining
+// it would hold the caller until the timer stops.
 inline void pumpFor(DWORD ms)
 {
     const DWORD start = GetTickCount();
-    while (GetTickCount() - start < ms) {
-        pumpMessages();
+    const auto due = [&] { return GetTickCount() - start >= ms; };
+    while (!due()) {
+        MSG msg;
+        while (!due() && PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&msg);
+            DispatchMessageW(&msg);
+        }
         Sleep(10);
     }
 }

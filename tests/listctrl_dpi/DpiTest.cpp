@@ -71,6 +71,18 @@ std::pair<int, int> frameRun(const Canvas& canvas, int y, int from, int to)
     return {left, right};
 }
 
+// Width and height of a monochrome cursor's picture (its mask holds the AND and XOR halves).
+std::pair<int, int> cursorSize(HCURSOR cursor)
+{
+    ICONINFO info{};
+    if (!GetIconInfo(cursor, &info))
+        return {0, 0};
+    Bitmap mask(info.hbmMask), colour(info.hbmColor);
+    BITMAP bits{};
+    GetObjectW(mask.get(), sizeof(bits), &bits);
+    return {bits.bmWidth, colour ? bits.bmHeight : bits.bmHeight / 2};
+}
+
 class DpiTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
@@ -175,6 +187,15 @@ protected:
         list.hideDropArrows();
         EXPECT_EQ(list.dropArrows.height(), list.headerHeight + scaleToDpi(20, dpi));
         EXPECT_EQ(list.dropArrows.width(), scaleToDpi(12, dpi));
+
+        // Both cursors at the drawn size nearest the one the system asks for at the DPI (Wine
+        // asks for 32 pixels at every DPI; Windows for one of the drawn sizes).
+        const int cursor = listCursorSizeFor(systemMetricForDpi(SM_CXCURSOR, dpi));
+        for (HCURSOR loaded : {list.resizeCursor.get(), list.linkCursor.get()}) {
+            const auto [cursorWidth, cursorHeight] = cursorSize(loaded);
+            EXPECT_EQ(cursorWidth, cursor) << "cursor";
+            EXPECT_EQ(cursorHeight, cursor) << "cursor";
+        }
     }
 
     HWND parent = nullptr;

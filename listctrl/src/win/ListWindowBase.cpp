@@ -332,10 +332,8 @@ bool CListWindowBase::openEditor(const ListEditorRequest& request)
 
 winlayer::Cursor CListWindowBase::loadCursor(int id, int dpi) noexcept
 {
-    // The cursors are drawn at 32 and 64 pixels: the one nearer the size the system asks for is
-    // loaded as it is, never stretched.
-    const int wanted = winlayer::systemMetricForDpi(SM_CXCURSOR, dpi);
-    const int size = wanted > 48 ? 64 : 32;
+    // The drawn size nearest the one the system asks for, loaded as it is: never stretched.
+    const int size = listCursorSizeFor(winlayer::systemMetricForDpi(SM_CXCURSOR, dpi));
     return winlayer::Cursor(static_cast<HCURSOR>(
         LoadImageW(winlayer::moduleInstance(), MAKEINTRESOURCEW(id), IMAGE_CURSOR, size, size, 0)));
 }

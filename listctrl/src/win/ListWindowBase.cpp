@@ -380,7 +380,15 @@ void CListWindowBase::destroyAuxiliaryWindows() noexcept
 
 bool CListWindowBase::ensureToolTip() noexcept
 {
-    return toolTip.exists() || (initialised && toolTip.create(listWindow()));
+    if (toolTip.exists())
+        return true;
+    if (!initialised || !toolTip.create(listWindow()))
+        return false;
+    // The row tips speak in the list's font, so they follow its DPI (the tip is made again
+    // after a change).
+    SendMessageW(toolTip.window(), WM_SETFONT, reinterpret_cast<WPARAM>(resources.listFont.get()),
+                 FALSE);
+    return true;
 }
 
 bool CListWindowBase::ensureTitleTip() noexcept

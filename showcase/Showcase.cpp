@@ -179,6 +179,12 @@ void ShowcaseRows::reset(int32_t rowCount, HFONT boldFont, HFONT italicFont)
     italic = italicFont;
 }
 
+void ShowcaseRows::setFonts(HFONT boldFont, HFONT italicFont)
+{
+    bold = boldFont;
+    italic = italicFont;
+}
+
 int32_t ShowcaseRows::rowNumber(int32_t item) const
 {
     return order.empty() ? item : order[static_cast<size_t>(item)];
@@ -362,14 +368,11 @@ bool CShowcaseWindow::createList(List& made, const ShowcaseOptions& options)
     GetClientRect(hwnd(), &client);
     if (!made.create(hwnd(), client, kListId))
         return false;
-    LOGFONTW description{};
-    if (GetObjectW(made.resources.listFont.get(), sizeof(description), &description)) {
-        description.lfWeight = FW_BOLD;
-        boldFont.reset(CreateFontIndirectW(&description));
-        description.lfWeight = FW_NORMAL;
-        description.lfItalic = TRUE;
-        italicFont.reset(CreateFontIndirectW(&description));
-    }
+    makeCellFonts(made);
+    made.setDpiChangedHook([this, &made] {
+        makeCellFonts(made);
+        made.invalidateWindow();
+    });
     addShowcaseColumns(made);
     if constexpr (std::is_same_v<List, ShowcaseList>) {
         addShowcaseRowsInBulk(made, options.rows, boldFont.get(), italicFont.get());
@@ -393,6 +396,33 @@ bool CShowcaseWindow::createList(List& made, const ShowcaseOptions& options)
     made.focusSubItem = SHOW_NAME;
     made.invalidateWindow();
     return true;
+}
+
+template <class List>
+void CShowcaseWindow::makeCellFonts(List& made)
+{
+    LOGFONTW description{};
+    if (!GetObjectW(made.resources.listFont.get(), sizeof(description), &description))
+        return;
+    description.lfWeight = FW_BOLD;
+    Font bold(CreateFontIndirectW(&description));
+    description.lfWeight = FW_NORMAL;
+    description.lfItalic = TRUE;
+    Font italic(CreateFontIndirectW(&description));
+    if constexpr (std::is_same_v<List, ShowcaseList>) {
+        // Only cells that hold one of the old fonts (none before the first are made).
+        for (int32_t item = 0; boldFont && item < made.getItemCount(); ++item) {
+            const CellStyle* style = made.cellStyle(item, SHOW_FONTS);
+            if (style != nullptr && style->font == static_cast<ListFont>(boldFont.get()))
+                (void)made.setItemFont(item, SHOW_FONTS, bold.get());
+            else if (style != nullptr && style->font == static_cast<ListFont>(italicFont.get()))
+                (void)made.setItemFont(item, SHOW_FONTS, italic.get());
+        }
+    } else {
+        rows.setFonts(bold.get(), italic.get());
+    }
+    boldFont = std::move(bold);
+    italicFont = std::move(italic);
 }
 
 bool CShowcaseWindow::ProcessWindowMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam,

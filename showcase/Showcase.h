@@ -75,6 +75,7 @@ void showcaseCellLook(int32_t row, int32_t column, HFONT boldFont, HFONT italicF
 class ShowcaseRows {
 public:
     void reset(int32_t rows, HFONT boldFont, HFONT italicFont);
+    void setFonts(HFONT boldFont, HFONT italicFont);
     void fillRow(int32_t item, std::vector<listctrl::CellData>& cells);
     bool setCellText(int32_t item, int32_t index, std::wstring_view text);
     void reverseRows();
@@ -143,6 +144,11 @@ public:
 private:
     template <class List>
     [[nodiscard]] bool createList(List& list, const ShowcaseOptions& options);
+
+    // The bold and italic cell fonts, made from the list's font at its DPI and lent to the cells in
+    // place of those made before, which are then let go.
+    template <class List>
+    void makeCellFonts(List& made);
 
     LRESULT onSize(UINT, WPARAM, LPARAM, bool&);
     LRESULT onDpiChanged(UINT, WPARAM, LPARAM, bool&);

@@ -5,8 +5,9 @@
 //
 // Writes list_images.bmp (bitmap 204) and its larger sizes list_images_20/24/32/48.bmp (bitmaps 205
 // to 208, drawn from shapes), pelloran.ico (icon 128), divider.cur (cursor 202) and link.cur
-// (cursor 203), each cursor at its grid's 32 pixels and at 64. The images are kept drawn in the source tree, so that a build needs no
-// tool of its own (a cross-compiling consumer has no host compiler to run it with); the test run
+// (cursor 203), each cursor at its grid's 32 pixels and, drawn from shapes, at 40, 48 and 64 (the
+// sizes Windows asks for at 120, 144 and 192 DPI). The images are kept drawn in the source tree,
+// so that a build needs no tool of its own (a cross-compiling consumer has no host compiler to run it with); the test run
 // checks them against their grids with --check.
 //
 // Grid file format, one directive per line, '#' starts a comment line:
@@ -15,10 +16,12 @@
 //     colour C none             character C is transparent
 //     colour C RRGGBB [AA]      character C is that colour, AA its opacity (hex, default ff)
 //     pixels                    followed by exactly H rows of exactly W characters
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -45,8 +48,8 @@ const char* const kListImages[] = {
 // The larger sizes of bitmap 204 (bitmaps 205 to 208): the same ten pictures, drawn from shapes.
 const int kLargerListSizes[] = {20, 24, 32, 48};
 const char* const kIconImages[] = {"icon_48.txt", "icon_32.txt", "icon_16.txt"};
-const std::pair<const char*, const char*> kCursors[] = {{"divider.cur", "cursor_divider.txt"},
-                                                        {"link.cur", "cursor_link.txt"}};
+// The larger sizes of the cursors, drawn from shapes; the 32-pixel one is its grid.
+const int kLargerCursorSizes[] = {40, 48, 64};
 
 struct GridError : std::runtime_error {
     using std::runtime_error::runtime_error;
@@ -336,7 +339,8 @@ struct Point {
 
 class Sketch {
 public:
-    explicit Sketch(int size) : size_(size), scale_(size / 16.0)
+    // `grid` is the size of the grid the shapes' coordinates are in.
+    explicit Sketch(int size, int grid = 16) : size_(size), scale_(size / static_cast<double>(grid))
     {
         image_.width = image_.height = size;
         image_.rows.assign(static_cast<size_t>(size),
@@ -396,9 +400,58 @@ public:
         }
     }
 
+    // The polygon through these grid points, its corners rounded to whole pixels, filled: the
+    // pixels whose centre lies inside it.
+    void polygon(const std::vector<Point>& corners, Pixel colour)
+    {
+        std::vector<Point> pixels;
+        for (const Point& p : corners)
+            pixels.push_back(Point{static_cast<double>(at(p.x)), static_cast<double>(at(p.y))});
+        fillPolygon(pixels, colour);
+    }
+    // The polygon through these points in the image's pixels (a pixel x spans x .. x + 1).
+    void fillPolygon(const std::vector<Point>& pixels, Pixel colour)
+    {
+        for (int y = 0; y < size_; ++y)
+            for (int x = 0; x < size_; ++x)
+                if (inside(pixels, Point{x + 0.5, y + 0.5}))
+                    image_.rows[static_cast<size_t>(y)][static_cast<size_t>(x)] = colour;
+    }
+    // Every transparent pixel within `width` pixels of one of `colour` takes `edge`: across
+    // sides only, or across corners too.
+    void outline(Pixel colour, int width, bool corners, Pixel edge)
+    {
+        const std::vector<std::vector<Pixel>> before = image_.rows;
+        for (int y = 0; y < size_; ++y)
+            for (int x = 0; x < size_; ++x) {
+                if (before[static_cast<size_t>(y)][static_cast<size_t>(x)].a)
+                    continue;
+                for (int dy = -width; dy <= width; ++dy)
+                    for (int dx = -width; dx <= width; ++dx) {
+                        const int reach = corners ? std::max(std::abs(dx), std::abs(dy))
+                                                  : std::abs(dx) + std::abs(dy);
+                        const int nx = x + dx, ny = y + dy;
+                        if (reach <= width && nx >= 0 && ny >= 0 && nx < size_ && ny < size_ &&
+                            before[static_cast<size_t>(ny)][static_cast<size_t>(nx)] == colour)
+                            image_.rows[static_cast<size_t>(y)][static_cast<size_t>(x)] = edge;
+                    }
+            }
+    }
+
     Image take() { return std::move(image_); }
 
 private:
+    static bool inside(const std::vector<Point>& polygon, Point p)
+    {
+        bool in = false;
+        for (size_t i = 0, j = polygon.size() - 1; i < polygon.size(); j = i++) {
+            const Point a = polygon[i], b = polygon[j];
+            if ((a.y > p.y) != (b.y > p.y) && p.x < a.x + (p.y - a.y) * (b.x - a.x) / (b.y - a.y))
+                in = !in;
+        }
+        return in;
+    }
+
     Point scaled(Point p) const { return Point{p.x * scale_, p.y * scale_}; }
     static double distance(Point p, Point a, Point b)
     {
@@ -501,22 +554,62 @@ Image listPicture(int index, int size)
     return s.take();
 }
 
-// Every pixel as a 2 x 2 block; the hot spot keeps its pixel.
-Image doubledImage(const Image& image)
+// ---- The cursors at larger sizes ------------------------------------------------------------------
+// The shapes of cursor_divider.txt and cursor_link.txt in their 32-pixel grid's coordinates, drawn
+// at `size`; the outline stays as thin as the scale allows, whole pixels wide.
+
+const Pixel kWhite = rgb(0xffffff);
+
+// A black bar with an arrow to each side, outlined in white across corners.
+Image dividerCursor(int size)
 {
-    Image out;
-    out.width = image.width * 2;
-    out.height = image.height * 2;
-    for (const std::vector<Pixel>& row : image.rows) {
-        std::vector<Pixel> wide;
-        for (const Pixel& p : row)
-            wide.insert(wide.end(), {p, p});
-        out.rows.push_back(wide);
-        out.rows.push_back(std::move(wide));
-    }
-    if (image.hotspot)
-        out.hotspot = std::make_pair(image.hotspot->first * 2, image.hotspot->second * 2);
-    return out;
+    Sketch s(size, 32);
+    const int line = s.thickness(1);
+    const int barLeft = s.at(14), barRight = s.at(17), shaft = s.at(15);
+    s.fill(barLeft, s.at(6), barRight, s.at(25), kBlack);
+    s.fill(s.at(4), shaft, barLeft + barRight - s.at(4), shaft + line, kBlack);
+    // The heads' tips on the shaft's middle, their backs whole rows above and below it; the right
+    // head is the left one mirrored about the bar.
+    const double middle = shaft + line / 2.0;
+    const double top = std::round(middle - 4.5 * size / 32.0), bottom = 2 * middle - top;
+    const double back = s.at(9), tip = s.at(4), mirror = barLeft + barRight;
+    s.fillPolygon({{back, top}, {back, bottom}, {tip, middle}}, kBlack);
+    s.fillPolygon({{mirror - back, top}, {mirror - back, bottom}, {mirror - tip, middle}}, kBlack);
+    s.outline(kBlack, line, true, kWhite);
+    Image image = s.take();
+    image.hotspot = std::make_pair((barLeft + barRight - 1) / 2, (2 * shaft + line - 1) / 2);
+    return image;
+}
+
+// A white pointing hand: its outline in black across sides, black lines between the fingers.
+Image linkCursor(int size)
+{
+    Sketch s(size, 32);
+    const int line = s.thickness(1);
+    s.polygon({{5, 1},
+               {7, 1},
+               {7, 6},
+               {10, 6},
+               {10, 7},
+               {13, 7},
+               {13, 8},
+               {16, 8},
+               {16, 15},
+               {15, 15},
+               {15, 17},
+               {14, 17},
+               {14, 19},
+               {6, 19},
+               {1, 10},
+               {3, 10},
+               {5, 12}},
+              kWhite);
+    s.outline(kWhite, line, false, kBlack);
+    for (const auto& [x, top] : {std::pair{7, 6}, std::pair{10, 7}, std::pair{13, 8}})
+        s.fill(s.at(x), s.at(top), s.at(x) + line, s.at(10), kBlack);
+    Image image = s.take();
+    image.hotspot = std::make_pair(s.at(6), s.at(1) - line);
+    return image;
 }
 
 std::map<std::string, Bytes> drawAll(const fs::path& source)
@@ -544,18 +637,21 @@ std::map<std::string, Bytes> drawAll(const fs::path& source)
         iconEntries.push_back(Entry{&icon, dib32(icon), 1, 32});
     files["pelloran.ico"] = iconFile(1, iconEntries);
 
-    for (const auto& [target, name] : kCursors) {
-        const Image cursor = readGrid(source / name);
-        if (!cursor.hotspot)
-            throw GridError(std::string(name) + ": a cursor needs a hotspot");
-        // The grid, and the same at twice the size for DPIs from 192 on: a whole-number factor,
-        // so every pixel stays sharp.
-        const Image doubled = doubledImage(cursor);
-        files[target] = iconFile(
-            2, {Entry{&cursor, dib1(cursor), static_cast<uint32_t>(cursor.hotspot->first),
-                      static_cast<uint32_t>(cursor.hotspot->second)},
-                Entry{&doubled, dib1(doubled), static_cast<uint32_t>(doubled.hotspot->first),
-                      static_cast<uint32_t>(doubled.hotspot->second)}});
+    const std::pair<const char*, const char*> cursors[] = {{"divider.cur", "cursor_divider.txt"},
+                                                           {"link.cur", "cursor_link.txt"}};
+    for (const auto& [target, name] : cursors) {
+        std::vector<Image> sizes{readGrid(source / name)};
+        if (!sizes.front().hotspot || sizes.front().width != 32 || sizes.front().height != 32)
+            throw GridError(std::string(name) + ": a cursor is 32 x 32 with a hotspot");
+        for (int size : kLargerCursorSizes)
+            sizes.push_back(target == std::string("divider.cur") ? dividerCursor(size)
+                                                                 : linkCursor(size));
+        std::vector<Entry> entries;
+        for (const Image& cursor : sizes)
+            entries.push_back(Entry{&cursor, dib1(cursor),
+                                    static_cast<uint32_t>(cursor.hotspot->first),
+                                    static_cast<uint32_t>(cursor.hotspot->second)});
+        files[target] = iconFile(2, entries);
     }
     return files;
 }

@@ -313,6 +313,18 @@ TEST(Metrics, ImagesTakeTheNearestDrawnSize)
         EXPECT_EQ(listImageSizeFor(c.dpi), c.size) << c.dpi;
 }
 
+// The cursors likewise: the sizes Windows asks for at 96, 120, 144 and 192 DPI exactly, any other
+// the nearest (a cursor asked for at 256 or 24 pixels still gets a drawn one).
+TEST(Metrics, CursorsTakeTheNearestDrawnSize)
+{
+    const struct {
+        int32_t wanted, size;
+    } cases[] = {{32, 32}, {40, 40}, {48, 48}, {64, 64},  {36, 32},
+                 {44, 40}, {57, 64}, {24, 32}, {256, 64}, {0, 32}};
+    for (const auto& c : cases)
+        EXPECT_EQ(listCursorSizeFor(c.wanted), c.size) << c.wanted;
+}
+
 TEST_F(Geometry, ItemVisibilityInBothFocusModes)
 {
     host.size = {150, 20 + 4 * 20 + 10};

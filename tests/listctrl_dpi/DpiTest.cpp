@@ -58,6 +58,17 @@ int textHeightAt(int dpi)
     return size.cy;
 }
 
+// The height of a font's cells in pixels, 0 for none.
+int fontHeight(HFONT font)
+{
+    if (font == nullptr)
+        return 0;
+    WindowDC dc(nullptr);
+    SelectObjectGuard select(dc.get(), font);
+    TEXTMETRICW metrics{};
+    return GetTextMetricsW(dc.get(), &metrics) ? metrics.tmHeight : 0;
+}
+
 // Left and right of the box frame's run along a row of a painted list, -1 when there is none.
 std::pair<int, int> frameRun(const Canvas& canvas, int y, int from, int to)
 {
@@ -69,6 +80,18 @@ std::pair<int, int> frameRun(const Canvas& canvas, int y, int from, int to)
             right = x;
         }
     return {left, right};
+}
+
+// Width and height of a monochrome cursor's picture (its mask holds the AND and XOR halves).
+std::pair<int, int> cursorSize(HCURSOR cursor)
+{
+    ICONINFO info{};
+    if (!GetIconInfo(cursor, &info))
+        return {0, 0};
+    Bitmap mask(info.hbmMask), colour(info.hbmColor);
+    BITMAP bits{};
+    GetObjectW(mask.get(), sizeof(bits), &bits);
+    return {bits.bmWidth, colour ? bits.bmHeight : bits.bmHeight / 2};
 }
 
 class DpiTest : public ::testing::Test {
@@ -175,6 +198,26 @@ protected:
         list.hideDropArrows();
         EXPECT_EQ(list.dropArrows.height(), list.headerHeight + scaleToDpi(20, dpi));
         EXPECT_EQ(list.dropArrows.width(), scaleToDpi(12, dpi));
+
+        // The row tooltip, made on first use, speaks in the list's font.
+        list.showRowToolTip(ListRect{0, 0, 10, 10}, L"row");
+        list.hideRowToolTip();
+        ASSERT_NE(list.toolTip.window(), nullptr);
+        const HFONT listFont = list.resources.listFont.get();
+        EXPECT_EQ(fontHeight(reinterpret_cast<HFONT>(
+                      SendMessageW(list.toolTip.window(), WM_GETFONT, 0, 0))),
+                  fontHeight(listFont))
+            << "tooltip";
+        EXPECT_EQ(fontHeight(listFont), textHeightAt(dpi)) << "tooltip";
+
+        // Both cursors at the drawn size nearest the one the system asks for at the DPI (Wine
+        // asks for 32 pixels at every DPI; Windows for one of the drawn sizes).
+        const int cursor = listCursorSizeFor(systemMetricForDpi(SM_CXCURSOR, dpi));
+        for (HCURSOR loaded : {list.resizeCursor.get(), list.linkCursor.get()}) {
+            const auto [cursorWidth, cursorHeight] = cursorSize(loaded);
+            EXPECT_EQ(cursorWidth, cursor) << "cursor";
+            EXPECT_EQ(cursorHeight, cursor) << "cursor";
+        }
     }
 
     HWND parent = nullptr;

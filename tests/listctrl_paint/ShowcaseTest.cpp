@@ -77,6 +77,35 @@ protected:
     CShowcaseWindow window;
 };
 
+// A change of DPI makes the bold and italic cells' fonts again, at the list's new DPI: rows 0 and 1
+// (items 0 and 1 in the name order they are made in) are bold and italic.
+TEST_P(ShowcaseTest, CellFontsFollowTheDpi)
+{
+    ShowcaseList& l = window.list;
+    const auto heightOf = [](ListFont font) {
+        WindowDC dc(nullptr);
+        SelectObjectGuard select(dc.get(), static_cast<HFONT>(font));
+        TEXTMETRICW metrics{};
+        return GetTextMetricsW(dc.get(), &metrics) ? metrics.tmHeight : 0;
+    };
+    for (int dpi : {192, 120, l.dpi}) {
+        SCOPED_TRACE(dpi);
+        ASSERT_TRUE(l.applyDpi(dpi));
+        const int listHeight = heightOf(l.resources.listFont.get());
+        for (int32_t item : {0, 1}) {
+            const CellStyle* style = l.cellStyle(item, SHOW_FONTS);
+            ASSERT_NE(style, nullptr);
+            ASSERT_NE(style->font, nullptr);
+            EXPECT_EQ(heightOf(style->font), listHeight) << item;
+            LOGFONTW description{};
+            ASSERT_TRUE(
+                GetObjectW(static_cast<HFONT>(style->font), sizeof(description), &description));
+            EXPECT_EQ(description.lfWeight == FW_BOLD, item == 0);
+            EXPECT_EQ(description.lfItalic != 0, item == 1);
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Looks, ShowcaseTest, testing::Values(true, false),
                          [](const testing::TestParamInfo<bool>& look) {
                              return look.param ? "Themed" : "Classic";

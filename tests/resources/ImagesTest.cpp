@@ -217,29 +217,25 @@ TEST(Cursors, HaveTheirHotSpotsAndPixels)
         ASSERT_TRUE(DrawIconEx(canvas.dc(), 0, 0, cursor, 32, 32, 0, nullptr, DI_NORMAL));
         EXPECT_TRUE(matchesGrid(canvas, 0, 0, grid(c.grid)));
 
-        // The 64-pixel cursor for high DPIs: each pixel of the grid as a 2 x 2 block, the hot
-        // spot on the same pixel.
-        winlayer::Cursor large(static_cast<HCURSOR>(
-            LoadImageW(instance(), MAKEINTRESOURCEW(c.id), IMAGE_CURSOR, 64, 64, 0)));
-        ASSERT_TRUE(large);
-        ICONINFO largeInfo{};
-        ASSERT_TRUE(GetIconInfo(large.get(), &largeInfo));
-        EXPECT_EQ(static_cast<int>(largeInfo.xHotspot), 2 * c.hotX);
-        EXPECT_EQ(static_cast<int>(largeInfo.yHotspot), 2 * c.hotY);
-        BITMAP largeMask{};
-        GetObjectW(largeInfo.hbmMask, sizeof(largeMask), &largeMask);
-        EXPECT_EQ(largeMask.bmWidth, 64);
-        if (largeInfo.hbmColor)
-            DeleteObject(largeInfo.hbmColor);
-        DeleteObject(largeInfo.hbmMask);
-        Canvas doubled(64, 64, kBackground);
-        ASSERT_TRUE(doubled.ok());
-        ASSERT_TRUE(DrawIconEx(doubled.dc(), 0, 0, large.get(), 64, 64, 0, nullptr, DI_NORMAL));
-        int differing = 0;
-        for (int y = 0; y < 64; ++y)
-            for (int x = 0; x < 64; ++x)
-                differing += doubled.pixel(x, y) != canvas.pixel(x / 2, y / 2);
-        EXPECT_EQ(differing, 0);
+        // The larger cursors for high DPIs, drawn at their own size from the same shapes (the
+        // generator's check compares them with its drawing): each loads at its size, with the hot
+        // spot where the grid's is, scaled.
+        for (const int size : {40, 48, 64}) {
+            SCOPED_TRACE(size);
+            winlayer::Cursor large(static_cast<HCURSOR>(
+                LoadImageW(instance(), MAKEINTRESOURCEW(c.id), IMAGE_CURSOR, size, size, 0)));
+            ASSERT_TRUE(large);
+            ICONINFO largeInfo{};
+            ASSERT_TRUE(GetIconInfo(large.get(), &largeInfo));
+            EXPECT_NEAR(static_cast<int>(largeInfo.xHotspot), c.hotX * size / 32, 1);
+            EXPECT_NEAR(static_cast<int>(largeInfo.yHotspot), c.hotY * size / 32, 1);
+            BITMAP largeMask{};
+            GetObjectW(largeInfo.hbmMask, sizeof(largeMask), &largeMask);
+            EXPECT_EQ(largeMask.bmWidth, size);
+            if (largeInfo.hbmColor)
+                DeleteObject(largeInfo.hbmColor);
+            DeleteObject(largeInfo.hbmMask);
+        }
     }
 }
 

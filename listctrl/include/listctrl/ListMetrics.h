@@ -3,6 +3,7 @@
 // (listMetricsFor) from a DPI value. Geometry, hit tests and the painter read their insets, glyph
 // sizes and paddings from it; nothing else writes a size in pixels. This header never includes
 // <windows.h>.
+#include <cstddef>
 #include <cstdint>
 
 namespace listctrl {
@@ -109,22 +110,37 @@ constexpr int32_t rescaleForDpi(int32_t pixels, int32_t from, int32_t to)
     return from == to ? pixels : scaleToDpi(scaleFromDpi(pixels, from), to);
 }
 
-// The sizes the built-in images are drawn at (bitmap 204 holds the first; ListResourceIds.h).
-inline constexpr int32_t kListImageSizes[] = {16, 20, 24, 32, 48};
-
-// The image size for dpi: the drawn size nearest to 16 pixels scaled, so that no picture is
-// stretched (the smaller one on a tie).
-constexpr int32_t listImageSizeFor(int32_t dpi)
+// Of the sizes something is drawn at, the one nearest to wanted (the smaller one on a tie).
+template <size_t N>
+constexpr int32_t nearestDrawnSize(const int32_t (&sizes)[N], int32_t wanted)
 {
-    const int32_t wanted = scaleToDpi(kListImageSizes[0], dpi);
-    int32_t best = kListImageSizes[0];
-    for (int32_t size : kListImageSizes) {
+    int32_t best = sizes[0];
+    for (int32_t size : sizes) {
         const int32_t distance = size > wanted ? size - wanted : wanted - size;
         const int32_t bestDistance = best > wanted ? best - wanted : wanted - best;
         if (distance < bestDistance)
             best = size;
     }
     return best;
+}
+
+// The sizes the built-in images are drawn at (bitmap 204 holds the first; ListResourceIds.h).
+inline constexpr int32_t kListImageSizes[] = {16, 20, 24, 32, 48};
+
+// The image size for dpi: the drawn size nearest to 16 pixels scaled, so that no picture is
+// stretched.
+constexpr int32_t listImageSizeFor(int32_t dpi)
+{
+    return nearestDrawnSize(kListImageSizes, scaleToDpi(kListImageSizes[0], dpi));
+}
+
+// The sizes the list's cursors are drawn at: those Windows asks for at 96, 120, 144 and 192 DPI.
+inline constexpr int32_t kListCursorSizes[] = {32, 40, 48, 64};
+
+// The drawn cursor to load when the system asks for a cursor of `wanted` pixels.
+constexpr int32_t listCursorSizeFor(int32_t wanted)
+{
+    return nearestDrawnSize(kListCursorSizes, wanted);
 }
 
 // The list's metrics at dpi (a value of 0 or less counts as the base DPI).

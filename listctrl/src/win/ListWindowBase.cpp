@@ -332,10 +332,8 @@ bool CListWindowBase::openEditor(const ListEditorRequest& request)
 
 winlayer::Cursor CListWindowBase::loadCursor(int id, int dpi) noexcept
 {
-    // The cursors are drawn at 32 and 64 pixels: the one nearer the size the system asks for is
-    // loaded as it is, never stretched.
-    const int wanted = winlayer::systemMetricForDpi(SM_CXCURSOR, dpi);
-    const int size = wanted > 48 ? 64 : 32;
+    // The drawn size nearest the one the system asks for, loaded as it is: never stretched.
+    const int size = listCursorSizeFor(winlayer::systemMetricForDpi(SM_CXCURSOR, dpi));
     return winlayer::Cursor(static_cast<HCURSOR>(
         LoadImageW(winlayer::moduleInstance(), MAKEINTRESOURCEW(id), IMAGE_CURSOR, size, size, 0)));
 }
@@ -382,7 +380,15 @@ void CListWindowBase::destroyAuxiliaryWindows() noexcept
 
 bool CListWindowBase::ensureToolTip() noexcept
 {
-    return toolTip.exists() || (initialised && toolTip.create(listWindow()));
+    if (toolTip.exists())
+        return true;
+    if (!initialised || !toolTip.create(listWindow()))
+        return false;
+    // The row tips speak in the list's font, so they follow its DPI (the tip is made again
+    // after a change).
+    SendMessageW(toolTip.window(), WM_SETFONT, reinterpret_cast<WPARAM>(resources.listFont.get()),
+                 FALSE);
+    return true;
 }
 
 bool CListWindowBase::ensureTitleTip() noexcept

@@ -196,6 +196,8 @@ public:
         const bool cursors = loadCursors();
         const bool refreshed = refreshMetrics();
         l.onDpiChanged();
+        if (dpiChangedHook())
+            dpiChangedHook()();
         return images && cursors && refreshed;
     }
 

@@ -16,6 +16,7 @@
 #include <commctrl.h>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -112,6 +113,12 @@ public:
     void setCustomCellHook(CustomCellHook hook);
     const CustomCellHook& customCellHook() const noexcept { return customCells; }
 
+    // ---- DPI -------------------------------------------------------------------------------------------
+    // Called at the end of applyDpi, with the list's fonts and metrics made for the new DPI: the
+    // program makes again what it lent the list at the old one (cell fonts).
+    void setDpiChangedHook(std::function<void()> hook) { dpiChanged = std::move(hook); }
+    const std::function<void()>& dpiChangedHook() const noexcept { return dpiChanged; }
+
     // ---- Window-side state --------------------------------------------------------------------------
     ListResources resources;
     winlayer::Cursor resizeCursor;
@@ -190,6 +197,7 @@ private:
     }
 
     CustomCellHook customCells;
+    std::function<void()> dpiChanged;
     HCURSOR cursorBeforeWait = nullptr;
     bool clientInvalid = false;
     bool clientErase = false;

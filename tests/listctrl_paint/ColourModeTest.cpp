@@ -11,8 +11,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "Showcase.h"
 #include "listctrl/win/ListResources.h"
@@ -343,3 +345,126 @@ TEST_P(ColourModeTest, SwitchingBackToLightRestoresTheLightPicture)
 }
 
 }  // namespace
+
+namespace {
+
+// A window as the display shows it.
+void readScreen(HWND shown, Canvas& canvas)
+{
+    RECT r{};
+    GetWindowRect(shown, &r);
+    HDC screen = GetDC(nullptr);
+    BitBlt(canvas.dc(), 0, 0, canvas.width(), canvas.height(), screen, r.left, r.top, SRCCOPY);
+    ReleaseDC(nullptr, screen);
+}
+SIZE windowSize(HWND shown)
+{
+    RECT r{};
+    GetWindowRect(shown, &r);
+    return SIZE{r.right - r.left, r.bottom - r.top};
+}
+COLORREF mostCommon(const Canvas& canvas, const RECT& r)
+{
+    std::map<COLORREF, int> counts;
+    for (int y = r.top; y < r.bottom; ++y)
+        for (int x = r.left; x < r.right; ++x)
+            ++counts[canvas.at(x, y)];
+    return std::max_element(counts.begin(), counts.end(),
+                            [](const auto& a, const auto& b) { return a.second < b.second; })
+        ->first;
+}
+
+constexpr int kCalendarParts[] = {MCSC_BACKGROUND, MCSC_MONTHBK,   MCSC_TEXT,
+                                  MCSC_TITLEBK,    MCSC_TITLETEXT, MCSC_TRAILINGTEXT};
+std::vector<COLORREF> calendarColours(HWND picker)
+{
+    std::vector<COLORREF> colours;
+    for (int part : kCalendarParts)
+        colours.push_back(static_cast<COLORREF>(SendMessageW(picker, DTM_GETMCCOLOR, part, 0)));
+    return colours;
+}
+
+}  // namespace
+
+// The date editor over a cell and its open calendar, as the display shows them. The field keeps
+// the system's colours in every mode (the picker takes a ground from WM_CTLCOLOREDIT but draws its
+// text in the system's colour, so a dark ground would hide it). The calendar takes the palette's:
+// its ground, days, title and day names readable; light mode leaves it as a plain picker's, and a
+// live switch back to light gives an open picker the plain colours again.
+TEST_P(ColourModeTest, DateEditorAndItsCalendarAreReadable)
+{
+    HWND plain = CreateWindowExW(0, DATETIMEPICK_CLASSW, L"", WS_CHILD, 0, 0, 100, 20,
+                                 window.hwnd(), nullptr, nullptr, nullptr);
+    ASSERT_NE(plain, nullptr);
+    const std::vector<COLORREF> system = calendarColours(plain);
+    DestroyWindow(plain);
+
+    ASSERT_TRUE(list().editItem(1, SHOW_MODIFIED));
+    pumpMessages();
+    HWND picker = GetFocus();
+    ASSERT_NE(picker, nullptr);
+    ASSERT_EQ(GetParent(picker), list().hwnd());
+    UpdateWindow(picker);
+    const SIZE fieldSize = windowSize(picker);
+    Canvas field(fieldSize.cx, fieldSize.cy);
+    readScreen(picker, field);
+    field.keep(std::string("colour_mode_") + nameOf(mode()) + "_date_field");
+    // The text lies in the left part of the field, the drop button at its right end.
+    const RECT text{0, 0, field.width() * 2 / 3, field.height()};
+    const COLORREF ground = mostCommon(field, text);
+    EXPECT_EQ(ground, GetSysColor(COLOR_WINDOW));
+    const COLORREF ink = strongestAgainst(field, text, ground);
+    EXPECT_EQ(ink, GetSysColor(COLOR_WINDOWTEXT));
+    expectReadable(ink, ground);
+
+    // The drop button opens the calendar.
+    const LPARAM button = MAKELPARAM(fieldSize.cx - 6, fieldSize.cy / 2);
+    SendMessageW(picker, WM_LBUTTONDOWN, MK_LBUTTON, button);
+    SendMessageW(picker, WM_LBUTTONUP, 0, button);
+    pumpMessages();
+    HWND calendar = reinterpret_cast<HWND>(SendMessageW(picker, DTM_GETMONTHCAL, 0, 0));
+    ASSERT_NE(calendar, nullptr);
+    ASSERT_TRUE(IsWindowVisible(calendar));
+    UpdateWindow(calendar);
+    const SIZE calendarSize = windowSize(calendar);
+    Canvas shown(calendarSize.cx, calendarSize.cy);
+    readScreen(calendar, shown);
+    shown.keep(std::string("colour_mode_") + nameOf(mode()) + "_date_calendar");
+
+    const std::vector<COLORREF> set = calendarColours(picker);
+    const ListColours& c = list().colours;
+    if (mode() == ColourMode::light) {
+        EXPECT_EQ(set, system);
+    } else {
+        EXPECT_EQ(set[0], colour(c.windowColour));  // between the months
+        EXPECT_EQ(set[1], colour(c.windowColour));  // a month's ground
+        EXPECT_EQ(set[2], colour(c.textColour));
+        const struct {
+            const char* what;
+            COLORREF ink, ground;
+        } pairs[] = {{"days", set[2], set[1]},
+                     {"title", set[4], set[3]},
+                     {"day names, in the title's ground", set[3], set[1]},
+                     {"trailing days", set[5], set[1]}};
+        for (const auto& pair : pairs) {
+            SCOPED_TRACE(pair.what);
+            expectReadable(pair.ink, pair.ground);
+        }
+    }
+    // On the pixels: the month's ground under most of it, the title band in its colours, the days
+    // in the text colour.
+    const RECT all{0, 0, shown.width(), shown.height()};
+    EXPECT_EQ(mostCommon(shown, all), set[1]);
+    const RECT title{shown.width() / 4, 2, shown.width() * 3 / 4, shown.height() / 8};
+    EXPECT_EQ(mostCommon(shown, title), set[3]);
+    EXPECT_EQ(strongestAgainst(shown, title, set[3]), set[4]);
+    const RECT days{4, shown.height() * 2 / 5, shown.width() - 4, shown.height() * 7 / 10};
+    EXPECT_EQ(strongestAgainst(shown, days, set[1]), set[2]);
+    EXPECT_GT(shown.count(all, set[5]), 10);  // the trailing days
+
+    if (mode() != ColourMode::light) {
+        setColourMode(ColourMode::light);
+        pumpMessages();
+        EXPECT_EQ(calendarColours(picker), system);
+    }
+}

@@ -5,6 +5,7 @@
 #include <vssym32.h>
 #include <windowsx.h>
 
+#include <array>
 #include <new>
 #include <string>
 
@@ -38,6 +39,54 @@ bool datePickerClassReady() noexcept
         return InitCommonControlsEx(&classes) != FALSE;
     }();
     return ready;
+}
+
+// A colour part of the way from `from` to `to`, in 256ths.
+ListColour partWay(ListColour from, ListColour to, uint32_t part) noexcept
+{
+    const auto channel = [&](int shift) {
+        const uint32_t a = (from >> shift) & 0xFFu;
+        const uint32_t b = (to >> shift) & 0xFFu;
+        return ((a * (256 - part) + b * part) / 256) << shift;
+    };
+    return channel(0) | channel(8) | channel(16);
+}
+
+// The calendar's colour parts, and their colours from a palette. The day names take the title's
+// ground as their ink, so the title is drawn as a link is (window colour on link colour): one pair
+// readable both ways. High contrast, where nothing is blended, takes the selection's pair for the
+// title, which the user's theme makes readable, and the text colour for the trailing days; other
+// palettes dim those towards the ground.
+struct CalendarColour {
+    int part;
+    ListColour colour;
+};
+using CalendarColours = std::array<CalendarColour, 6>;
+constexpr std::array<int, 6> kCalendarParts = {MCSC_BACKGROUND, MCSC_MONTHBK,   MCSC_TEXT,
+                                               MCSC_TITLEBK,    MCSC_TITLETEXT, MCSC_TRAILINGTEXT};
+
+CalendarColours calendarColours(const ListColours& c) noexcept
+{
+    const bool plain = c.plainMarks;
+    const ListColour trailing = plain ? c.textColour : partWay(c.textColour, c.windowColour, 100);
+    const ListColour colours[] = {c.windowColour,
+                                  c.windowColour,
+                                  c.textColour,
+                                  plain ? c.selectionColour : c.linkColour,
+                                  plain ? c.selectionTextColour : c.windowColour,
+                                  trailing};
+    CalendarColours result{};
+    for (size_t i = 0; i < result.size(); ++i)
+        result[i] = {kCalendarParts[i], colours[i]};
+    return result;
+}
+
+// The light system palette leaves the picker's calendar in the system's own look.
+bool isLightSystemPalette(const ListColours& palette)
+{
+    ListColours light;
+    readColours(light);
+    return palette == light;
 }
 
 }  // namespace
@@ -552,6 +601,11 @@ public:
         }
         if (font == nullptr)
             return false;
+        for (size_t i = 0; i < kCalendarParts.size(); ++i)
+            systemCalendar[i] = {kCalendarParts[i], static_cast<ListColour>(sendMessage(
+                                                        DTM_GETMCCOLOR, kCalendarParts[i]))};
+        ownCalendar = false;
+        useColours(colours);
         sendMessage(DTM_SETMCFONT, reinterpret_cast<WPARAM>(font), TRUE);
         sendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
         const std::wstring format = displayFormat();
@@ -575,6 +629,33 @@ public:
         return true;
     }
 
+    // The calendar in the palette's colours from now on (an open one at once), or in the system's
+    // own look again for the light system palette; a picker that was never coloured is left as the
+    // system made it.
+    void useColours(const ListColours& palette) noexcept
+    {
+        colours = palette;
+        if (hwnd() == nullptr)
+            return;
+        const bool wasOwn = ownCalendar;
+        ownCalendar = !isLightSystemPalette(palette);
+        if (!ownCalendar && !wasOwn)
+            return;
+        for (const CalendarColour& c : ownCalendar ? calendarColours(palette) : systemCalendar)
+            sendMessage(DTM_SETMCCOLOR, static_cast<WPARAM>(c.part), static_cast<LPARAM>(c.colour));
+        if (HWND calendar = openCalendar())
+            SetWindowTheme(calendar, ownCalendar ? L"" : nullptr, ownCalendar ? L"" : nullptr);
+    }
+
+    // DTN_DROPDOWN, handed back by the list: the calendar, made for this drop-down, loses its
+    // theme where it takes the palette's colours, which a themed calendar ignores.
+    void calendarOpened() noexcept
+    {
+        HWND calendar = openCalendar();
+        if (ownCalendar && calendar != nullptr)
+            SetWindowTheme(calendar, L"", L"");
+    }
+
     // DTN_CLOSEUP, handed back by the list: the focus comes back from the calendar.
     void calendarClosed() noexcept
     {
@@ -596,6 +677,8 @@ public:
     }
 
 private:
+    HWND openCalendar() noexcept { return reinterpret_cast<HWND>(sendMessage(DTM_GETMONTHCAL)); }
+
     // The user's short date, time, or both, as the cell shows it.
     std::wstring displayFormat() const
     {
@@ -627,7 +710,7 @@ private:
     // The focus passing into the picker's own calendar, or staying with the picker, is no end.
     LRESULT onKillFocus(UINT, WPARAM wParam, LPARAM, bool& handled)
     {
-        HWND calendar = reinterpret_cast<HWND>(sendMessage(DTM_GETMONTHCAL));
+        HWND calendar = openCalendar();
         HWND gaining = reinterpret_cast<HWND>(wParam);
         if ((calendar != nullptr && gaining == calendar) || GetFocus() == hwnd()) {
             handled = false;
@@ -647,6 +730,9 @@ private:
         report(hwnd(), valid ? L"1" : L"0", &value);
         return 0;
     }
+
+    CalendarColours systemCalendar{};  // the picker's own calendar colours, as it was made
+    bool ownCalendar = false;          // the calendar is in the palette's colours
 };
 
 // ---- CListEditors ----------------------------------------------------------------------------------
@@ -690,8 +776,10 @@ void CListEditors::useLook(HFONT listFont, const ListColours& palette,
         edit->changeFont(edit->hwnd(), font);
     if (combo)
         combo->changeFont(combo->hwnd(), font);
-    if (date)
+    if (date) {
         date->changeFont(date->hwnd(), font);
+        date->useColours(colours);
+    }
 }
 
 void CListEditors::close() noexcept
@@ -714,6 +802,17 @@ void CListEditors::comboFocusLost()
 {
     if (combo)
         combo->focusLost();
+}
+
+bool CListEditors::takesPaletteColours(HWND control) noexcept
+{
+    return GetDlgCtrlID(control) != static_cast<int>(kDateId);
+}
+
+void CListEditors::dateCalendarOpened() noexcept
+{
+    if (date)
+        date->calendarOpened();
 }
 
 void CListEditors::dateCalendarClosed() noexcept

@@ -9,7 +9,7 @@
 // message first. Each wants every key (Enter and Escape end the edit, they never press a dialog's
 // buttons), and each reports its end to the list window when it loses the focus, as LN_ENDEDIT
 // (an NMLISTCELL with the key that closed it, its text and, from the date editor, its date), then
-// hides. The list hands CBN_KILLFOCUS and DTN_CLOSEUP back through rows keyed by code and control
+// hides. The list hands CBN_KILLFOCUS, DTN_DROPDOWN and DTN_CLOSEUP back through rows keyed by code and control
 // id. A window is made anew for every edit of its kind, in the list's font and palette (borrowed:
 // the list lends them again whenever it makes new ones).
 #include <windows.h>
@@ -46,8 +46,14 @@ public:
     // Destroys the editor windows without reporting an end (the list window goes).
     void close() noexcept;
 
+    // Whether a control that asks the list for its colours (WM_CTLCOLOREDIT) is to get the
+    // palette's. The date picker's field takes the ground it is given but draws its text in the
+    // system's colour whatever it is told, so it keeps the system's colours altogether.
+    static bool takesPaletteColours(HWND control) noexcept;
+
     // What the list hands back from its editors.
     void comboFocusLost();
+    void dateCalendarOpened() noexcept;
     void dateCalendarClosed() noexcept;
 
 private:

@@ -240,6 +240,7 @@ public:
             Row::message(WM_DPICHANGED, &Self::wmDpiChanged),
             Row::notify(LN_ENDEDIT, &Self::wmEndEdit),
             Row::command(CListEditors::kComboId, CBN_KILLFOCUS, &Self::wmComboFocusLost),
+            Row::notify(CListEditors::kDateId, DTN_DROPDOWN, &Self::wmDateCalendarOpened),
             Row::notify(CListEditors::kDateId, DTN_CLOSEUP, &Self::wmDateCalendarClosed),
             Row::message(WM_KEYDOWN, &Self::wmKeyDown),
             Row::message(WM_SYSKEYDOWN, &Self::wmSysKeyDown),
@@ -431,6 +432,13 @@ private:
         return 0;
     }
 
+    LRESULT wmDateCalendarOpened(int, NMHDR*, bool& handled)
+    {
+        editors.dateCalendarOpened();
+        handled = false;
+        return 0;
+    }
+
     LRESULT wmDateCalendarClosed(int, NMHDR*, bool& handled)
     {
         editors.dateCalendarClosed();
@@ -461,7 +469,8 @@ private:
     // The editors get the default colours, or the palette's where it is not the system's.
     LRESULT wmEditorColour(UINT message, WPARAM wParam, LPARAM lParam, bool&)
     {
-        if (!resources.editorBrush)
+        if (!resources.editorBrush ||
+            !CListEditors::takesPaletteColours(reinterpret_cast<HWND>(lParam)))
             return this->defWindowProc(message, wParam, lParam);
         HDC dc = reinterpret_cast<HDC>(wParam);
         SetTextColor(dc, toColorRef(list().colours.textColour));

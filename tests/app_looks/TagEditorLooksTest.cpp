@@ -9,6 +9,7 @@
 #include "tests/support/FixtureFiles.h"
 #include "tests/support/RealInput.h"
 #include "tests/support/Canvas.h"
+#include "tests/support/Contrast.h"
 #include "tests/support/GridImage.h"
 #include "winlayer/ColourMode.h"
 #include "winlayer/Dialog.h"
@@ -304,22 +305,6 @@ TEST_P(TagEditorLooks, ClickedRowShowsTheSelectionLook)
 
 // ---- Colour modes ----------------------------------------------------------------------------------
 
-double luminance(COLORREF c)
-{
-    const auto channel = [](int v) {
-        const double s = v / 255.0;
-        return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * channel(GetRValue(c)) + 0.7152 * channel(GetGValue(c)) +
-           0.0722 * channel(GetBValue(c));
-}
-double contrast(COLORREF a, COLORREF b)
-{
-    const double la = luminance(a);
-    const double lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
-
 // A window's client area as the display shows it.
 void readClient(HWND window, Canvas& canvas)
 {
@@ -334,17 +319,6 @@ Canvas clientOf(HWND window)
     RECT r{};
     GetClientRect(window, &r);
     return Canvas(r.right, r.bottom);
-}
-
-// The colour in the canvas that stands out most from the ground: a text's full colour.
-COLORREF strongestAgainst(const Canvas& canvas, COLORREF ground)
-{
-    COLORREF best = ground;
-    for (int y = 0; y < canvas.height(); ++y)
-        for (int x = 0; x < canvas.width(); ++x)
-            if (contrast(canvas.at(x, y), ground) > contrast(best, ground))
-                best = canvas.at(x, y);
-    return best;
 }
 
 const wchar_t* const kPersonalize =

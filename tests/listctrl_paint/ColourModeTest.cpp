@@ -19,6 +19,7 @@
 #include "Showcase.h"
 #include "listctrl/win/ListResources.h"
 #include "tests/support/Canvas.h"
+#include "tests/support/Contrast.h"
 #include "winlayer/ColourMode.h"
 
 using namespace winlayer;
@@ -33,34 +34,6 @@ void pumpMessages()
         TranslateMessage(&message);
         DispatchMessageW(&message);
     }
-}
-
-// WCAG's relative luminance and contrast ratio.
-double luminance(COLORREF c)
-{
-    const auto channel = [](int v) {
-        const double s = v / 255.0;
-        return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * channel(GetRValue(c)) + 0.7152 * channel(GetGValue(c)) +
-           0.0722 * channel(GetBValue(c));
-}
-double contrast(COLORREF a, COLORREF b)
-{
-    const double la = luminance(a);
-    const double lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
-
-// The colour in the rectangle that stands out most from the ground: the text's full colour.
-COLORREF strongestAgainst(const Canvas& canvas, const RECT& r, COLORREF ground)
-{
-    COLORREF best = ground;
-    for (int y = r.top; y < r.bottom; ++y)
-        for (int x = r.left; x < r.right; ++x)
-            if (contrast(canvas.at(x, y), ground) > contrast(best, ground))
-                best = canvas.at(x, y);
-    return best;
 }
 
 const char* nameOf(ColourMode mode)

@@ -176,9 +176,12 @@ bool copyToClipboard(HWND owner, const std::wstring& text)
 }
 
 // Delete in the free list forgets the selected names; the list itself gives the key no meaning.
-LRESULT CALLBACK freeListKeys(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+LRESULT CALLBACK freeListKeys(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
                               DWORD_PTR dialog)
 {
+    // A subclass is to be removed before its window is gone.
+    if (message == WM_NCDESTROY)
+        RemoveWindowSubclass(window, freeListKeys, id);
     if (message == WM_KEYDOWN && wParam == VK_DELETE && GetKeyState(VK_CONTROL) >= 0 &&
         GetKeyState(VK_SHIFT) >= 0) {
         reinterpret_cast<CMainDlg*>(dialog)->forgetSelectedFreeTags();

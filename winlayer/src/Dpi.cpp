@@ -1,4 +1,5 @@
 #include "winlayer/Dpi.h"
+#include "winlayer/Handles.h"
 
 #include <cstddef>
 #include <initializer_list>
@@ -66,11 +67,10 @@ const DpiFunctions& dpiFunctions() noexcept
 
 int screenDpi() noexcept
 {
-    HDC screen = GetDC(nullptr);
-    if (screen == nullptr)
+    const WindowDC screen(nullptr);
+    if (screen.get() == nullptr)
         return kDefaultDpi;
-    const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
-    ReleaseDC(nullptr, screen);
+    const int dpi = GetDeviceCaps(screen.get(), LOGPIXELSY);
     return dpi > 0 ? dpi : kDefaultDpi;
 }
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "listctrl/win/ListCtrl.h"
+#include "listctrl/win/ListWindowParts.h"
 
 using namespace winlayer;
 using namespace listctrl;

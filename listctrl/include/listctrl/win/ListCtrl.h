@@ -46,7 +46,7 @@ public:
     }
     ~CListWindowed() override
     {
-        Window::accessible.detach();
+        Window::detachAccessible();
         Window::accessModel = nullptr;
         Model::host = nullListHost();
     }

@@ -2,18 +2,17 @@
 // The painting of custom cells: the program's owner-draw hook, given the DC clipped to the cell
 // (its state put back afterwards), the cell's rectangle and its state; nothing without a hook.
 #include "listctrl/cells/CustomCell.h"
-#include "listctrl/cells/win/CellPaint.h"
+#include "listctrl/cells/win/CellPainting.h"
 #include "winlayer/Handles.h"
 
 namespace listctrl {
 
-template <class L>
-void paintCellKind(const CustomCell&, CellPainting<L>& cell)
+inline void paintCellKind(const CustomCell&, CellPainting& cell)
 {
     const CustomCellHook* hook = cell.scene.custom;
     if (hook == nullptr || !*hook)
         return;
-    const L& list = cell.list;
+    const ListPaintModel& list = cell.list;
     winlayer::SavedDC saved(cell.dc);
     IntersectClipRect(cell.dc, cell.cell.left, cell.cell.top, cell.cell.right, cell.cell.bottom);
     const CustomCellDraw draw{cell.dc,

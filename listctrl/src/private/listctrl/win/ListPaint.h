@@ -4,7 +4,7 @@
 // (the HEADER theme is open) and the classic look.
 //
 // Conventions:
-// - ListPainter<L> is made for one paint call and keeps only what that call reads again and again
+// - ListPainter is made for one paint call and keeps only what that call reads again and again
 //   (look, focus, focus cell); L is the list class (a CListImpl<T>) and is only read. Its host tells whether the window has the keyboard focus.
 // - Every rectangle comes from the list's geometry (rowRect, paintCellRect, getHeaderItemRect,
 //   cellTextBox, headerTitleBox, checkBoxGlyphRect, progressFrameRect), and every other size
@@ -26,15 +26,14 @@
 #include "listctrl/cells/CellKinds.h"
 #include "listctrl/cells/win/CellPainters.h"
 #include "listctrl/win/ListDrawing.h"
+#include "listctrl/win/ListPaintModel.h"
 #include "listctrl/win/ListResources.h"
 
 namespace listctrl {
 
 // Edges of the rubber band moved to client coordinates and pinned to the item area at the ends of
-// the scroll ranges. The list type provides bandRect, hpos, vpos, totalWidth, rowHeight,
-// headerHeight and getItemCount.
-template <class L>
-RECT rubberBandRect(const L& list, const RECT& client)
+// the scroll ranges.
+inline RECT rubberBandRect(const ListPaintModel& list, const RECT& client)
 {
     const int h = list.headerHeight;
     RECT r{list.bandRect.left - list.hpos, list.bandRect.top - list.vpos,
@@ -57,11 +56,10 @@ RECT rubberBandRect(const L& list, const RECT& client)
 
 // ---- The painter ------------------------------------------------------------------------------------
 
-template <class L>
 class ListPainter {
 public:
     // custom: the program's owner-draw hook for CELL_CUSTOM cells, if any.
-    ListPainter(const L& list, const ListResources& resources,
+    ListPainter(const ListPaintModel& list, const ListResources& resources,
                 const CustomCellHook* custom = nullptr)
         : list_(list),
           res_(resources),
@@ -270,7 +268,7 @@ private:
                    bool focusCell) const
     {
         const int32_t index = list_.columnIndexAt(p);
-        CellPainting<L> cell(scene_, dc, item, p, index, cellRect, selected, focusCell);
+        CellPainting cell(scene_, dc, item, p, index, cellRect, selected, focusCell);
         visitCellKind(list_.getItemFormat(item, index),
                       [&cell](auto kind) { paintCellKind(kind, cell); });
     }
@@ -319,13 +317,13 @@ private:
         paintHeaderContentIn(dc, p, r, false);
     }
 
-    const L& list_;
+    const ListPaintModel& list_;
     const ListResources& res_;
     const ListColours& c_;
     const ListMetrics& m_;
     bool themed_;
     bool focused_;
-    CellPaintScene<L> scene_;
+    CellPaintScene scene_;
     RECT client_{};
     // The focus cell, the same for every row of one paint.
     int32_t focusItem_ = -1;

@@ -63,8 +63,9 @@ inline constexpr UINT kAccessCallMessage = WM_USER + 0x0400;
 /// already open stay as they are.
 void setThemeLibraryHidden(bool hidden);
 
-// The window side's parts, made and destroyed with the window object (ListWindowParts.h).
+// The screen readers' model of the rows (ListAccessibility.h), which the final class sets.
 class ListAccessModel;
+// The window side's parts, made and destroyed with the window object (ListWindowParts.h).
 struct ListResources;
 class CDropArrows;
 class CTitleTip;

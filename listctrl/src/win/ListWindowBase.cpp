@@ -573,9 +573,10 @@ bool CListWindowBase::remakeTitleTip() noexcept { return !titleTip.exists() || m
 
 void CListWindowBase::destroyTitleTip() noexcept { titleTip.destroy(); }
 
-void CListWindowBase::closeForDpiChange() noexcept
+void CListWindowBase::closeEditors() noexcept { editors.close(); }
+
+void CListWindowBase::destroyScaledPopups() noexcept
 {
-    editors.close();
     dropArrows.destroy();
     toolTip.destroy();
 }

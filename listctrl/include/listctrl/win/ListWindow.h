@@ -171,8 +171,9 @@ public:
         T& l = list();
         // An open editor ends as when the focus leaves it, keeping what was typed.
         l.endEditByFocus();
+        closeEditors();
         l.hideTitleTip();
-        closeForDpiChange();
+        destroyScaledPopups();
         dpi = newDpi;
         const bool images = loadImages();
         const bool cursors = loadCursors();

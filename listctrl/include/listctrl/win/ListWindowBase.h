@@ -257,8 +257,9 @@ protected:
     [[nodiscard]] bool remakeDropArrows() noexcept;
     [[nodiscard]] bool remakeTitleTip() noexcept;
     void destroyTitleTip() noexcept;
-    // What a change of DPI drops: the editors, the drop arrows and the tooltip.
-    void closeForDpiChange() noexcept;
+    void closeEditors() noexcept;
+    // The popups a change of DPI makes anew when next needed: the drop arrows and the tooltip.
+    void destroyScaledPopups() noexcept;
     // The editors' notifications.
     void editorComboFocusLost() noexcept;
     void editorCalendarOpened() noexcept;

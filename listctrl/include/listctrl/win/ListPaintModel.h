@@ -77,12 +77,14 @@ public:
 
     /// The list's host (never null): tells whether the window has the keyboard focus.
     ListHost* host = nullListHost();
-    /// The palette and the metrics.
+    /// The palette.
     ListColours colours;
+    /// Every pixel size (ListMetrics.h).
     ListMetrics metrics;
     /// The columns in display order (the list's own, not a copy).
     std::span<const CellColumn> columns;
-    /// The list's state as its members of the same names hold it (ListImpl.h).
+    /// @name The list's state, as its members of the same names hold it (ListImpl.h)
+    ///@{
     bool editing = false;
     bool cellFocus = false;
     bool rubberBand = false;
@@ -97,6 +99,7 @@ public:
     int32_t hotHeaderColumn = -1;
     int32_t hotItem = -1;
     int32_t hotSubItem = -1;
+    ///@}
 };
 
 /// The paint model of a list L (a CListImpl<T>), its state copied at construction.

@@ -607,7 +607,7 @@ namespace {
 // object. The test's parent passes no settings on, so the list is told itself.
 class DarkPalette {
 public:
-    explicit DarkPalette(HWND list) : list(list) { apply(ColourMode::dark); }
+    explicit DarkPalette(HWND listWindow) : list(listWindow) { apply(ColourMode::dark); }
     ~DarkPalette() { apply(std::nullopt); }
     DarkPalette(const DarkPalette&) = delete;
     DarkPalette& operator=(const DarkPalette&) = delete;

@@ -492,3 +492,57 @@ TEST_P(ColourModeTest, DateEditorAndItsCalendarAreReadable)
         EXPECT_EQ(calendarColours(picker), system);
     }
 }
+
+// The list's own date field in its other kinds, outside light mode: a time with its spin button,
+// a date with its box ticked, and one with its box clear (no date), whose text is dimmed and shows
+// no selected part. Each on the palette's ground, the box in the picture colours.
+TEST_P(ColourModeTest, DateFieldKindsAreInThePalette)
+{
+    if (mode() == ColourMode::light)
+        GTEST_SKIP() << "the system's picker, measured above";
+    const ListColours& c = list().colours;
+    const struct {
+        const char* name;
+        int32_t item, position;
+        bool dated;
+    } cases[] = {
+        {"time", 1, SHOW_TIME, true},
+        {"due", 1, SHOW_DUE, true},
+        {"due_none", 3, SHOW_DUE, false},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        ASSERT_TRUE(list().editItem(k.item, k.position));
+        pumpMessages();
+        HWND editor = GetFocus();
+        ASSERT_NE(editor, nullptr);
+        ASSERT_EQ(GetParent(editor), list().hwnd());
+        UpdateWindow(editor);
+        const SIZE size = windowSize(editor);
+        Canvas field(size.cx, size.cy);
+        readScreen(editor, field);
+        field.keep(std::string("colour_mode_") + nameOf(mode()) + "_date_field_" + k.name);
+        const RECT text{0, 0, field.width() * 2 / 3, field.height()};
+        const COLORREF ground = mostCommon(field, text);
+        EXPECT_EQ(ground, colour(c.windowColour));
+        const RECT unselected{field.width() / 3, 0, field.width() * 2 / 3, field.height()};
+        const COLORREF ink = strongestAgainst(field, unselected, ground);
+        if (k.dated) {
+            EXPECT_EQ(ink, colour(c.textColour));
+            EXPECT_GE(contrast(ink, ground), 4.5);
+        } else if (!c.plainMarks) {
+            EXPECT_NE(ink, colour(c.textColour)) << "dimmed";
+        }
+        EXPECT_EQ(field.count(text, colour(c.selectionColour)) > 0, k.dated);
+        if (k.position == SHOW_DUE) {
+            EXPECT_GT(field.count(RECT{0, 0, field.height(), field.height()},
+                                  colour(c.pictureFrameColour)),
+                      0)
+                << "the box";
+        }
+        SendMessageW(editor, WM_KEYDOWN, VK_ESCAPE, 0);
+        SendMessageW(editor, WM_CHAR, VK_ESCAPE, 0);
+        pumpMessages();
+        EXPECT_FALSE(list().editing);
+    }
+}

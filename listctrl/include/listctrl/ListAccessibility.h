@@ -110,12 +110,9 @@ struct AccessEvent {
 
 /// Child ids of the list object as MSAA numbers them: 0 the list itself, 1 the header, 2 + r row r.
 /// Header items and cells live inside the header and row objects (child 1 + position there), but
-/// also
-/// have a negative id at the list object, so an event can name them: -(index + 1) for the header
-/// item
-/// of column index, -(1024 (r + 1) + index + 1) for the cell of row r. Column indexes from 1023 on
-/// and
-/// rows from about two million on have no such id.
+/// also have a negative id at the list object, so an event can name them: -(index + 1) for the
+/// header item of column index, -(1024 (r + 1) + index + 1) for the cell of row r. Column indexes
+/// from 1023 on and rows from about two million on have no such id.
 inline constexpr int32_t kAccessIdColumns = 1024;
 
 /// The accessibility model as the window side's objects use it, whatever the list's row type.
@@ -225,8 +222,8 @@ public:
     }
 
     /// The element a child id names at the object of `self` (the list, the header or a row): 0 is
-    /// the
-    /// object itself, 1 + place its children; the list object's own ids are understood everywhere.
+    /// the object itself, 1 + place its children; the list object's own ids are understood
+    /// everywhere.
     AccessElement resolve(const AccessElement& self, int32_t id) const
     {
         if (!exists(self))
@@ -551,8 +548,7 @@ public:
     }
 
     /// The deepest element under a client point: a header item, a cell, a row (right of the
-    /// columns),
-    /// the header or the list; none outside the client area.
+    /// columns), the header or the list; none outside the client area.
     AccessElement hitTest(ListPoint point) const override
     {
         const ListPoint size = list.clientSize();
@@ -600,8 +596,8 @@ public:
     }
 
     /// MSAA's accSelect on a row or a cell (the cell selects its row), by the click rules: taking
-    /// the
-    /// selection is a plain click, extending it a Shift+click, adding and removing a Ctrl+click.
+    /// the selection is a plain click, extending it a Shift+click, adding and removing a
+    /// Ctrl+click.
     bool select(const AccessElement& e, int32_t flags) override
     {
         if ((e.kind != AccessKind::row && e.kind != AccessKind::cell) || !exists(e))
@@ -631,8 +627,7 @@ public:
 
     /// The default action: a header item sorts, a row is selected, and a cell gets a plain click
     /// (press and release at a point inside it, brought into view first), so a check box toggles
-    /// and
-    /// a link is followed exactly as for the mouse. False when the element is gone or has no
+    /// and a link is followed exactly as for the mouse. False when the element is gone or has no
     /// action.
     bool doDefaultAction(const AccessElement& e) override
     {
@@ -688,8 +683,7 @@ public:
     }
 
     /// The focus event when the element with the focus differs from the one last announced; also
-    /// for
-    /// the window side when the list window gains or loses the focus.
+    /// for the window side when the list window gains or loses the focus.
     std::vector<AccessEvent> focusEvents() override
     {
         const AccessElement now = focusElement();
@@ -715,8 +709,7 @@ public:
     }
 
     /// The column index a row is named by: the first column in display order whose cell in this row
-    /// is
-    /// neither a check box nor a progress bar; -1 when there is none.
+    /// is neither a check box nor a progress bar; -1 when there is none.
     int32_t nameColumn(int32_t row) const
     {
         // Once per changed cell text, so it walks the columns once (rows are filled cell by cell).

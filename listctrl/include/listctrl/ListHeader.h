@@ -176,9 +176,8 @@ bool CListImpl<T>::autoSizeColumn(int32_t position)
 /// text measured once; one whose first rows are mostly distinct is measured row by row, as
 /// remembering the texts would cost more than measuring them again. The host measures in batches,
 /// and between them the wait cursor comes when the work is slow. A row's text may be made afresh
-/// for
-/// each read (virtual rows), so the texts are copied: distinct ones to a store that keeps them, a
-/// batch's back to back until it is measured.
+/// for each read (virtual rows), so the texts are copied: distinct ones to a store that keeps them,
+/// a batch's back to back until it is measured.
 template <class T>
 int32_t CListImpl<T>::widestCellText(int32_t index)
 {

@@ -293,9 +293,8 @@ public:
     void startEditAfterSelection();
     bool toggleCheck(int32_t item, int32_t index);  ///< false when the cell is no check box
     /// Sets a check-box cell to 1, 0 or (three-state) -1 as clicks on it would: its text,
-    /// LN_MODIFIED
-    /// to the parent, the row repainted. False, changing nothing, when the cell is no check box, is
-    /// read-only or already shows that value.
+    /// LN_MODIFIED to the parent, the row repainted. False, changing nothing, when the cell is no
+    /// check box, is read-only or already shows that value.
     bool setCheckAsClicked(int32_t item, int32_t position, int32_t value);
     /// band in content coordinates; also on TIMER_RUBBER_BAND
     void updateBandSelection(const ListRect& band);

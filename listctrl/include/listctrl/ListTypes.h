@@ -71,9 +71,12 @@ inline constexpr int32_t LN_LINKCLICK = -1507;   ///< a click on a link cell
 
 /// Zones reported by hitTestHeader.
 using HeaderHitZone = int32_t;
-inline constexpr HeaderHitZone HHZ_DIVIDER = 1;     ///< on the divider at a column's right edge
-inline constexpr HeaderHitZone HHZ_LEFT_PART = 2;   ///< in the left half of a header item
-inline constexpr HeaderHitZone HHZ_RIGHT_PART = 4;  ///< in the right half of a header item
+/// Within grabbing distance of the divider at a column's right edge
+inline constexpr HeaderHitZone HHZ_DIVIDER = 1;
+/// With HHZ_DIVIDER: left of the divider line (or at the last columns)
+inline constexpr HeaderHitZone HHZ_LEFT_PART = 2;
+/// With HHZ_DIVIDER: right of the line (position: the last zero-width column behind it, if any)
+inline constexpr HeaderHitZone HHZ_RIGHT_PART = 4;
 
 // Which scroll bar; the values are those of SB_HORZ, SB_VERT and SB_BOTH.
 inline constexpr int32_t LSB_HORZ = 0;  ///< the horizontal bar

@@ -45,7 +45,7 @@ public:
     /// must still find this class's message table whole.
     ~CListWindowImpl() override { destroyAuxiliaryWindows(); }
 
-    /// The list's window; null before attach or create and after it is destroyed.
+    /// The list's window; null while there is none.
     HWND listWindow() const noexcept override { return this->hwnd(); }
 
     /// The "ListCtrl" class (T's traits) with the default window procedure, so that a dialog
@@ -56,10 +56,8 @@ public:
     }
 
     /// Takes over an existing window and initialises the list in it. False when the window cannot
-    /// be
-    /// subclassed or initialisation fails; the window then keeps the list's procedure but lacks
-    /// what
-    /// failed to load.
+    /// be subclassed or initialisation fails; the window then keeps the list's procedure but lacks
+    /// what failed to load.
     [[nodiscard]] bool attach(HWND window) noexcept
     {
         if (!this->subclassWindow(window))
@@ -185,8 +183,7 @@ public:
 
     /// The list at another DPI: what WM_DPICHANGED_AFTERPARENT (and WM_DPICHANGED for a top-level
     /// list) runs with the window's new DPI. Fonts, metrics, themes, cursors and the popups are
-    /// made
-    /// for it, every column scales, and the focused row stays in view. False when a resource
+    /// made for it, every column scales, and the focused row stays in view. False when a resource
     /// cannot be had (the list keeps what it could make).
     bool applyDpi(int32_t newDpi) noexcept
     {
@@ -562,8 +559,7 @@ private:
     }
 
     /// The paint below (BeginPaint, which also sends WM_NCPAINT) validates everything invalidated
-    /// so
-    /// far; nothing runs in between that invalidates again. A paint into a given DC validates
+    /// so far; nothing runs in between that invalidates again. A paint into a given DC validates
     /// nothing.
     LRESULT wmPaint(UINT, WPARAM wParam, LPARAM, bool& handled)
     {

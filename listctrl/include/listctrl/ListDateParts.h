@@ -38,8 +38,9 @@ enum class DatePartKind : uint8_t {
 
 /// One part of a picture: its kind and its letters ("dd", "MMM"), or a literal's text.
 struct DatePart {
-    DatePartKind kind = DatePartKind::literal;
-    std::wstring text;
+    DatePartKind kind = DatePartKind::literal;  ///< what the part stands for
+    std::wstring text;                          ///< its letters, or the literal's text
+    /// Equal when kind and text are.
     friend bool operator==(const DatePart&, const DatePart&) = default;
 };
 
@@ -137,6 +138,8 @@ inline std::vector<DatePart> parseDatePicture(std::wstring_view picture)
 }
 
 /// Whether a year is a leap year of the Gregorian calendar.
+/// @param year the year
+/// @return true for a leap year
 constexpr bool isLeapYear(int year) noexcept
 {
     return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
@@ -155,6 +158,9 @@ constexpr int daysInMonth(int year, int month) noexcept
 }
 
 /// The day of the week of a date, 0 for Sunday as a system time counts.
+/// @param year the year
+/// @param month 1 .. 12
+/// @param day the day of the month
 /// @return 0 .. 6; 0 for a month out of range
 constexpr uint16_t dayOfWeek(int year, int month, int day) noexcept
 {
@@ -167,11 +173,13 @@ constexpr uint16_t dayOfWeek(int year, int month, int day) noexcept
 
 /// The lowest and highest value a part takes, as typed (an hour12 part 1 .. 12).
 struct DatePartRange {
-    int low = 0;
-    int high = 0;
+    int low = 0;   ///< the lowest value
+    int high = 0;  ///< the highest value
 };
 
 /// The range of a part for the date in `value` (the day's range is its month's).
+/// @param kind the part
+/// @param value the date, for the day's range
 /// @return {0, 0} for a part that is not edited
 constexpr DatePartRange datePartRange(DatePartKind kind, const ListDateTime& value) noexcept
 {
@@ -217,6 +225,7 @@ constexpr int wrap(int v, int low, int high) noexcept
 
 /// Sets one part of `value` (an hour12 part as 1 .. 12, keeping the half of the day; ampm as 0 for
 /// the morning, 1 for the afternoon), then settles the day and the day of the week.
+/// @param value the date and time to change
 /// @param kind the part; a part that is not edited leaves `value` as it is
 /// @param part the part's new value, clamped into its range
 constexpr void setDatePart(ListDateTime& value, DatePartKind kind, int part) noexcept
@@ -257,6 +266,8 @@ constexpr void setDatePart(ListDateTime& value, DatePartKind kind, int part) noe
 }
 
 /// The value of one part as setDatePart takes it.
+/// @param value the date and time
+/// @param kind the part
 /// @return 0 for a part that is not edited
 constexpr int datePart(const ListDateTime& value, DatePartKind kind) noexcept
 {
@@ -283,7 +294,9 @@ constexpr int datePart(const ListDateTime& value, DatePartKind kind) noexcept
 }
 
 /// Moves one part by `delta`, wrapping within its range; years stop at the ends of theirs.
+/// @param value the date and time to change
 /// @param kind the part; a part that is not edited leaves `value` as it is
+/// @param delta how far, up (positive) or down
 constexpr void stepDatePart(ListDateTime& value, DatePartKind kind, int delta) noexcept
 {
     if (!isEditableDatePart(kind))
@@ -297,13 +310,16 @@ constexpr void stepDatePart(ListDateTime& value, DatePartKind kind, int delta) n
 
 /// The digits typed into the current part so far; the field starts afresh for each part.
 struct DateTyping {
-    int digits = 0;
-    int count = 0;
+    int digits = 0;  ///< the value of the digits typed so far
+    int count = 0;   ///< how many were typed
 };
 
 /// Types one digit into a part. The digits so far make the part's value while they fit its range;
 /// a digit that would not fit starts the part afresh. A two-letter year takes its two digits as
 /// 1950 .. 2049; a longer one takes its value once four digits are in.
+/// @param value the date and time to change
+/// @param part the part typed into (its letters tell a two-digit year)
+/// @param typing the digits typed into this part so far, kept for the next digit
 /// @param digit 0 .. 9; any other leaves `value` and `typing` as they are
 /// @return true when the part is full (no further digit would fit) and the next one's turn comes
 constexpr bool typeDatePart(ListDateTime& value, const DatePart& part, DateTyping& typing,

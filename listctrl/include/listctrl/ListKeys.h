@@ -12,20 +12,21 @@
 
 namespace listctrl {
 
-inline constexpr uint32_t LVK_TAB = 0x09;
-inline constexpr uint32_t LVK_ESCAPE = 0x1B;
-inline constexpr uint32_t LVK_SPACE = 0x20;
-inline constexpr uint32_t LVK_PRIOR = 0x21;
-inline constexpr uint32_t LVK_NEXT = 0x22;
-inline constexpr uint32_t LVK_END = 0x23;
-inline constexpr uint32_t LVK_HOME = 0x24;
-inline constexpr uint32_t LVK_LEFT = 0x25;
-inline constexpr uint32_t LVK_UP = 0x26;
-inline constexpr uint32_t LVK_RIGHT = 0x27;
-inline constexpr uint32_t LVK_DOWN = 0x28;
-inline constexpr uint32_t LVK_A = 0x41;
+// Virtual-key codes (the values of VK_*) the keyboard rules read.
+inline constexpr uint32_t LVK_TAB = 0x09;     ///< Tab
+inline constexpr uint32_t LVK_ESCAPE = 0x1B;  ///< Escape
+inline constexpr uint32_t LVK_SPACE = 0x20;   ///< Space
+inline constexpr uint32_t LVK_PRIOR = 0x21;   ///< Page Up
+inline constexpr uint32_t LVK_NEXT = 0x22;    ///< Page Down
+inline constexpr uint32_t LVK_END = 0x23;     ///< End
+inline constexpr uint32_t LVK_HOME = 0x24;    ///< Home
+inline constexpr uint32_t LVK_LEFT = 0x25;    ///< Left arrow
+inline constexpr uint32_t LVK_UP = 0x26;      ///< Up arrow
+inline constexpr uint32_t LVK_RIGHT = 0x27;   ///< Right arrow
+inline constexpr uint32_t LVK_DOWN = 0x28;    ///< Down arrow
+inline constexpr uint32_t LVK_A = 0x41;       ///< the A key (Ctrl+A selects all)
 
-// A pause of this many milliseconds between two keys starts a new type-to-find search.
+/// A pause of this many milliseconds between two keys starts a new type-to-find search.
 inline constexpr uint32_t SEARCH_PAUSE_MS = 800;
 
 template <class T>
@@ -106,7 +107,7 @@ void CListImpl<T>::onKeyDown(uint32_t key)
     selectItem(focusItem, focusSubItem, keyState);
 }
 
-// Left and Right without cell focus scroll the view; the scroll bar keeps the position in range.
+/// Left and Right without cell focus scroll the view; the scroll bar keeps the position in range.
 template <class T>
 void CListImpl<T>::scrollByKey(int32_t step)
 {
@@ -132,7 +133,7 @@ bool CListImpl<T>::toggleFocusCheck(int32_t item, int32_t position)
     return true;
 }
 
-// Case is ignored for the letters A to Z only.
+/// Case is ignored for the letters A to Z only.
 template <class T>
 bool CListImpl<T>::textBeginsWith(int32_t item, int32_t index, const std::wstring& prefix) const
 {

@@ -29,8 +29,8 @@ CellFlags CListImpl<T>::normaliseFlags(CellFlags flags)
     return flags;
 }
 
-// The leading decimal integer of a text as the C library reads it, as a 32-bit value saturated
-// instead of overflowing (the native build's long has 64 bits, Windows' 32), 0 when there is none.
+/// The leading decimal integer of a text as the C library reads it, as a 32-bit value saturated
+/// instead of overflowing (the native build's long has 64 bits, Windows' 32), 0 when there is none.
 inline int32_t leadingInt32(std::wstring_view text)
 {
     const long long value = std::wcstoll(std::wstring(text).c_str(), nullptr, 10);
@@ -366,8 +366,8 @@ bool CListImpl<T>::setColumnSortLess(int32_t index, SortLess less)
     return true;
 }
 
-// The parts of a date cell's stored text (YYYYMMDDhhmmss, shorter texts read as far as they go);
-// false for the empty text, which holds no date.
+/// The parts of a date cell's stored text (YYYYMMDDhhmmss, shorter texts read as far as they go);
+/// false for the empty text, which holds no date.
 inline bool readDateText(std::wstring_view text, ListDateTime& time)
 {
     time = ListDateTime{};

@@ -83,23 +83,21 @@ public:
     ListMetrics metrics;
     /// The columns in display order (the list's own, not a copy).
     std::span<const CellColumn> columns;
-    /// @name The list's state, as its members of the same names hold it (ListImpl.h)
-    ///@{
-    bool editing = false;
-    bool cellFocus = false;
-    bool rubberBand = false;
-    bool sortAscending = true;
-    ListRect bandRect;
-    int32_t hpos = 0;
-    int32_t vpos = 0;
-    int32_t totalWidth = 0;
-    int32_t rowHeight = 0;
-    int32_t headerHeight = 0;
-    int32_t pressedColumn = -1;
-    int32_t hotHeaderColumn = -1;
-    int32_t hotItem = -1;
-    int32_t hotSubItem = -1;
-    ///@}
+    // The list's state, as its members of the same names hold it (ListImpl.h).
+    bool editing = false;          ///< an editor is open
+    bool cellFocus = false;        ///< the focus is on a cell, not a row
+    bool rubberBand = false;       ///< a rubber band is being dragged
+    bool sortAscending = true;     ///< the sort indicator points up
+    ListRect bandRect;             ///< the rubber band, content coordinates
+    int32_t hpos = 0;              ///< the horizontal scroll position
+    int32_t vpos = 0;              ///< the vertical scroll position
+    int32_t totalWidth = 0;        ///< the columns' widths added up
+    int32_t rowHeight = 0;         ///< a row's height; 0 before initialisation
+    int32_t headerHeight = 0;      ///< the header strip's height
+    int32_t pressedColumn = -1;    ///< the header item held down (position), -1 for none
+    int32_t hotHeaderColumn = -1;  ///< the header item under the pointer (position), -1 for none
+    int32_t hotItem = -1;          ///< the row under the pointer, -1 for none
+    int32_t hotSubItem = -1;       ///< the column position under the pointer, -1 for none
 };
 
 /// The paint model of a list L (a CListImpl<T>), its state copied at construction.
@@ -107,6 +105,7 @@ public:
 template <class L>
 class ListPaintModelOf final : public ListPaintModel {
 public:
+    /// The model of `list`, its state copied now.
     explicit ListPaintModelOf(const L& list) : list_(list)
     {
         host = list.host;

@@ -268,8 +268,11 @@ public:
 
     // ---- The column drop, over the list's own window ----------------------------------------------
 
+    /// Where a drop at this client point would put the dragged column; true when it would move.
     bool columnDragMoved(int32_t x, int32_t y) override { return list().updateDropPosition(x, y); }
+    /// The drag left the window: no drop position.
     void columnDragLeft() override { list().leaveDropTarget(); }
+    /// Moves the dragged column to the drop position; false when it stays.
     bool columnDropped() override { return list().dropColumn(); }
 
 protected:

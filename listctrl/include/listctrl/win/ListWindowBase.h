@@ -51,9 +51,10 @@ struct NMLISTCELL {
 inline constexpr LRESULT kListDialogCode = DLGC_WANTARROWS | DLGC_WANTTAB | DLGC_WANTCHARS;
 /// The single tool of the list's own tooltip: the hot item's row.
 inline constexpr UINT_PTR kRowToolId = 1000;
-/// The control ids of the list's drop-list and date editors, children of the list window: their
-/// notifications come to the list's message table.
+/// The control id of the list's drop-list editor, a child of the list window: its notifications
+/// come to the list's message table.
 inline constexpr UINT kComboEditorId = 0x7E02;
+/// The control id of the list's date editor, a child of the list window, likewise.
 inline constexpr UINT kDateEditorId = 0x7E03;
 /// The private message that runs a UI Automation provider's call on the list's thread.
 inline constexpr UINT kAccessCallMessage = WM_USER + 0x0400;

@@ -10,7 +10,9 @@
 #include <cwchar>
 #include <cwctype>
 
+#include "listctrl/ListCellValues.h"
 #include "listctrl/ListImpl.h"
+#include "listctrl/ListKeyCodes.h"
 
 namespace listctrl {
 

@@ -9,21 +9,9 @@
 #include <cwctype>
 
 #include "listctrl/ListImpl.h"
+#include "listctrl/ListKeyCodes.h"
 
 namespace listctrl {
-
-inline constexpr uint32_t LVK_TAB = 0x09;
-inline constexpr uint32_t LVK_ESCAPE = 0x1B;
-inline constexpr uint32_t LVK_SPACE = 0x20;
-inline constexpr uint32_t LVK_PRIOR = 0x21;
-inline constexpr uint32_t LVK_NEXT = 0x22;
-inline constexpr uint32_t LVK_END = 0x23;
-inline constexpr uint32_t LVK_HOME = 0x24;
-inline constexpr uint32_t LVK_LEFT = 0x25;
-inline constexpr uint32_t LVK_UP = 0x26;
-inline constexpr uint32_t LVK_RIGHT = 0x27;
-inline constexpr uint32_t LVK_DOWN = 0x28;
-inline constexpr uint32_t LVK_A = 0x41;
 
 // A pause of this many milliseconds between two keys starts a new type-to-find search.
 inline constexpr uint32_t SEARCH_PAUSE_MS = 800;

@@ -112,8 +112,8 @@ protected:
         const LPARAM at = MAKELPARAM(r.left + 4, (r.top + r.bottom) / 2);
         SendMessageW(list().hwnd(), WM_MOUSEMOVE, 0, at);
         pumpMessages();
-        ASSERT_EQ(list().hotItem, item);
-        ASSERT_EQ(list().hotSubItem, position);
+        ASSERT_EQ(list().hoverState().hotItem, item);
+        ASSERT_EQ(list().hoverState().hotSubItem, position);
     }
     Canvas clientCanvas()
     {

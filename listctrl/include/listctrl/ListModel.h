@@ -420,7 +420,7 @@ bool CListImpl<T>::getFocusItem(int32_t& item, int32_t& position) const
         item = focusItem;
     else
         item = selection.empty() ? -1 : *selection.begin();
-    position = (cellFocus && item != -1) ? focusSubItem : -1;
+    position = (keyboard_.cellFocus && item != -1) ? focusSubItem : -1;
     return item != -1;
 }
 

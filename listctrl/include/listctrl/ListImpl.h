@@ -18,9 +18,9 @@
 //   window-facing step does nothing and the client area counts as 0 x 0. The core is the
 //   authority for hpos and vpos: it clamps them as a system scroll bar would and only passes
 //   changed values on to the host.
-// - The model, metrics and palette are plain public members. The interaction state of each facet
-//   is a private record of ListState.h, read through a const accessor and changed only through
-//   the facet's entry points.
+// - The columns, selection, focus, sort order, metrics and palette are plain public members. The
+//   interaction state of each facet is a private record of ListState.h, read through a const
+//   accessor and changed only through the facet's entry points.
 #include <cstdint>
 #include <set>
 #include <string>

@@ -2,10 +2,11 @@
 # dpi-tests.sh <windows build dir>: the programs at 120, 144 and 192 DPI, then 96 again. Wine fixes
 # the DPI at start-up (HKCU\Control Panel\Desktop LogPixels, read when the Wine server starts), so
 # each DPI is set in the session's one prefix and the server restarted, which costs no prefix of
-# its own. At each DPI the list's DPI test runs (sizes, pixels and a change in process), and
-# screenshots of the showcase and of the tag editor go to <build dir>/dpi-shots/. Runs inside a
-# session (scripts/lib/session.sh: DISPLAY and WINEPREFIX set, no other Wine program running) and
-# leaves the prefix at 96 DPI with its server up again.
+# its own. At each DPI the list's DPI test runs (sizes, pixels and a change in process), then the
+# showcase's under real input (its cell editors and a column drag, read back from the screen), and
+# screenshots of the showcase, its editors and drag, and of the tag editor go to
+# <build dir>/dpi-shots/. Runs inside a session (scripts/lib/session.sh: DISPLAY and WINEPREFIX
+# set, no other Wine program running) and leaves the prefix at 96 DPI with its server up again.
 set -euo pipefail
 build=$(realpath "$1")
 : "${DISPLAY:?dpi-tests: needs a display}" "${WINEPREFIX:?dpi-tests: needs a Wine prefix}"
@@ -58,6 +59,9 @@ for dpi in 120 144 192 96; do
   check "the list's DPI test at $dpi DPI" \
     env PELLORAN_EXPECT_DPI="$dpi" \
     wine "$build/tests/listctrl_dpi/listctrl_dpi_test.exe" --gtest_brief=1 </dev/null
+  check "the showcase's editors and drag at $dpi DPI" \
+    env PAINT_TEST_SHOTS="$(winepath -w "$shots")" \
+    wine "$build/tests/listctrl_dpi/listctrl_showcase_dpi_test.exe" --gtest_brief=1 </dev/null
   wine "$build/showcase/showcase.exe" </dev/null >/dev/null 2>&1 &
   check "the showcase at $dpi DPI" screenshot_of "Pelloran list showcase" "$shots/showcase_$dpi.png"
   wineserver -k </dev/null >/dev/null 2>&1 || true
@@ -67,6 +71,9 @@ for dpi in 120 144 192 96; do
   check "the tag editor at $dpi DPI" screenshot_of "Pelloran" "$shots/editor_$dpi.png"
   wineserver -k </dev/null >/dev/null 2>&1 || true
   wait || true
+done
+for bmp in "$shots"/dpi_*.bmp; do
+  [[ -e "$bmp" ]] && convert "$bmp" -alpha off "${bmp%.bmp}.png" && rm -f "$bmp"
 done
 echo "dpi-tests: screenshots in $shots"
 echo "dpi-tests: $passed passed, $failed failed"

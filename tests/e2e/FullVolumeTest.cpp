@@ -52,10 +52,13 @@ TEST(FullVolume, OkKeepsEveryOldByteOfStreamAndKnownTagsAndSaysSo)
     ASSERT_TRUE(fixture::writeBytes(a, "content"));
     ASSERT_TRUE(fixture::writeStream(a, tags));
     ASSERT_TRUE(fixture::setLastWriteTicks(a, timeA));
-    fillVolume(dir + L"\\filler");
 
+    // The volume fills while the dialog is open, as when another program writes meanwhile. Filled
+    // before the start, the start itself was refused once on a clean machine, before any OK.
     driver::ProgramRun run(program, {a});
+    ASSERT_TRUE(run.started) << "CreateProcessW failed with error " << run.startError;
     ASSERT_NE(run.waitForDialog(), nullptr);
+    fillVolume(dir + L"\\filler");
     run.type(L"one more tag than there is room for");
     run.click(1);
     HWND box = run.waitForMessageBox();

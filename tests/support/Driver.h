@@ -93,6 +93,8 @@ public:
         si.cb = sizeof si;
         started = CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0,
                                  nullptr, nullptr, &si, &process) != FALSE;
+        if (!started)
+            startError = GetLastError();
     }
     ~ProgramRun()
     {
@@ -205,6 +207,7 @@ public:
     }
 
     bool started = false;
+    DWORD startError = 0;  // GetLastError of a failed start, for the test's message
     PROCESS_INFORMATION process{};
     HWND dialog = nullptr;
 };

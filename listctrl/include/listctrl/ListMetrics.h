@@ -60,8 +60,8 @@ struct ListMetrics {
     int32_t tipTextIndent = 4;
     int32_t tipExtraWidth = 11;
     // The editors' insets from their cell: the edit's (left, top, right, bottom) and its margins,
-    // the date picker's (each side, top and bottom), the drop list's left (pick-only, editable),
-    // how much lower its items are than a row, and its drop button's shrink and shift.
+    // the date picker's (each side, top and bottom), the drop list's left (pick-only, editable)
+    // and its drop button's shrink and shift. The drop list is as tall as its row.
     int32_t editInsetLeft = 2;
     int32_t editInsetTop = 3;
     int32_t editInsetRight = 3;
@@ -71,7 +71,6 @@ struct ListMetrics {
     int32_t dateInsetY = 2;
     int32_t comboInset = 3;
     int32_t comboEditableInset = 1;
-    int32_t comboItemShrink = 6;
     int32_t comboButtonShrink = 1;
     int32_t comboButtonShift = 2;
     // How far the pointer moves with the button down before a press becomes a column drag (on the
@@ -188,7 +187,6 @@ constexpr ListMetrics listMetricsFor(int32_t dpi)
     m.dateInsetY = s(base.dateInsetY);
     m.comboInset = s(base.comboInset);
     m.comboEditableInset = s(base.comboEditableInset);
-    m.comboItemShrink = s(base.comboItemShrink);
     m.comboButtonShrink = s(base.comboButtonShrink);
     m.comboButtonShift = s(base.comboButtonShift);
     m.columnDragSlop = s(base.columnDragSlop);

@@ -328,7 +328,7 @@ public:
             if (found != CB_ERR)
                 sendMessage(CB_SETCURSEL, static_cast<WPARAM>(found));
         }
-        sendMessage(CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), height - metrics.comboItemShrink);
+        fitClosedHeight(height);
         COMBOBOXINFO info{};
         info.cbSize = sizeof info;
         if (!GetComboBoxInfo(hwnd(), &info))
@@ -523,6 +523,17 @@ private:
                                            reinterpret_cast<LPARAM>(text.data()));
         text.resize(copied > 0 ? static_cast<size_t>(copied) : 0);
         return text;
+    }
+
+    // The closed box as tall as its row: its field gets what the system's frame around it leaves,
+    // a frame that need not follow the list's DPI and is measured on a first setting.
+    void fitClosedHeight(int height) noexcept
+    {
+        sendMessage(CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), height);
+        RECT box{};
+        GetWindowRect(hwnd(), &box);
+        const LONG frame = box.bottom - box.top - height;
+        sendMessage(CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), height - frame);
     }
 
     void paintSelectionField(HDC dc)

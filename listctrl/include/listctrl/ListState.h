@@ -36,8 +36,8 @@ struct HeaderState {
 
 /// The hot cell and the title tip (item and column position, -1: none); owned by ListHover.h.
 struct HoverState {
-    int32_t hotItem = -1;
-    int32_t hotSubItem = -1;
+    int32_t hotItem = -1;            ///< the row under the mouse
+    int32_t hotSubItem = -1;         ///< the column position under the mouse
     int32_t titleTipItem = -1;       ///< the cell the title tip shows
     int32_t titleTipPosition = -1;   ///< its column position
     bool mouseLeaveTracked = false;  ///< the host reports the mouse leaving the window
@@ -45,9 +45,9 @@ struct HoverState {
 
 /// What was last given to the host for one scroll bar.
 struct ScrollBarState {
-    int32_t max = 0;
-    int32_t page = 0;
-    int32_t pos = 0;
+    int32_t max = 0;    ///< the range's last value
+    int32_t page = 0;   ///< the page size
+    int32_t pos = 0;    ///< the thumb's position
     bool sent = false;  ///< false until the bar was first given to the host
 };
 
@@ -61,16 +61,16 @@ struct ScrollState {
 
 /// The animation of a vertical scroll; owned by ListScroll.h.
 struct SmoothScrollState {
-    bool scrollImage = false;  ///< the host holds a pre-rendered picture
-    int32_t smoothImageHeight = 0;
-    int32_t smoothVisibleRows = 0;
-    int32_t smoothRemaining = 0;  ///< pixels still to go
-    int32_t smoothStep = 0;       ///< pixels per frame
-    int32_t smoothTail = 0;       ///< length of the slowing end
-    bool smoothDown = false;
-    bool gestureAnimated = false;  ///< the current gesture's scrolling animates
-    int32_t smoothRowsCopied =
-        0;  ///< rows of the picture taken from the window instead of rendered
+    bool scrollImage = false;       ///< the host holds a pre-rendered picture
+    int32_t smoothImageHeight = 0;  ///< height of the picture in pixels
+    int32_t smoothVisibleRows = 0;  ///< rows in view as the animation began
+    int32_t smoothRemaining = 0;    ///< pixels still to go
+    int32_t smoothStep = 0;         ///< pixels per frame
+    int32_t smoothTail = 0;         ///< length of the slowing end
+    bool smoothDown = false;        ///< towards later rows
+    bool gestureAnimated = false;   ///< the current gesture's scrolling animates
+    /// Rows of the picture taken from the window instead of rendered.
+    int32_t smoothRowsCopied = 0;
     /// Whether the rows changed on screen after the picture was made: its last frame is then out
     /// of date and the window is painted again at the end.
     bool smoothPictureStale = false;

@@ -8,12 +8,15 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "tests/support/RealInput.h"
+#include "listctrl/ListDateParts.h"
 #include "listctrl/win/ListCtrl.h"
 #include "listctrl/win/ListEditors.h"
+#include "winlayer/ColourMode.h"
 
 using namespace winlayer;
 using namespace listctrl;
@@ -597,3 +600,175 @@ TEST_F(EditorsInADialog, CtrlTabFromAnEditorKeepsTheTextAndLeaves)
 }
 
 }  // namespace
+
+namespace {
+
+// The list in the dark palette, whose date editor is the list's own field, for the life of the
+// object. The test's parent passes no settings on, so the list is told itself.
+class DarkPalette {
+public:
+    explicit DarkPalette(HWND listWindow) : list(listWindow) { apply(ColourMode::dark); }
+    ~DarkPalette() { apply(std::nullopt); }
+    DarkPalette(const DarkPalette&) = delete;
+    DarkPalette& operator=(const DarkPalette&) = delete;
+
+private:
+    void apply(std::optional<ColourMode> mode)
+    {
+        setColourMode(mode);
+        SendMessageW(list, WM_SETTINGCHANGE, 0, reinterpret_cast<LPARAM>(L"ImmersiveColorSet"));
+    }
+    HWND list;
+};
+
+// How many Right presses from Home reach the first part of a kind in the user's picture.
+int rightPressesTo(std::initializer_list<DatePartKind> kinds, CellFlags flags)
+{
+    wchar_t date[80] = {}, time[80] = {};
+    GetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SSHORTDATE, date, 80);
+    GetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_STIMEFORMAT, time, 80);
+    const std::wstring picture = (flags & CELLF_TIME_ONLY)   ? std::wstring(time)
+                                 : (flags & CELLF_DATE_ONLY) ? std::wstring(date)
+                                                             : std::wstring(date) + L" " + time;
+    int presses = 0;
+    for (const DatePart& part : parseDatePicture(picture)) {
+        if (std::find(kinds.begin(), kinds.end(), part.kind) != kinds.end())
+            return presses;
+        presses += isEditableDatePart(part.kind) ? 1 : 0;
+    }
+    return -1;
+}
+
+}  // namespace
+
+// Outside the light palette the date editor is the list's own field, and it edits as the picker
+// does: Right moves to a part, Up and Down step it, digits type into it, Space clears the box of
+// a cell that may hold no date; Enter writes, Escape does not, Tab writes and moves on.
+TEST_F(EditorsUnderInput, OwnDateFieldEditsByKeys)
+{
+    DarkPalette dark(list.hwnd());
+    struct Case {
+        const char* name;
+        int32_t column;
+        std::initializer_list<DatePartKind> part;
+        std::vector<WORD> keys;  // after Home and the moves to the part
+        const wchar_t* written;
+    };
+    const CellFlags whenFlags = 0;
+    const Case cases[] = {
+        {"Up on the month", WHEN, {DatePartKind::month}, {VK_UP, VK_RETURN}, L"20200202030405"},
+        {"digits into the day",
+         WHEN,
+         {DatePartKind::day},
+         {'1', '5', VK_RETURN},
+         L"20200115030405"},
+        {"Down on the year, Escape",
+         WHEN,
+         {DatePartKind::year},
+         {VK_DOWN, VK_ESCAPE},
+         L"20200102030405"},
+        {"Down on the year, Tab", WHEN, {DatePartKind::year}, {VK_DOWN, VK_TAB}, L"20190102030405"},
+        {"Up on the hour of a time",
+         TIME,
+         {DatePartKind::hour12, DatePartKind::hour24},
+         {VK_UP, VK_RETURN},
+         L"00000000103000"},
+        {"minutes typed into a time",
+         TIME,
+         {DatePartKind::minute},
+         {'4', '5', VK_RETURN},
+         L"00000000094500"},
+        {"Space clears the box", DUE, {DatePartKind::day}, {VK_SPACE, VK_RETURN}, L""},
+        {"Up on a date-only day, round its month",
+         DUE,
+         {DatePartKind::day},
+         {VK_UP, VK_RETURN},
+         L"20221201000000"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        list.setItemText(1, WHEN, L"20200102030405");
+        list.setItemText(1, TIME, L"00000000093000");
+        list.setItemText(1, DUE, L"20221231000000");
+        seen.clear();
+        realinput::click(cell(1, c.column));
+        HWND field = openEditor();
+        ASSERT_NE(field, nullptr);
+        EXPECT_EQ(className(field), L"PelloranListDateField");
+        const CellFlags flags = c.column == TIME  ? CELLF_TIME_ONLY
+                                : c.column == DUE ? CELLF_DATE_ONLY
+                                                  : whenFlags;
+        const int moves = rightPressesTo(c.part, flags);
+        ASSERT_GE(moves, 0);
+        realinput::key(VK_HOME);
+        for (int i = 0; i < moves; ++i)
+            realinput::key(VK_RIGHT);
+        for (WORD key : c.keys)
+            realinput::key(key);
+        EXPECT_EQ(list.getItemText(1, c.column), c.written);
+        if (GetFocus() != list.hwnd())
+            realinput::key(VK_ESCAPE);  // Tab opened the next cell's editor
+        EXPECT_FALSE(list.editState().editing);
+    }
+}
+
+// The field's calendar: F4 opens it in the palette's colours without ending the edit, Escape
+// closes it and leaves the date, a day clicked in it comes back into the field, Enter writes it.
+TEST_F(EditorsUnderInput, OwnDateFieldCalendarPicksADay)
+{
+    DarkPalette dark(list.hwnd());
+    realinput::click(cell(2, WHEN));
+    HWND field = openEditor();
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(SendMessageW(field, DTM_GETMONTHCAL, 0, 0), 0) << "closed";
+    realinput::key(VK_F4);
+    HWND calendar = reinterpret_cast<HWND>(SendMessageW(field, DTM_GETMONTHCAL, 0, 0));
+    ASSERT_NE(calendar, nullptr);
+    EXPECT_TRUE(IsWindowVisible(calendar));
+    EXPECT_EQ(GetFocus(), calendar);
+    EXPECT_EQ(static_cast<COLORREF>(SendMessageW(calendar, MCM_GETCOLOR, MCSC_MONTHBK, 0)),
+              static_cast<COLORREF>(list.colours.windowColour));
+    realinput::key(VK_ESCAPE);
+    EXPECT_FALSE(IsWindowVisible(calendar));
+    EXPECT_EQ(GetFocus(), field);
+    EXPECT_TRUE(list.editState().editing);
+
+    RECT frame{};
+    GetWindowRect(field, &frame);
+    realinput::click(POINT{frame.right - 4, (frame.top + frame.bottom) / 2});  // the drop button
+    ASSERT_TRUE(IsWindowVisible(calendar));
+    RECT area{};
+    GetWindowRect(calendar, &area);
+    EXPECT_GE(area.top, frame.bottom) << "below the field";
+    // A day in the middle of the month's grid (January 2020 shows its 2nd in the first row).
+    realinput::click(
+        POINT{(area.left + area.right) / 2, area.top + (area.bottom - area.top) * 3 / 5});
+    EXPECT_FALSE(IsWindowVisible(calendar));
+    EXPECT_EQ(GetFocus(), field);
+    EXPECT_TRUE(list.editState().editing);
+    realinput::key(VK_RETURN);
+    EXPECT_FALSE(list.editState().editing);
+    const std::wstring written = list.getItemText(2, WHEN);
+    EXPECT_EQ(written.substr(0, 6), L"202001");
+    EXPECT_NE(written.substr(6, 2), L"02") << written;
+    EXPECT_EQ(written.substr(8), L"030405") << "the time stays";
+}
+
+// A click elsewhere while the calendar is open ends the edit as a click away from the field does:
+// the calendar goes, the date is written as it was.
+TEST_F(EditorsUnderInput, OwnDateFieldEndsWhenTheCalendarLosesTheFocus)
+{
+    DarkPalette dark(list.hwnd());
+    realinput::click(cell(2, WHEN));
+    HWND field = openEditor();
+    ASSERT_NE(field, nullptr);
+    realinput::key(VK_F4);
+    HWND calendar = reinterpret_cast<HWND>(SendMessageW(field, DTM_GETMONTHCAL, 0, 0));
+    ASSERT_NE(calendar, nullptr);
+    realinput::click(cell(5, NOTE));
+    EXPECT_FALSE(IsWindowVisible(calendar));
+    EXPECT_FALSE(IsWindowVisible(field));
+    EXPECT_FALSE(list.editState().editing);
+    EXPECT_EQ(list.getItemText(2, WHEN), L"20200102030405");
+    EXPECT_EQ(modified(), (std::vector<Seen>{{LN_MODIFIED, 2, WHEN}}));
+}

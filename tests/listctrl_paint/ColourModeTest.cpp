@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <map>
 #include <set>
 #include <string>
@@ -154,9 +155,9 @@ TEST_P(ColourModeTest, SwitchGivesTheModesPaletteAndGround)
     const RECT plain = cell(1, SHOW_COUNT);
     EXPECT_EQ(canvas.at(plain.left + 1, plain.top + 1), ground);
     EXPECT_EQ(canvas.at(plain.right - 2, plain.bottom - 2), ground);
-    if (mode() == ColourMode::dark)
+    if (mode() == ColourMode::dark) {
         EXPECT_LT(luminance(ground), 0.05);
-    else
+    } else
         EXPECT_EQ(ground, GetSysColor(COLOR_WINDOW));
 }
 
@@ -347,6 +348,21 @@ COLORREF mostCommon(const Canvas& canvas, const RECT& r)
         ->first;
 }
 
+// The bounds of the pixels of one colour in a rectangle (a selection's box).
+RECT selectionIn(const Canvas& canvas, const RECT& r, COLORREF colour)
+{
+    RECT box{r.right, r.bottom, r.left, r.top};
+    for (int y = r.top; y < r.bottom; ++y)
+        for (int x = r.left; x < r.right; ++x)
+            if (canvas.at(x, y) == colour) {
+                box.left = std::min<LONG>(box.left, x);
+                box.top = std::min<LONG>(box.top, y);
+                box.right = std::max<LONG>(box.right, x + 1);
+                box.bottom = std::max<LONG>(box.bottom, y + 1);
+            }
+    return box;
+}
+
 constexpr int kCalendarParts[] = {MCSC_BACKGROUND, MCSC_MONTHBK,   MCSC_TEXT,
                                   MCSC_TITLEBK,    MCSC_TITLETEXT, MCSC_TRAILINGTEXT};
 std::vector<COLORREF> calendarColours(HWND picker)
@@ -359,11 +375,13 @@ std::vector<COLORREF> calendarColours(HWND picker)
 
 }  // namespace
 
-// The date editor over a cell and its open calendar, as the display shows them. The field keeps
-// the system's colours in every mode (the picker takes a ground from WM_CTLCOLOREDIT but draws its
-// text in the system's colour, so a dark ground would hide it). The calendar takes the palette's:
-// its ground, days, title and day names readable; light mode leaves it as a plain picker's, and a
-// live switch back to light gives an open picker the plain colours again.
+// The date editor over a cell and its open calendar, as the display shows them. Light mode keeps
+// the system's picker, in the system's colours (it takes a ground from WM_CTLCOLOREDIT but draws
+// its text in the system's colour). Dark and high contrast get the list's own field: the palette's
+// ground under the text, the palette's text on it, the selected part in the selection's pair, all
+// measured on the pixels. The calendar takes the palette's: its ground, days, title and day names
+// readable; light mode leaves it as a plain picker's, and a live switch back to light gives an open
+// editor the plain colours again.
 TEST_P(ColourModeTest, DateEditorAndItsCalendarAreReadable)
 {
     HWND plain = CreateWindowExW(0, DATETIMEPICK_CLASSW, L"", WS_CHILD, 0, 0, 100, 20,
@@ -382,13 +400,47 @@ TEST_P(ColourModeTest, DateEditorAndItsCalendarAreReadable)
     Canvas field(fieldSize.cx, fieldSize.cy);
     readScreen(picker, field);
     field.keep(std::string("colour_mode_") + nameOf(mode()) + "_date_field");
-    // The text lies in the left part of the field, the drop button at its right end.
+    {
+        // For looking at: the field among its row's cells.
+        RECT around{};
+        GetWindowRect(picker, &around);
+        InflateRect(&around, 120, 2 * list().rowHeight);
+        Canvas row(around.right - around.left, around.bottom - around.top);
+        HDC screen = GetDC(nullptr);
+        BitBlt(row.dc(), 0, 0, row.width(), row.height(), screen, around.left, around.top, SRCCOPY);
+        ReleaseDC(nullptr, screen);
+        row.keep(std::string("colour_mode_") + nameOf(mode()) + "_date_in_row");
+    }
+    const ListColours& c = list().colours;
+    const bool light = mode() == ColourMode::light;
+    wchar_t kind[64] = {};
+    GetClassNameW(picker, kind, 64);
+    EXPECT_STREQ(kind, light ? L"PelloranListDate" : L"PelloranListDateField");
+    // The text lies in the left part of the field, the drop button at its right end; the first
+    // part, selected, at the text's left end.
     const RECT text{0, 0, field.width() * 2 / 3, field.height()};
     const COLORREF ground = mostCommon(field, text);
-    EXPECT_EQ(ground, GetSysColor(COLOR_WINDOW));
-    const COLORREF ink = strongestAgainst(field, text, ground);
-    EXPECT_EQ(ink, GetSysColor(COLOR_WINDOWTEXT));
+    EXPECT_EQ(ground, light ? GetSysColor(COLOR_WINDOW) : colour(c.windowColour));
+    if (mode() == ColourMode::dark) {
+        EXPECT_LT(luminance(ground), 0.05);
+    }
+    const RECT unselected{field.width() / 3, 0, field.width() * 2 / 3, field.height()};
+    const COLORREF ink = strongestAgainst(field, unselected, ground);
+    EXPECT_EQ(ink, light ? GetSysColor(COLOR_WINDOWTEXT) : colour(c.textColour));
     expectReadable(ink, ground);
+    if (!light) {
+        const COLORREF mark = colour(c.selectionColour);
+        EXPECT_GT(field.count(text, mark), 0) << "the selected part";
+        const COLORREF marked = strongestAgainst(field, selectionIn(field, text, mark), mark);
+        EXPECT_EQ(marked, colour(c.selectionTextColour));
+        expectReadable(marked, mark);
+        // High contrast's pairs are the user's theme's (the selection's, in Wine's system colours,
+        // is 3:1); its text on the ground must still be readable here.
+        EXPECT_GE(contrast(ink, ground), 4.5);
+        std::printf("date field, %s: ground luminance %.4f, text %.2f:1, selected part %.2f:1\n",
+                    nameOf(mode()), luminance(ground), contrast(ink, ground),
+                    contrast(marked, mark));
+    }
 
     // The drop button opens the calendar.
     const LPARAM button = MAKELPARAM(fieldSize.cx - 6, fieldSize.cy / 2);
@@ -405,8 +457,7 @@ TEST_P(ColourModeTest, DateEditorAndItsCalendarAreReadable)
     shown.keep(std::string("colour_mode_") + nameOf(mode()) + "_date_calendar");
 
     const std::vector<COLORREF> set = calendarColours(picker);
-    const ListColours& c = list().colours;
-    if (mode() == ColourMode::light) {
+    if (light) {
         EXPECT_EQ(set, system);
     } else {
         EXPECT_EQ(set[0], colour(c.windowColour));  // between the months
@@ -439,5 +490,59 @@ TEST_P(ColourModeTest, DateEditorAndItsCalendarAreReadable)
         setColourMode(ColourMode::light);
         pumpMessages();
         EXPECT_EQ(calendarColours(picker), system);
+    }
+}
+
+// The list's own date field in its other kinds, outside light mode: a time with its spin button,
+// a date with its box ticked, and one with its box clear (no date), whose text is dimmed and shows
+// no selected part. Each on the palette's ground, the box in the picture colours.
+TEST_P(ColourModeTest, DateFieldKindsAreInThePalette)
+{
+    if (mode() == ColourMode::light)
+        GTEST_SKIP() << "the system's picker, measured above";
+    const ListColours& c = list().colours;
+    const struct {
+        const char* name;
+        int32_t item, position;
+        bool dated;
+    } cases[] = {
+        {"time", 1, SHOW_TIME, true},
+        {"due", 1, SHOW_DUE, true},
+        {"due_none", 3, SHOW_DUE, false},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        ASSERT_TRUE(list().editItem(k.item, k.position));
+        pumpMessages();
+        HWND editor = GetFocus();
+        ASSERT_NE(editor, nullptr);
+        ASSERT_EQ(GetParent(editor), list().hwnd());
+        UpdateWindow(editor);
+        const SIZE size = windowSize(editor);
+        Canvas field(size.cx, size.cy);
+        readScreen(editor, field);
+        field.keep(std::string("colour_mode_") + nameOf(mode()) + "_date_field_" + k.name);
+        const RECT text{0, 0, field.width() * 2 / 3, field.height()};
+        const COLORREF ground = mostCommon(field, text);
+        EXPECT_EQ(ground, colour(c.windowColour));
+        const RECT unselected{field.width() / 3, 0, field.width() * 2 / 3, field.height()};
+        const COLORREF ink = strongestAgainst(field, unselected, ground);
+        if (k.dated) {
+            EXPECT_EQ(ink, colour(c.textColour));
+            EXPECT_GE(contrast(ink, ground), 4.5);
+        } else if (!c.plainMarks) {
+            EXPECT_NE(ink, colour(c.textColour)) << "dimmed";
+        }
+        EXPECT_EQ(field.count(text, colour(c.selectionColour)) > 0, k.dated);
+        if (k.position == SHOW_DUE) {
+            EXPECT_GT(field.count(RECT{0, 0, field.height(), field.height()},
+                                  colour(c.pictureFrameColour)),
+                      0)
+                << "the box";
+        }
+        SendMessageW(editor, WM_KEYDOWN, VK_ESCAPE, 0);
+        SendMessageW(editor, WM_CHAR, VK_ESCAPE, 0);
+        pumpMessages();
+        EXPECT_FALSE(list().editState().editing);
     }
 }

@@ -19,38 +19,52 @@
 
 namespace listctrl {
 
+/// What an accessible element is.
 enum class AccessKind : int32_t { none, list, header, headerItem, row, cell };
 
+/// One element of the list as screen readers see it: the list, the header, a header item, a row or
+/// a cell.
 struct AccessElement {
-    AccessKind kind = AccessKind::none;
-    int32_t row = -1;     // rows and cells
-    int32_t column = -1;  // header items and cells: the column index, which a column move keeps
+    AccessKind kind = AccessKind::none;  ///< none: no element (the neutral answer)
+    int32_t row = -1;                    ///< rows and cells
+    int32_t column = -1;  ///< header items and cells: the column index, which a column move keeps
 
+    /// The list itself.
     static AccessElement listElement() { return {AccessKind::list, -1, -1}; }
+    /// The header strip.
     static AccessElement headerElement() { return {AccessKind::header, -1, -1}; }
+    /// The header item of the column with this index.
     static AccessElement headerItem(int32_t column) { return {AccessKind::headerItem, -1, column}; }
+    /// The row with this item number.
     static AccessElement rowElement(int32_t row) { return {AccessKind::row, row, -1}; }
+    /// The cell of a row and a column index.
     static AccessElement cell(int32_t row, int32_t column)
     {
         return {AccessKind::cell, row, column};
     }
+    /// True for the none element.
     bool isNone() const { return kind == AccessKind::none; }
+    /// Equal when kind, row and column are.
     friend bool operator==(const AccessElement&, const AccessElement&) = default;
 };
 
-// State bits of an element.
+/// State bits of an element.
 using AccessState = uint32_t;
-inline constexpr AccessState ACCESS_SELECTED = 0x001;
-inline constexpr AccessState ACCESS_FOCUSED = 0x002;
-inline constexpr AccessState ACCESS_CHECKED = 0x004;
-inline constexpr AccessState ACCESS_MIXED = 0x008;
-inline constexpr AccessState ACCESS_SELECTABLE = 0x010;
+inline constexpr AccessState ACCESS_SELECTED = 0x001;    ///< a selected row
+inline constexpr AccessState ACCESS_FOCUSED = 0x002;     ///< the element with the keyboard focus
+inline constexpr AccessState ACCESS_CHECKED = 0x004;     ///< a ticked check box
+inline constexpr AccessState ACCESS_MIXED = 0x008;       ///< a check box showing the mixed mark
+inline constexpr AccessState ACCESS_SELECTABLE = 0x010;  ///< it can be selected (a row)
+/// it can take the focus (the list, a row, a cell with cell focus)
 inline constexpr AccessState ACCESS_FOCUSABLE = 0x020;
+/// many can be selected (the list and its rows)
 inline constexpr AccessState ACCESS_MULTISELECTABLE = 0x040;
-inline constexpr AccessState ACCESS_OFFSCREEN = 0x080;
-inline constexpr AccessState ACCESS_READONLY = 0x100;
-inline constexpr AccessState ACCESS_LINKED = 0x200;
+inline constexpr AccessState ACCESS_OFFSCREEN = 0x080;  ///< a row or cell scrolled out of view
+inline constexpr AccessState ACCESS_READONLY = 0x100;   ///< a CELLF_READONLY cell
+inline constexpr AccessState ACCESS_LINKED = 0x200;     ///< a link cell
 
+/// Directions of MSAA's accNavigate: to the parent, to the first or last child, to the next or
+/// previous sibling, or spatially.
 enum class AccessNavigation {
     parent,
     firstChild,
@@ -63,76 +77,108 @@ enum class AccessNavigation {
     right
 };
 
-// Selection requests; the values are those of MSAA's SELFLAG_* bits.
-inline constexpr int32_t ACCESS_TAKE_FOCUS = 0x1;
+/// Selection requests; the values are those of MSAA's SELFLAG_* bits.
+inline constexpr int32_t ACCESS_TAKE_FOCUS = 0x1;  ///< the element takes the focus
+/// the row becomes the only selected one (a plain click)
 inline constexpr int32_t ACCESS_TAKE_SELECTION = 0x2;
+/// the selection extends to the row (Shift+click)
 inline constexpr int32_t ACCESS_EXTEND_SELECTION = 0x4;
-inline constexpr int32_t ACCESS_ADD_SELECTION = 0x8;
+inline constexpr int32_t ACCESS_ADD_SELECTION = 0x8;  ///< the row joins the selection (Ctrl+click)
+/// the row leaves the selection (Ctrl+click)
 inline constexpr int32_t ACCESS_REMOVE_SELECTION = 0x10;
 
-// What a screen reader is told after a change.
+/// What a screen reader is told after a change.
 enum class AccessEventKind {
-    focus,
-    selection,        // the element is now the only selected one
-    selectionAdd,     // the element joined the selection
-    selectionRemove,  // the element left it
-    selectionWithin,  // the selection changed in many places (element: the list)
-    stateChange,      // a check box changed its mark
-    nameChange,
-    valueChange,
-    reorder,  // the element's children moved (element: the list or the header)
+    focus,            ///< the element took the keyboard focus
+    selection,        ///< the element is now the only selected one
+    selectionAdd,     ///< the element joined the selection
+    selectionRemove,  ///< the element left it
+    selectionWithin,  ///< the selection changed in many places (element: the list)
+    stateChange,      ///< a check box changed its mark
+    nameChange,       ///< the element's name changed
+    valueChange,      ///< the element's value changed
+    reorder,          ///< the element's children moved (element: the list or the header)
 };
 
+/// A change to announce: what happened and to which element.
 struct AccessEvent {
-    AccessEventKind kind;
-    AccessElement element;
+    AccessEventKind kind;   ///< what happened
+    AccessElement element;  ///< where it happened
+    /// Equal when kind and element are.
     friend bool operator==(const AccessEvent&, const AccessEvent&) = default;
 };
 
-// Child ids of the list object as MSAA numbers them: 0 the list itself, 1 the header, 2 + r row r.
-// Header items and cells live inside the header and row objects (child 1 + position there), but also
-// have a negative id at the list object, so an event can name them: -(index + 1) for the header item
-// of column index, -(1024 (r + 1) + index + 1) for the cell of row r. Column indexes from 1023 on and
-// rows from about two million on have no such id.
+/// Child ids of the list object as MSAA numbers them: 0 the list itself, 1 the header, 2 + r row r.
+/// Header items and cells live inside the header and row objects (child 1 + position there), but
+/// also have a negative id at the list object, so an event can name them: -(index + 1) for the
+/// header item of column index, -(1024 (r + 1) + index + 1) for the cell of row r. Column indexes
+/// from 1023 on and rows from about two million on have no such id.
 inline constexpr int32_t kAccessIdColumns = 1024;
 
-// The accessibility model as the window side's objects use it, whatever the list's row type.
+/// The accessibility model as the window side's objects use it, whatever the list's row type.
 class ListAccessModel {
 public:
     virtual ~ListAccessModel() = default;
 
+    /// True when the element is there now (its row and column exist).
     virtual bool exists(const AccessElement& e) const = 0;
+    /// The number of children; 0 for header items, cells and elements that are gone.
     virtual int32_t childCount(const AccessElement& e) const = 0;
+    /// The child at a place in display order (0 first); none outside.
     virtual AccessElement child(const AccessElement& e, int32_t place) const = 0;
+    /// The element's parent; none for the list and for elements that are gone.
     virtual AccessElement parent(const AccessElement& e) const = 0;
+    /// Display position of a header item's or a cell's column; -1 for anything else.
     virtual int32_t positionOf(const AccessElement& e) const = 0;
+    /// The cell at a row and a display position; none when either is bad.
     virtual AccessElement cellAt(int32_t row, int32_t position) const = 0;
+    /// The element in a direction from this one; none when there is none.
     virtual AccessElement navigate(const AccessElement& e, AccessNavigation direction) const = 0;
+    /// What the element is; AccessRole::none for elements that are gone.
     virtual AccessRole role(const AccessElement& e) const = 0;
+    /// What screen readers call the element; empty for elements that are gone.
     virtual std::wstring name(const AccessElement& e) const = 0;
+    /// More about the element (a header item's sort direction, a cell's column); empty for none.
     virtual std::wstring description(const AccessElement& e) const = 0;
+    /// The element's value; empty for none.
     virtual std::wstring value(const AccessElement& e) const = 0;
+    /// The mark of a check-box cell, as painted; clear for anything else.
     virtual CheckMark checkMark(const AccessElement& e) const = 0;
+    /// The element's state bits (ACCESS_*); 0 for elements that are gone.
     virtual AccessState state(const AccessElement& e) const = 0;
+    /// What the default action does, in the words screen readers read out; empty when there is
+    /// none.
     virtual std::wstring defaultAction(const AccessElement& e) const = 0;
+    /// The element's rectangle in client coordinates; false for an element that is gone.
     virtual bool location(const AccessElement& e, ListRect& rect) const = 0;
+    /// The deepest element under a client point; none outside the client area.
     virtual AccessElement hitTest(ListPoint point) const = 0;
+    /// The element that has the keyboard focus; none while the list window lacks it.
     virtual AccessElement focusElement() const = 0;
+    /// The selected rows, in item order.
     virtual std::vector<AccessElement> selectedRows() const = 0;
+    /// MSAA's accSelect (ACCESS_TAKE_FOCUS and the other selection requests) by the click rules;
+    /// false for an element that is gone.
     virtual bool select(const AccessElement& e, int32_t flags) = 0;
+    /// Runs the default action as a click would; false when the element is gone or has no action.
     virtual bool doDefaultAction(const AccessElement& e) = 0;
+    /// What to announce after the list told of a change (ListHost::listChanged).
     virtual std::vector<AccessEvent> eventsFor(ListChange change, int32_t item, int32_t index) = 0;
+    /// The focus event when the focused element differs from the one last announced.
     virtual std::vector<AccessEvent> focusEvents() = 0;
+    /// The number of rows.
     virtual int32_t rowCount() const = 0;
+    /// The number of columns.
     virtual int32_t columnCount() const = 0;
 
-    // The list, the header and the rows have children; header items and cells do not.
+    /// The list, the header and the rows have children; header items and cells do not.
     static bool hasChildren(const AccessElement& e)
     {
         return e.kind == AccessKind::list || e.kind == AccessKind::header ||
                e.kind == AccessKind::row;
     }
 
+    /// The element's child id at the list object (see kAccessIdColumns); 0 when it has none.
     static int32_t childIdOf(const AccessElement& e)
     {
         constexpr int32_t maxRow = INT32_MAX / kAccessIdColumns - 2;
@@ -154,7 +200,7 @@ public:
         }
     }
 
-    // The element a child id names at the list object; none when it names nothing that exists.
+    /// The element a child id names at the list object; none when it names nothing that exists.
     AccessElement elementOfChildId(int32_t id) const
     {
         AccessElement e;
@@ -175,8 +221,9 @@ public:
         return exists(e) ? e : AccessElement{};
     }
 
-    // The element a child id names at the object of `self` (the list, the header or a row): 0 is the
-    // object itself, 1 + place its children; the list object's own ids are understood everywhere.
+    /// The element a child id names at the object of `self` (the list, the header or a row): 0 is
+    /// the object itself, 1 + place its children; the list object's own ids are understood
+    /// everywhere.
     AccessElement resolve(const AccessElement& self, int32_t id) const
     {
         if (!exists(self))
@@ -189,14 +236,18 @@ public:
     }
 };
 
+/// The accessibility model of a list, computed from the list whenever it is asked.
+/// \tparam L a CListImpl-derived list.
 template <class L>
 class CListAccessibility final : public ListAccessModel {
 public:
+    /// The model of `owner`, which must outlive it.
     explicit CListAccessibility(L& owner) : list(owner) {}
 
     // ---- Names the application gives ---------------------------------------------------------------
+    /// The list's own name, which screen readers read for the list element.
     void setListName(const std::wstring& name) { listName = name; }
-    // The name of a column whose title is empty (a check-box column, a picture column).
+    /// The name of a column whose title is empty (a check-box column, a picture column).
     void setColumnName(int32_t index, const std::wstring& name)
     {
         if (index < 0)
@@ -240,7 +291,7 @@ public:
         }
     }
 
-    // The child at a place in display order (0 first); none outside.
+    /// The child at a place in display order (0 first); none outside.
     AccessElement child(const AccessElement& e, int32_t place) const override
     {
         if (place < 0 || place >= childCount(e))
@@ -275,7 +326,7 @@ public:
         }
     }
 
-    // Display position of a header item's or a cell's column; -1 for anything else.
+    /// Display position of a header item's or a cell's column; -1 for anything else.
     int32_t positionOf(const AccessElement& e) const override
     {
         if (e.kind != AccessKind::headerItem && e.kind != AccessKind::cell)
@@ -283,7 +334,7 @@ public:
         return list.columnPositionOf(e.column);
     }
 
-    // The cell at a row and a display position.
+    /// The cell at a row and a display position.
     AccessElement cellAt(int32_t row, int32_t position) const override
     {
         if (!validRow(row) || position < 0 || position >= list.getColumnCount())
@@ -371,7 +422,7 @@ public:
         }
     }
 
-    // A header item tells its sort direction; a cell its column's name.
+    /// A header item tells its sort direction; a cell its column's name.
     std::wstring description(const AccessElement& e) const override
     {
         if (!exists(e))
@@ -383,8 +434,8 @@ public:
         return {};
     }
 
-    // A cell's value is its kind's (a progress cell's percentage as painted, e.g. "50%"); other
-    // elements have none.
+    /// A cell's value is its kind's (a progress cell's percentage as painted, e.g. "50%"); other
+    /// elements have none.
     std::wstring value(const AccessElement& e) const override
     {
         if (e.kind != AccessKind::cell || !exists(e))
@@ -394,7 +445,7 @@ public:
         });
     }
 
-    // The mark of a check-box cell, as painted; clear for anything else.
+    /// The mark of a check-box cell, as painted; clear for anything else.
     CheckMark checkMark(const AccessElement& e) const override
     {
         if (role(e) != AccessRole::checkBox)
@@ -403,6 +454,7 @@ public:
                            L::checkValue(list.itemTextView(e.row, e.column)));
     }
 
+    /// True for a cell marked CELLF_READONLY.
     bool isReadOnly(const AccessElement& e) const
     {
         return e.kind == AccessKind::cell && (list.getItemFlags(e.row, e.column) & CELLF_READONLY);
@@ -448,7 +500,8 @@ public:
         return s;
     }
 
-    // What the default action does, in the words screen readers read out; empty when there is none.
+    /// What the default action does, in the words screen readers read out; empty when there is
+    /// none.
     std::wstring defaultAction(const AccessElement& e) const override
     {
         switch (role(e)) {
@@ -469,8 +522,8 @@ public:
     }
 
     // ---- Geometry ------------------------------------------------------------------------------------
-    // The element's rectangle in client coordinates. A row or cell scrolled out of view still has
-    // one (outside the client area) and is offscreen; false for an element that is gone.
+    /// The element's rectangle in client coordinates. A row or cell scrolled out of view still has
+    /// one (outside the client area) and is offscreen; false for an element that is gone.
     bool location(const AccessElement& e, ListRect& rect) const override
     {
         if (!exists(e))
@@ -494,8 +547,8 @@ public:
         }
     }
 
-    // The deepest element under a client point: a header item, a cell, a row (right of the columns),
-    // the header or the list; none outside the client area.
+    /// The deepest element under a client point: a header item, a cell, a row (right of the
+    /// columns), the header or the list; none outside the client area.
     AccessElement hitTest(ListPoint point) const override
     {
         const ListPoint size = list.clientSize();
@@ -518,8 +571,8 @@ public:
     }
 
     // ---- Focus and selection ------------------------------------------------------------------------
-    // The element that has the keyboard focus: the focus cell with cell focus, else the focus row;
-    // the list itself with no focus row; none while the list window lacks the focus.
+    /// The element that has the keyboard focus: the focus cell with cell focus, else the focus row;
+    /// the list itself with no focus row; none while the list window lacks the focus.
     AccessElement focusElement() const override
     {
         if (!list.host->hasFocus())
@@ -542,8 +595,9 @@ public:
         return rows;
     }
 
-    // MSAA's accSelect on a row or a cell (the cell selects its row), by the click rules: taking the
-    // selection is a plain click, extending it a Shift+click, adding and removing a Ctrl+click.
+    /// MSAA's accSelect on a row or a cell (the cell selects its row), by the click rules: taking
+    /// the selection is a plain click, extending it a Shift+click, adding and removing a
+    /// Ctrl+click.
     bool select(const AccessElement& e, int32_t flags) override
     {
         if ((e.kind != AccessKind::row && e.kind != AccessKind::cell) || !exists(e))
@@ -571,9 +625,10 @@ public:
         return true;
     }
 
-    // The default action: a header item sorts, a row is selected, and a cell gets a plain click
-    // (press and release at a point inside it, brought into view first), so a check box toggles and
-    // a link is followed exactly as for the mouse. False when the element is gone or has no action.
+    /// The default action: a header item sorts, a row is selected, and a cell gets a plain click
+    /// (press and release at a point inside it, brought into view first), so a check box toggles
+    /// and a link is followed exactly as for the mouse. False when the element is gone or has no
+    /// action.
     bool doDefaultAction(const AccessElement& e) override
     {
         if (!exists(e))
@@ -601,7 +656,7 @@ public:
     int32_t columnCount() const override { return list.getColumnCount(); }
 
     // ---- Events --------------------------------------------------------------------------------------
-    // What to announce after the list told of a change (ListHost::listChanged).
+    /// What to announce after the list told of a change (ListHost::listChanged).
     std::vector<AccessEvent> eventsFor(ListChange change, int32_t item, int32_t index) override
     {
         const AccessElement row = AccessElement::rowElement(item);
@@ -627,8 +682,8 @@ public:
         return {};
     }
 
-    // The focus event when the element with the focus differs from the one last announced; also for
-    // the window side when the list window gains or loses the focus.
+    /// The focus event when the element with the focus differs from the one last announced; also
+    /// for the window side when the list window gains or loses the focus.
     std::vector<AccessEvent> focusEvents() override
     {
         const AccessElement now = focusElement();
@@ -640,7 +695,7 @@ public:
         return {{AccessEventKind::focus, now}};
     }
 
-    // The name of a column: its title, else the name the application gave it.
+    /// The name of a column: its title, else the name the application gave it.
     std::wstring columnName(int32_t index) const
     {
         const CellColumn* column = list.columnByIndex(index);
@@ -653,8 +708,8 @@ public:
                    : std::wstring();
     }
 
-    // The column index a row is named by: the first column in display order whose cell in this row is
-    // neither a check box nor a progress bar; -1 when there is none.
+    /// The column index a row is named by: the first column in display order whose cell in this row
+    /// is neither a check box nor a progress bar; -1 when there is none.
     int32_t nameColumn(int32_t row) const
     {
         // Once per changed cell text, so it walks the columns once (rows are filled cell by cell).
@@ -666,10 +721,10 @@ public:
         return -1;
     }
 
-    L& list;
-    std::wstring listName;
-    std::vector<std::wstring> columnNames;  // by column index
-    AccessElement announcedFocus;
+    L& list;                                ///< the list read
+    std::wstring listName;                  ///< what the application named the list
+    std::vector<std::wstring> columnNames;  ///< by column index
+    AccessElement announcedFocus;           ///< the element last announced as focused
 
 private:
     bool validRow(int32_t row) const { return row >= 0 && row < list.getItemCount(); }
@@ -680,8 +735,8 @@ private:
         return index < 0 ? std::wstring() : shownText(row, index);
     }
 
-    // What names a cell is its kind's: a check box is named by its row, a progress bar by its
-    // column, other cells by their text.
+    /// What names a cell is its kind's: a check box is named by its row, a progress bar by its
+    /// column, other cells by their text.
     std::wstring cellName(int32_t row, int32_t index) const
     {
         switch (cellKindFacts(list.getItemFormat(row, index)).accessName) {
@@ -695,7 +750,7 @@ private:
         return shownText(row, index);
     }
 
-    // The text as the cell's kind paints it (a date in the user's format).
+    /// The text as the cell's kind paints it (a date in the user's format).
     std::wstring shownText(int32_t row, int32_t index) const
     {
         return visitCellKind(list.getItemFormat(row, index), [&](auto kind) {
@@ -703,7 +758,7 @@ private:
         });
     }
 
-    // A screen reader's word for toggling a box, as its kind says.
+    /// A screen reader's word for toggling a box, as its kind says.
     std::wstring boxAction(const AccessElement& e) const
     {
         const CheckMark mark = checkMark(e);
@@ -713,8 +768,8 @@ private:
         return action != nullptr ? action : L"";
     }
 
-    // Scrolls a cell into view and finds a point that hits it; false when no point does (a column
-    // of no width).
+    /// Scrolls a cell into view and finds a point that hits it; false when no point does (a column
+    /// of no width).
     bool bringIntoView(const AccessElement& e, ListPoint& point)
     {
         const int32_t position = positionOf(e);
@@ -739,7 +794,7 @@ private:
 
     bool isFocused(const AccessElement& e) const { return !e.isNone() && focusElement() == e; }
 
-    // Next, previous, left and right among the children of `parent`, from a display position.
+    /// Next, previous, left and right among the children of `parent`, from a display position.
     AccessElement sideways(const AccessElement& parentElement, int32_t position,
                            AccessNavigation direction) const
     {

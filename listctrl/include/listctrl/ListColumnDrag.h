@@ -11,10 +11,10 @@
 
 namespace listctrl {
 
-// The effect a drop target chooses from the modifier keys (LMK_SHIFT, LMK_CONTROL) and the effects
-// allowed (in: allowed, out: chosen). Ctrl+Shift asks for a link, Ctrl for a copy, Shift for a
-// move; a wanted effect that is not allowed refuses the drop. With no key the first allowed of
-// copy, move and link is taken. False (and no effect) when nothing can be done.
+/// The effect a drop target chooses from the modifier keys (LMK_SHIFT, LMK_CONTROL) and the effects
+/// allowed (in: allowed, out: chosen). Ctrl+Shift asks for a link, Ctrl for a copy, Shift for a
+/// move; a wanted effect that is not allowed refuses the drop. With no key the first allowed of
+/// copy, move and link is taken. False (and no effect) when nothing can be done.
 inline bool chooseDropEffect(bool accepted, int32_t keyState, DropEffect& effect)
 {
     const bool control = (keyState & LMK_CONTROL) != 0;
@@ -43,8 +43,8 @@ inline bool chooseDropEffect(bool accepted, int32_t keyState, DropEffect& effect
     return false;
 }
 
-// A press on a header item never becomes a rubber band: a band begun past bandSlop would outlive
-// the column drag that starts past columnDragSlop.
+/// A press on a header item never becomes a rubber band: a band begun past bandSlop would outlive
+/// the column drag that starts past columnDragSlop.
 template <class T>
 void CListImpl<T>::dragHeaderPress(int32_t dx, int32_t dy)
 {
@@ -52,8 +52,8 @@ void CListImpl<T>::dragHeaderPress(int32_t dx, int32_t dy)
         beginColumnDrag();
 }
 
-// The whole drag of the pressed header item. A press whose item cannot be read stays a press;
-// otherwise the press ends here, whatever the drag did (the drag took the button's release).
+/// The whole drag of the pressed header item. A press whose item cannot be read stays a press;
+/// otherwise the press ends here, whatever the drag did (the drag took the button's release).
 template <class T>
 void CListImpl<T>::beginColumnDrag()
 {
@@ -81,9 +81,10 @@ void CListImpl<T>::endColumnDrag()
     drag_.draggedColumn = -1;
 }
 
-// The drop position for a pointer over header position p is p or p + 1 by the half of the item
-// it is over; the two boundaries beside the dragged column would leave it where it is. The arrows
-// mark the boundary: the left edge of the item at the drop position, or the right edge of the last.
+/// The drop position for a pointer over header position p is p or p + 1 by the half of the item
+/// it is over; the two boundaries beside the dragged column would leave it where it is. The arrows
+/// mark the boundary: the left edge of the item at the drop position, or the right edge of the
+/// last.
 template <class T>
 bool CListImpl<T>::updateDropPosition(int32_t x, int32_t y)
 {
@@ -116,7 +117,7 @@ bool CListImpl<T>::updateDropPosition(int32_t x, int32_t y)
     return true;
 }
 
-// The pointer left the list during a drag: no place, and no arrows left standing in it.
+/// The pointer left the list during a drag: no place, and no arrows left standing in it.
 template <class T>
 void CListImpl<T>::leaveDropTarget()
 {
@@ -124,8 +125,8 @@ void CListImpl<T>::leaveDropTarget()
     host->hideDropArrows();
 }
 
-// The place is counted before the dragged column is taken out, so a place behind it is one less
-// afterwards. Nothing to drop (no drag of this list, or no valid place) changes nothing.
+/// The place is counted before the dragged column is taken out, so a place behind it is one less
+/// afterwards. Nothing to drop (no drag of this list, or no valid place) changes nothing.
 template <class T>
 bool CListImpl<T>::dropColumn()
 {
@@ -139,9 +140,9 @@ bool CListImpl<T>::dropColumn()
     return true;
 }
 
-// The one place where a column changes its position: the record moves, keeping its index, so it
-// shows the same cells, and the sort column (held by index) stays the same. Whoever follows the
-// list from outside hears of the new order.
+/// The one place where a column changes its position: the record moves, keeping its index, so it
+/// shows the same cells, and the sort column (held by index) stays the same. Whoever follows the
+/// list from outside hears of the new order.
 template <class T>
 bool CListImpl<T>::moveColumn(int32_t from, int32_t to)
 {

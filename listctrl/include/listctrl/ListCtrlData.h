@@ -24,11 +24,15 @@
 
 namespace listctrl {
 
+/// The list control with its rows stored in it, each row with one Data value of the program's.
+/// \tparam Data copied in and out by value; the list never reads what it points at.
 template <class Data>
 class CListCtrlData : public CListImpl<CListCtrlData<Data>> {
 public:
+    /// The row's data value; a value-initialised Data for a bad item.
     Data getItemData(int32_t item) const { return validItem(item) ? rows[item].data : Data{}; }
 
+    /// Sets the row's data value; false, changing nothing, for a bad item.
     bool setItemData(int32_t item, Data data)
     {
         if (!validItem(item))
@@ -37,8 +41,8 @@ public:
         return true;
     }
 
-    // Removes the row. The selection, the focus, the anchor and the hot row forget it, and those
-    // below it move up with their rows. False, changing nothing, when there is no such row.
+    /// Removes the row. The selection, the focus, the anchor and the hot row forget it, and those
+    /// below it move up with their rows. False, changing nothing, when there is no such row.
     bool deleteItem(int32_t item)
     {
         if (!validItem(item))
@@ -59,26 +63,31 @@ public:
         return true;
     }
 
-    // The text the list's tooltip shows while the mouse is over the row; empty for none.
+    /// The text the list's tooltip shows while the mouse is over the row; empty for none.
     bool setItemToolTip(int32_t item, std::wstring_view text)
     {
         return validItem(item) && rows[item].texts.setText(rows[item].texts.count() - 1, text);
     }
 
     // ---- Row access used by CListImpl ---------------------------------------------------------------
+    /// The number of rows.
     int32_t rowCount() const { return static_cast<int32_t>(rows.size()); }
+    /// The number of cells of the row; 0 for a bad item.
     int32_t cellCount(int32_t item) const
     {
         return validItem(item) ? rows[item].texts.count() - 1 : 0;
     }
+    /// The cell's text, valid until the row changes; empty for a bad cell.
     std::wstring_view cellText(int32_t item, int32_t index) const
     {
         return hasCell(item, index) ? rows[item].texts.text(index) : std::wstring_view();
     }
+    /// Replaces the cell's text; false for a bad cell or when memory runs out.
     bool setCellText(int32_t item, int32_t index, std::wstring_view text)
     {
         return hasCell(item, index) && rows[item].texts.setText(index, text);
     }
+    /// The cell's look, its own or the row's shared one; null for a bad cell.
     const CellStyle* cellStyle(int32_t item, int32_t index) const
     {
         if (!hasCell(item, index))
@@ -90,8 +99,8 @@ public:
                     return &own.style;
         return &styles[index == 0 ? row.firstStyle : row.style];
     }
-    // The cell's own style record, made from its shared one on first use; null when there is no
-    // such cell or memory runs out.
+    /// The cell's own style record, made from its shared one on first use; null when there is no
+    /// such cell or memory runs out.
     CellStyle* ownCellStyle(int32_t item, int32_t index)
     {
         if (!hasCell(item, index))
@@ -109,13 +118,15 @@ public:
             return nullptr;
         }
     }
+    /// The row's tooltip text; empty for none or a bad item.
     std::wstring_view rowToolTip(int32_t item) const
     {
         return validItem(item) ? rows[item].texts.text(rows[item].texts.count() - 1)
                                : std::wstring_view();
     }
 
-    // A row of `count` cells; cell 0 holds text and first, every other cell the empty text and rest.
+    /// A row of `count` cells; cell 0 holds text and first, every other cell the empty text and
+    /// rest.
     bool appendRow(std::wstring_view text, const CellStyle& first, const CellStyle& rest,
                    int32_t count)
     {
@@ -134,10 +145,11 @@ public:
         return true;
     }
 
+    /// Reverses the order of the rows (a second click on a sorted column).
     void reverseRows() { std::reverse(rows.begin(), rows.end()); }
 
-    // Sorts by the texts of cell `index` (a row without one counts as empty); less(a, b) compares
-    // two texts.
+    /// Sorts by the texts of cell `index` (a row without one counts as empty); less(a, b) compares
+    /// two texts.
     template <class Less>
     void sortRows(int32_t index, Less less)
     {
@@ -155,9 +167,9 @@ public:
         takeRowsInOrder(all, std::vector<RowNumber>());
     }
 
-    // Sorts by the values valueOf(text, value) reads from the texts of cell `index`, each text
-    // read once: the rows whose text holds none first, by text, then the others by value, whose
-    // keys are sorted by their bits (sortvalue::sortKeys).
+    /// Sorts by the values valueOf(text, value) reads from the texts of cell `index`, each text
+    /// read once: the rows whose text holds none first, by text, then the others by value, whose
+    /// keys are sorted by their bits (sortvalue::sortKeys).
     template <class Value, class ValueOf>
     void sortRowsByValue(int32_t index, ValueOf valueOf)
     {
@@ -182,8 +194,8 @@ public:
         takeRowsInOrder(plain, valued);
     }
 
-    // Cells that took the list's ground and text colour when they were made take the new ones (a
-    // cell's own colours differ from them and stay).
+    /// Cells that took the list's ground and text colour when they were made take the new ones (a
+    /// cell's own colours differ from them and stay).
     void recolourDefaults(ListColour oldGround, ListColour oldText, ListColour ground,
                           ListColour text)
     {
@@ -206,7 +218,7 @@ public:
         }
     }
 
-    // Bytes held for the rows, beside the process figures of the benchmark.
+    /// Bytes held for the rows, beside the process figures of the benchmark.
     size_t storageBytes() const
     {
         size_t bytes = rows.capacity() * sizeof(Row) + styles.capacity() * sizeof(CellStyle);
@@ -219,7 +231,7 @@ public:
     }
 
 private:
-    // Room for one entry per row; false when memory runs out.
+    /// Room for one entry per row; false when memory runs out.
     template <class Entry>
     bool tryReserve(std::vector<Entry>& entries) const
     {
@@ -231,11 +243,11 @@ private:
         return true;
     }
 
-    // Reads the value of each row's cell `index` into `valued`, or the row's number into `plain`
-    // when its text holds none; both have room for every row. A sort leaves the rows' text blocks
-    // anywhere in memory: the texts of a batch of rows are found (and their characters asked
-    // for) before any is read, so that the blocks are fetched together rather than one wait
-    // after another. This halves the reading of rows that were sorted before.
+    /// Reads the value of each row's cell `index` into `valued`, or the row's number into `plain`
+    /// when its text holds none; both have room for every row. A sort leaves the rows' text blocks
+    /// anywhere in memory: the texts of a batch of rows are found (and their characters asked
+    /// for) before any is read, so that the blocks are fetched together rather than one wait
+    /// after another. This halves the reading of rows that were sorted before.
     template <class Value, class ValueOf>
     void readValues(int32_t index, ValueOf& valueOf, std::vector<sortvalue::OrderedKey>& valued,
                     std::vector<size_t>& plain) const
@@ -259,7 +271,7 @@ private:
         }
     }
 
-    // No room for keys: the rows themselves are sorted, slower but in place.
+    /// No room for keys: the rows themselves are sorted, slower but in place.
     template <class Less>
     void sortRowsInPlace(int32_t index, Less less)
     {
@@ -268,7 +280,7 @@ private:
         });
     }
 
-    // Orders the row numbers by the texts of cell `index`; false when memory runs out.
+    /// Orders the row numbers by the texts of cell `index`; false when memory runs out.
     template <class Less>
     bool sortByText(int32_t index, std::vector<size_t>& order, Less less) const
     {
@@ -296,10 +308,10 @@ private:
         size_t row;
     };
 
-    // The rows become those numbered in `first`, then those of `then`'s keys, in that order: each
-    // row moves once, into a new array written in order (its reads are independent, so they
-    // overlap). Without room for that array, the permutation is carried out in place instead.
-    // `first` has room for every row; it is used up.
+    /// The rows become those numbered in `first`, then those of `then`'s keys, in that order: each
+    /// row moves once, into a new array written in order (its reads are independent, so they
+    /// overlap). Without room for that array, the permutation is carried out in place instead.
+    /// `first` has room for every row; it is used up.
     template <class Key>
     void takeRowsInOrder(std::vector<size_t>& first, const std::vector<Key>& then)
     {
@@ -323,8 +335,8 @@ private:
         permuteInPlace(first);
     }
 
-    // rows[i] becomes rows[order[i]]: each cycle of the permutation is followed once. Uses up
-    // `order`.
+    /// rows[i] becomes rows[order[i]]: each cycle of the permutation is followed once. Uses up
+    /// `order`.
     void permuteInPlace(std::vector<size_t>& order)
     {
         constexpr size_t done = static_cast<size_t>(-1);
@@ -364,7 +376,7 @@ private:
             return index < texts.count() - 1 ? texts.text(index) : std::wstring_view();
         }
     };
-    // What addItem can give a cell; shared records carry no font and no choices.
+    /// What addItem can give a cell; shared records carry no font and no choices.
     struct StyleKey {
         int32_t image;
         CellFormat format;

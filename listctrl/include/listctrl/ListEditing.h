@@ -16,15 +16,15 @@
 
 namespace listctrl {
 
-// The text and selection of a text field a character is typed into.
+/// The text and selection of a text field a character is typed into.
 struct NumberField {
-    std::wstring text;
-    int32_t start = 0;  // selection, start <= end, character positions
-    int32_t end = 0;
+    std::wstring text;  ///< the field's text
+    int32_t start = 0;  ///< selection, start <= end, character positions
+    int32_t end = 0;    ///< end of the selection (exclusive)
 };
 
-// '-' in a number cell that may be negative flips the sign of the whole value. The most negative
-// integer has no positive counterpart, so its text stays as it is.
+/// '-' in a number cell that may be negative flips the sign of the whole value. The most negative
+/// integer has no positive counterpart, so its text stays as it is.
 inline void flipNumberSign(CellFlags flags, NumberField& field)
 {
     const int32_t length = static_cast<int32_t>(field.text.size());
@@ -50,8 +50,8 @@ inline void flipNumberSign(CellFlags flags, NumberField& field)
     field.end = std::clamp(end + shift, field.start, newLength);
 }
 
-// Whether the text the character would make is still a number as the flags allow: digits, one
-// point for decimals, the comparison operators in front for filters, minus signs in front.
+/// Whether the text the character would make is still a number as the flags allow: digits, one
+/// point for decimals, the comparison operators in front for filters, minus signs in front.
 inline bool isNumberCandidate(CellFlags flags, const std::wstring& candidate)
 {
     int32_t points = 0, less = 0, equal = 0, greater = 0;
@@ -90,9 +90,9 @@ inline bool isNumberCandidate(CellFlags flags, const std::wstring& candidate)
     return true;
 }
 
-// Decides a character typed into the text field of a cell with these flags: true lets the field
-// insert it in place of the selection; false swallows it. A sign flip swallows the '-' and leaves
-// the new text and selection in `field` for the field to take.
+/// Decides a character typed into the text field of a cell with these flags: true lets the field
+/// insert it in place of the selection; false swallows it. A sign flip swallows the '-' and leaves
+/// the new text and selection in `field` for the field to take.
 inline bool filterNumberChar(CellFlags flags, uint16_t ch, NumberField& field)
 {
     if (!(flags & (CELLF_NUMBER | CELLF_DECIMAL)) || ch == 8)
@@ -162,9 +162,9 @@ bool CListImpl<T>::editItem(int32_t item, int32_t position)
     return opened;
 }
 
-// Escape writes nothing and tells nobody; every other end writes the editor's value, sent on to
-// the parent as LN_MODIFIED whether it changed or not. A Tab moves on to the next cell afterwards
-// (posted, so the key arrives after this report has been handled).
+/// Escape writes nothing and tells nobody; every other end writes the editor's value, sent on to
+/// the parent as LN_MODIFIED whether it changed or not. A Tab moves on to the next cell afterwards
+/// (posted, so the key arrives after this report has been handled).
 template <class T>
 void CListImpl<T>::onEndEdit(int32_t item, int32_t position, uint16_t exitKey,
                              const std::wstring& text, const ListDateTime* date)

@@ -101,7 +101,7 @@ ListRect CListImpl<T>::headerRect() const
     return ListRect{0, 0, clientSize().x, headerHeight};
 }
 
-// A cell's text and a header item's title start this far right of their rectangle's left edge.
+/// A cell's text and a header item's title start this far right of their rectangle's left edge.
 inline int32_t textInsetLeft(const ListMetrics& m, int32_t position)
 {
     return m.textInset + (position == 0 ? m.firstColumnIndent : 0);

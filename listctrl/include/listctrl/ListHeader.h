@@ -32,7 +32,7 @@ void CListImpl<T>::pressHeader(int32_t position, HeaderHitZone zone)
     invalidateHeader();
 }
 
-// The end of a header press: a press that did not become a resize sorts by its column.
+/// The end of a header press: a press that did not become a resize sorts by its column.
 template <class T>
 void CListImpl<T>::releaseHeader()
 {
@@ -49,8 +49,8 @@ void CListImpl<T>::releaseHeader()
     invalidateHeader();
 }
 
-// The hot item follows the mouse (themed look only, the classic look has no hot picture); over the
-// header the cells' hover does not run, and a divider grab shows the resize cursor.
+/// The hot item follows the mouse (themed look only, the classic look has no hot picture); over the
+/// header the cells' hover does not run, and a divider grab shows the resize cursor.
 template <class T>
 bool CListImpl<T>::hoverHeader(ListPoint point)
 {
@@ -69,9 +69,9 @@ bool CListImpl<T>::hoverHeader(ListPoint point)
     return true;
 }
 
-// While the view is scrolled to its right end, narrowing a column would pull the content away
-// from under the mouse; there the width shrinks on TIMER_COLUMN_RESIZE instead, as long as the
-// mouse stays left of where that began.
+/// While the view is scrolled to its right end, narrowing a column would pull the content away
+/// from under the mouse; there the width shrinks on TIMER_COLUMN_RESIZE instead, as long as the
+/// mouse stays left of where that began.
 template <class T>
 void CListImpl<T>::dragDivider()
 {
@@ -92,8 +92,8 @@ void CListImpl<T>::dragDivider()
     setColumnPixels(header_.resizeColumn, width);
 }
 
-// Each tick narrows the column by the mouse's distance left of where shrinking began; moving back
-// right of that point hands over to the plain drag, which continues from the width reached.
+/// Each tick narrows the column by the mouse's distance left of where shrinking began; moving back
+/// right of that point hands over to the plain drag, which continues from the width reached.
 template <class T>
 void CListImpl<T>::onColumnResizeTimer()
 {
@@ -114,8 +114,8 @@ void CListImpl<T>::onColumnResizeTimer()
     setColumnPixels(header_.resizeColumn, width);
 }
 
-// The system took the mouse away: a divider drag ends where it is (TIMER_COLUMN_RESIZE stops on
-// its tick).
+/// The system took the mouse away: a divider drag ends where it is (TIMER_COLUMN_RESIZE stops on
+/// its tick).
 template <class T>
 void CListImpl<T>::cancelResize()
 {
@@ -149,10 +149,11 @@ void CListImpl<T>::restartDividerFrom(int32_t width)
     header_.startWidth = width;
 }
 
-// Shows the wait cursor once the work it watches has taken more than 100 ms, and puts the previous
-// cursor back when it goes.
+/// Shows the wait cursor once the work it watches has taken more than 100 ms, and puts the previous
+/// cursor back when it goes.
 class WaitCursorWhenSlow {
 public:
+    /// Starts timing the work; `watched` shows the cursor and must outlive this object.
     explicit WaitCursorWhenSlow(ListHost* watched) : host(watched), begin(watched->tickCount()) {}
     WaitCursorWhenSlow(const WaitCursorWhenSlow&) = delete;
     WaitCursorWhenSlow& operator=(const WaitCursorWhenSlow&) = delete;
@@ -161,6 +162,7 @@ public:
         if (waiting)
             host->endWaitCursor();
     }
+    /// Call now and then during the work: the wait cursor shows once 100 ms have passed.
     void check()
     {
         if (!waiting && host->tickCount() - begin > 100) {
@@ -175,8 +177,8 @@ private:
     bool waiting = false;
 };
 
-// The column becomes as wide as its title or its widest cell text (the raw text, whatever the
-// format), plus 20.
+/// The column becomes as wide as its title or its widest cell text (the raw text, whatever the
+/// format), plus 20.
 template <class T>
 bool CListImpl<T>::autoSizeColumn(int32_t position)
 {
@@ -194,12 +196,12 @@ bool CListImpl<T>::autoSizeColumn(int32_t position)
     return true;
 }
 
-// Measuring is the cost, so a column whose texts repeat (kinds, states, tags) has each distinct
-// text measured once; one whose first rows are mostly distinct is measured row by row, as
-// remembering the texts would cost more than measuring them again. The host measures in batches,
-// and between them the wait cursor comes when the work is slow. A row's text may be made afresh for
-// each read (virtual rows), so the texts are copied: distinct ones to a store that keeps them, a
-// batch's back to back until it is measured.
+/// Measuring is the cost, so a column whose texts repeat (kinds, states, tags) has each distinct
+/// text measured once; one whose first rows are mostly distinct is measured row by row, as
+/// remembering the texts would cost more than measuring them again. The host measures in batches,
+/// and between them the wait cursor comes when the work is slow. A row's text may be made afresh
+/// for each read (virtual rows), so the texts are copied: distinct ones to a store that keeps them,
+/// a batch's back to back until it is measured.
 template <class T>
 int32_t CListImpl<T>::widestCellText(int32_t index)
 {
@@ -250,8 +252,8 @@ int32_t CListImpl<T>::widestCellText(int32_t index)
     return widest;
 }
 
-// The cursor the mouse shows at a client point while no button holds it; the window answers the
-// system's cursor query with it, so the resize and link cursors stay while the mouse rests.
+/// The cursor the mouse shows at a client point while no button holds it; the window answers the
+/// system's cursor query with it, so the resize and link cursors stay while the mouse rests.
 template <class T>
 ListCursor CListImpl<T>::cursorAt(ListPoint point) const
 {

@@ -25,8 +25,8 @@ bool CListImpl<T>::isLiveLink(int32_t item, int32_t position) const
            !(getItemFlags(item, index) & CELLF_READONLY);
 }
 
-// A link is repainted when it becomes hot and when it stops being hot (the underline comes and
-// goes); every other cell looks the same hot or not.
+/// A link is repainted when it becomes hot and when it stops being hot (the underline comes and
+/// goes); every other cell looks the same hot or not.
 template <class T>
 void CListImpl<T>::hoverCells(ListPoint point)
 {
@@ -61,8 +61,8 @@ void CListImpl<T>::hoverCells(ListPoint point)
     showTitleTip(point.x, point.y, hover_.hotItem, hover_.hotSubItem);
 }
 
-// The tip lies over the cell's text box; the window side shows it only when the text does not fit
-// (exactly when painting cuts it with an ellipsis).
+/// The tip lies over the cell's text box; the window side shows it only when the text does not fit
+/// (exactly when painting cuts it with an ellipsis).
 template <class T>
 bool CListImpl<T>::showTitleTip(int32_t x, int32_t y, int32_t item, int32_t position)
 {
@@ -90,8 +90,8 @@ bool CListImpl<T>::showTitleTip(int32_t x, int32_t y, int32_t item, int32_t posi
     return true;
 }
 
-// What the tip shows is the cell kind's: a date as it is painted; boxes, bars and cells the list
-// does not draw have no text to show.
+/// What the tip shows is the cell kind's: a date as it is painted; boxes, bars and cells the list
+/// does not draw have no text to show.
 template <class T>
 std::wstring CListImpl<T>::titleTipText(int32_t item, int32_t position) const
 {
@@ -108,7 +108,7 @@ void CListImpl<T>::hideTitleTip()
     host->hideTitleTip();
 }
 
-// The mouse left the window: nothing is hot any more, and the window tracks the next entry anew.
+/// The mouse left the window: nothing is hot any more, and the window tracks the next entry anew.
 template <class T>
 void CListImpl<T>::onMouseLeave()
 {

@@ -13,7 +13,7 @@
 
 namespace listctrl {
 
-// A pause of this many milliseconds between two keys starts a new type-to-find search.
+/// A pause of this many milliseconds between two keys starts a new type-to-find search.
 inline constexpr uint32_t SEARCH_PAUSE_MS = 800;
 
 template <class T>
@@ -94,7 +94,7 @@ void CListImpl<T>::onKeyDown(uint32_t key)
     selectItem(focusItem, focusSubItem, keyState);
 }
 
-// Left and Right without cell focus scroll the view; the scroll bar keeps the position in range.
+/// Left and Right without cell focus scroll the view; the scroll bar keeps the position in range.
 template <class T>
 void CListImpl<T>::scrollByKey(int32_t step)
 {
@@ -120,7 +120,7 @@ bool CListImpl<T>::toggleFocusCheck(int32_t item, int32_t position)
     return true;
 }
 
-// Case is ignored for the letters A to Z only.
+/// Case is ignored for the letters A to Z only.
 template <class T>
 bool CListImpl<T>::textBeginsWith(int32_t item, int32_t index, const std::wstring& prefix) const
 {

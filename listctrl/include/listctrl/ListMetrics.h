@@ -8,84 +8,86 @@
 
 namespace listctrl {
 
-// The DPI at which every size below is its written value.
+/// The DPI at which every size below is its written value.
 inline constexpr int32_t kBaseDpi = 96;
 
+/// Every pixel size of the list's layout and drawing at one DPI (listMetricsFor makes it).
 struct ListMetrics {
-    int32_t dpi = kBaseDpi;
-    // The built-in images (check boxes, sort arrows, column pictures).
-    int32_t imageWidth = 16;
-    int32_t imageHeight = 16;
-    // A cell's text and a header item's title start textInset (plus firstColumnIndent in the
-    // first column) right of their rectangle's left edge; a cell's text ends textRightInset
-    // left of its right edge, a title titleRightInset left of its box (less the sort space).
-    int32_t textInset = 7;
-    int32_t firstColumnIndent = 1;
-    int32_t textRightInset = 4;
-    int32_t titleTopShift = 1;
-    int32_t titleRightInset = 5;
-    // Room at a header item's right kept for the sort indicator; a column no wider shows none.
+    int32_t dpi = kBaseDpi;  ///< the DPI these sizes are for
+    /// The built-in images (check boxes, sort arrows, column pictures).
+    int32_t imageWidth = 16;   ///< their width
+    int32_t imageHeight = 16;  ///< their height
+    /// A cell's text and a header item's title start textInset (plus firstColumnIndent in the
+    /// first column) right of their rectangle's left edge; a cell's text ends textRightInset
+    /// left of its right edge, a title titleRightInset left of its box (less the sort space).
+    int32_t textInset = 7;          ///< the left inset of texts and titles
+    int32_t firstColumnIndent = 1;  ///< added to textInset in the first column
+    int32_t textRightInset = 4;     ///< a cell text's right inset
+    int32_t titleTopShift = 1;      ///< how far a title sits below the header's middle
+    int32_t titleRightInset = 5;    ///< a title's right inset in its box
+    /// Room at a header item's right kept for the sort indicator; a column no wider shows none.
     int32_t sortIndicatorSpace = 15;
-    // The indicator's gap after the title box, and how far its top lies above the header's middle.
-    int32_t sortIndicatorGap = 4;
-    int32_t sortIndicatorRise = 3;
-    // Gap between a header picture and its title, and what the picture keeps clear of the item's
-    // right edge.
-    int32_t headerImageGap = 4;
+    /// The indicator's gap after the title box, and how far its top lies above the header's middle.
+    int32_t sortIndicatorGap = 4;   ///< gap between the title box and the indicator
+    int32_t sortIndicatorRise = 3;  ///< the indicator's top above the header's middle
+    /// Gap between a header picture and its title, and what the picture keeps clear of the item's
+    /// right edge.
+    int32_t headerImageGap = 4;  ///< between a header picture and its title
+    /// kept clear between the picture and the item's right edge
     int32_t headerImageRightClear = 2;
-    // A column with only a picture is the picture plus this wide; a column sized to its texts is
-    // the widest plus autoSizePadding.
-    int32_t imageColumnPadding = 5;
-    int32_t autoSizePadding = 20;
-    // Row (and header) height: the font's text height plus rowPadding.
+    /// A column with only a picture is the picture plus this wide; a column sized to its texts is
+    /// the widest plus autoSizePadding.
+    int32_t imageColumnPadding = 5;  ///< added to the picture in a picture-only column
+    int32_t autoSizePadding = 20;  ///< added to the widest text when a column is sized to its texts
+    /// Row (and header) height: the font's text height plus rowPadding.
     int32_t rowPadding = 6;
-    // A divider can be grabbed from dividerGrabLeft left of it to dividerGrabRight right of it.
-    int32_t dividerGrabLeft = 5;
-    int32_t dividerGrabRight = 4;
-    // The classic header's separator line stops this far from the top and bottom.
+    /// A divider can be grabbed from dividerGrabLeft left of it to dividerGrabRight right of it.
+    int32_t dividerGrabLeft = 5;   ///< grab distance left of a divider
+    int32_t dividerGrabRight = 4;  ///< grab distance right of a divider
+    /// The classic header's separator line stops this far from the top and bottom.
     int32_t headerSeparatorInset = 4;
-    // A check box sits this far left of its text box's centre.
+    /// A check box sits this far left of its text box's centre.
     int32_t checkBoxShift = 1;
-    // A progress frame's inset from the cell, the plain bar's from the frame, the themed bar's
-    // interior from the frame (left and vertical; right).
-    int32_t progressInsetX = 3;
-    int32_t progressInsetY = 2;
-    int32_t plainBarInset = 3;
-    int32_t themedBarInset = 3;
-    int32_t themedBarRightInset = 2;
-    // The fill inside a selection's or focused cell's double frame.
+    /// A progress frame's inset from the cell, the plain bar's from the frame, the themed bar's
+    /// interior from the frame (left and vertical; right).
+    int32_t progressInsetX = 3;       ///< the progress frame's left and right inset from the cell
+    int32_t progressInsetY = 2;       ///< the progress frame's top and bottom inset from the cell
+    int32_t plainBarInset = 3;        ///< the classic bar's inset from the frame
+    int32_t themedBarInset = 3;       ///< the themed bar's left and vertical inset from the frame
+    int32_t themedBarRightInset = 2;  ///< the themed bar's right inset from the frame
+    /// The fill inside a selection's or focused cell's double frame.
     int32_t frameInset = 2;
-    // The title tip: its text starts tipTextIndent into it (the tip starts as far left of the
-    // text box), and it is tipExtraWidth wider than its text.
-    int32_t tipTextIndent = 4;
-    int32_t tipExtraWidth = 11;
-    // The editors' insets from their cell: the edit's (left, top, right, bottom) and its margins,
-    // the date picker's (each side, top and bottom), the drop list's left (pick-only, editable)
-    // and its drop button's shrink and shift. The drop list is as tall as its row.
-    int32_t editInsetLeft = 2;
-    int32_t editInsetTop = 3;
-    int32_t editInsetRight = 3;
-    int32_t editInsetBottom = 2;
-    int32_t editMargin = 5;
-    int32_t dateInsetX = 3;
-    int32_t dateInsetY = 2;
-    int32_t comboInset = 3;
-    int32_t comboEditableInset = 1;
-    int32_t comboButtonShrink = 1;
-    int32_t comboButtonShift = 2;
-    // How far the pointer moves with the button down before a press becomes a column drag (on the
-    // header) or a rubber band (on the rows): more than this. A horizontal line scroll's step.
-    int32_t columnDragSlop = 4;
-    int32_t bandSlop = 3;
-    int32_t lineScrollWidth = 5;
-    // The drop arrows' window: its width, how much higher than the header it is, and how far left
-    // of the boundary it starts.
-    int32_t dropArrowWidth = 12;
-    int32_t dropArrowOverhang = 20;
-    int32_t dropArrowTipOffset = 7;
+    /// The title tip: its text starts tipTextIndent into it (the tip starts as far left of the
+    /// text box), and it is tipExtraWidth wider than its text.
+    int32_t tipTextIndent = 4;   ///< from the tip's left edge to its text
+    int32_t tipExtraWidth = 11;  ///< the tip's width beyond its text
+    /// The editors' insets from their cell: the edit's (left, top, right, bottom) and its margins,
+    /// the date picker's (each side, top and bottom), the drop list's left (pick-only, editable)
+    /// and its drop button's shrink and shift. The drop list is as tall as its row.
+    int32_t editInsetLeft = 2;       ///< the edit field's left inset
+    int32_t editInsetTop = 3;        ///< the edit field's top inset
+    int32_t editInsetRight = 3;      ///< the edit field's right inset
+    int32_t editInsetBottom = 2;     ///< the edit field's bottom inset
+    int32_t editMargin = 5;          ///< the edit field's text margins
+    int32_t dateInsetX = 3;          ///< the date picker's inset on each side
+    int32_t dateInsetY = 2;          ///< the date picker's top and bottom inset
+    int32_t comboInset = 3;          ///< a pick-only drop list's left inset
+    int32_t comboEditableInset = 1;  ///< an editable drop list's left inset
+    int32_t comboButtonShrink = 1;   ///< how much smaller the drop button is
+    int32_t comboButtonShift = 2;    ///< how far the drop button is shifted
+    /// How far the pointer moves with the button down before a press becomes a column drag (on the
+    /// header) or a rubber band (on the rows): more than this. A horizontal line scroll's step.
+    int32_t columnDragSlop = 4;   ///< before a header press becomes a column drag
+    int32_t bandSlop = 3;         ///< before a press on the rows becomes a rubber band
+    int32_t lineScrollWidth = 5;  ///< one horizontal line-scroll step
+    /// The drop arrows' window: its width, how much higher than the header it is, and how far left
+    /// of the boundary it starts.
+    int32_t dropArrowWidth = 12;     ///< the drop arrows' width
+    int32_t dropArrowOverhang = 20;  ///< how much higher than the header they are
+    int32_t dropArrowTipOffset = 7;  ///< how far left of the boundary they start
 };
 
-// A 96-DPI size at dpi, rounded to the nearest pixel.
+/// A 96-DPI size at dpi, rounded to the nearest pixel.
 constexpr int32_t scaleToDpi(int32_t pixels, int32_t dpi)
 {
     const int64_t scaled = static_cast<int64_t>(pixels) * dpi;
@@ -93,7 +95,7 @@ constexpr int32_t scaleToDpi(int32_t pixels, int32_t dpi)
                                             : (scaled - kBaseDpi / 2) / kBaseDpi);
 }
 
-// A size in pixels at dpi back at the base DPI, rounded to the nearest pixel.
+/// A size in pixels at dpi back at the base DPI, rounded to the nearest pixel.
 constexpr int32_t scaleFromDpi(int32_t pixels, int32_t dpi)
 {
     if (dpi <= 0)
@@ -102,14 +104,14 @@ constexpr int32_t scaleFromDpi(int32_t pixels, int32_t dpi)
     return static_cast<int32_t>(scaled >= 0 ? (scaled + dpi / 2) / dpi : (scaled - dpi / 2) / dpi);
 }
 
-// A size in pixels at one DPI at another, by way of the base DPI, so that going there and back
-// gives the size it started with.
+/// A size in pixels at one DPI at another, by way of the base DPI, so that going there and back
+/// gives the size it started with.
 constexpr int32_t rescaleForDpi(int32_t pixels, int32_t from, int32_t to)
 {
     return from == to ? pixels : scaleToDpi(scaleFromDpi(pixels, from), to);
 }
 
-// Of the sizes something is drawn at, the one nearest to wanted (the smaller one on a tie).
+/// Of the sizes something is drawn at, the one nearest to wanted (the smaller one on a tie).
 template <size_t N>
 constexpr int32_t nearestDrawnSize(const int32_t (&sizes)[N], int32_t wanted)
 {
@@ -123,26 +125,26 @@ constexpr int32_t nearestDrawnSize(const int32_t (&sizes)[N], int32_t wanted)
     return best;
 }
 
-// The sizes the built-in images are drawn at (bitmap 204 holds the first; ListResourceIds.h).
+/// The sizes the built-in images are drawn at (bitmap 204 holds the first; ListResourceIds.h).
 inline constexpr int32_t kListImageSizes[] = {16, 20, 24, 32, 48};
 
-// The image size for dpi: the drawn size nearest to 16 pixels scaled, so that no picture is
-// stretched.
+/// The image size for dpi: the drawn size nearest to 16 pixels scaled, so that no picture is
+/// stretched.
 constexpr int32_t listImageSizeFor(int32_t dpi)
 {
     return nearestDrawnSize(kListImageSizes, scaleToDpi(kListImageSizes[0], dpi));
 }
 
-// The sizes the list's cursors are drawn at: those Windows asks for at 96, 120, 144 and 192 DPI.
+/// The sizes the list's cursors are drawn at: those Windows asks for at 96, 120, 144 and 192 DPI.
 inline constexpr int32_t kListCursorSizes[] = {32, 40, 48, 64};
 
-// The drawn cursor to load when the system asks for a cursor of `wanted` pixels.
+/// The drawn cursor to load when the system asks for a cursor of `wanted` pixels.
 constexpr int32_t listCursorSizeFor(int32_t wanted)
 {
     return nearestDrawnSize(kListCursorSizes, wanted);
 }
 
-// The list's metrics at dpi (a value of 0 or less counts as the base DPI).
+/// The list's metrics at dpi (a value of 0 or less counts as the base DPI).
 constexpr ListMetrics listMetricsFor(int32_t dpi)
 {
     const ListMetrics base;

@@ -12,10 +12,13 @@
 
 namespace listctrl {
 
+/// The texts of one row in one heap block; empty (no texts) until create succeeds.
 class RowTexts {
 public:
     RowTexts() = default;
+    /// Takes the other's block; the other is left empty.
     RowTexts(RowTexts&& other) noexcept : block(std::exchange(other.block, nullptr)) {}
+    /// Swaps blocks with the other.
     RowTexts& operator=(RowTexts&& other) noexcept
     {
         std::swap(block, other.block);
@@ -25,7 +28,7 @@ public:
     RowTexts& operator=(const RowTexts&) = delete;
     ~RowTexts() { std::free(block); }
 
-    // count empty texts and room for `capacity` characters; false when memory runs out.
+    /// count empty texts and room for `capacity` characters; false when memory runs out.
     bool create(int32_t count, size_t capacity)
     {
         if (count < 0)
@@ -39,8 +42,10 @@ public:
         return true;
     }
 
+    /// The number of texts; 0 before create.
     int32_t count() const { return block ? static_cast<int32_t>(block[1]) : 0; }
 
+    /// Text `i`, valid until a text of the row changes; empty for a bad `i`.
     std::wstring_view text(int32_t i) const
     {
         if (i < 0 || i >= count())
@@ -49,7 +54,7 @@ public:
         return {chars() + start, ends()[i] - start};
     }
 
-    // Replaces text i; false (and nothing changed) when i is out of range or memory runs out.
+    /// Replaces text i; false (and nothing changed) when i is out of range or memory runs out.
     bool setText(int32_t i, std::wstring_view value)
     {
         if (i < 0 || i >= count() || value.size() > kMaxChars)
@@ -76,14 +81,14 @@ public:
         return true;
     }
 
-    // Gives back the room kept for growth (a row is usually filled once, just after it is added).
+    /// Gives back the room kept for growth (a row is usually filled once, just after it is added).
     void shrinkToFit()
     {
         if (block && block[0] > used())
             reserve(used());
     }
 
-    // Bytes of the block, for the memory figures.
+    /// Bytes of the block, for the memory figures.
     size_t bytes() const { return block ? bytesFor(count(), block[0]) : 0; }
 
 private:

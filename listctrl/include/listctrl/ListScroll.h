@@ -190,9 +190,9 @@ void CListImpl<T>::onVScroll(int32_t request)
         smooth_.gestureAnimated = startSmoothScroll(oldFirst, firstVisibleRow());
 }
 
-// Stops smooth scrolling. When no animation ran, the rows the window shows are moved instead of
-// repainted, so only the rows that come into view are painted (the picture is the same); a
-// rubber band is drawn over the rows and would move with them, so it repaints everything.
+/// Stops smooth scrolling. When no animation ran, the rows the window shows are moved instead of
+/// repainted, so only the rows that come into view are painted (the picture is the same); a
+/// rubber band is drawn over the rows and would move with them, so it repaints everything.
 template <class T>
 void CListImpl<T>::jumpTo(int32_t oldFirst)
 {
@@ -354,10 +354,10 @@ void CListImpl<T>::endSmoothScroll()
     smooth_.scrollImage = false;
 }
 
-// The band keeps its anchor and gets the edge just beyond the view on the side that scrolled.
-// Spanning it between the two (rather than fixing which one is the top or left) keeps the band a
-// proper rectangle also when the anchor lies beyond that same edge, where fixed edges would turn
-// it inside out and select nothing.
+/// The band keeps its anchor and gets the edge just beyond the view on the side that scrolled.
+/// Spanning it between the two (rather than fixing which one is the top or left) keeps the band a
+/// proper rectangle also when the anchor lies beyond that same edge, where fixed edges would turn
+/// it inside out and select nothing.
 template <class T>
 bool CListImpl<T>::autoScrollStep(int32_t x, int32_t y)
 {

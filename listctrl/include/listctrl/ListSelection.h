@@ -76,8 +76,8 @@ void CListImpl<T>::selectAll()
     invalidateWindow();
 }
 
-// The focus cell opens its editor at once when it is fully in view; otherwise TIMER_EDIT_DELAY
-// opens it once the scrolling has settled.
+/// The focus cell opens its editor at once when it is fully in view; otherwise TIMER_EDIT_DELAY
+/// opens it once the scrolling has settled.
 template <class T>
 void CListImpl<T>::startEditAfterSelection()
 {

@@ -27,11 +27,13 @@
 
 namespace listctrl {
 
-// Yields the UTF-16 code units of a wide text one by one, -1 at the end.
+/// Yields the UTF-16 code units of a wide text one by one, -1 at the end.
 class Utf16Units {
 public:
+    /// Reads `units` from position `start` on.
     Utf16Units(std::wstring_view units, size_t start) : text(units), next(start) {}
 
+    /// The next code unit, -1 at the end.
     int32_t take()
     {
         if (pendingTrail >= 0) {
@@ -57,7 +59,7 @@ private:
     int32_t pendingTrail = -1;
 };
 
-// < 0, 0 or > 0 as a orders before, with or after b.
+/// < 0, 0 or > 0 as a orders before, with or after b.
 inline int compareUtf16(std::wstring_view a, std::wstring_view b)
 {
     size_t common = (std::min)(a.size(), b.size());
@@ -91,8 +93,8 @@ inline size_t skipBlanks(std::wstring_view text)
     return i;
 }
 
-// The leading whole number after blanks ("12", "-3", " +7 pieces"), saturated at the 64-bit
-// range; false when the text does not begin with one.
+/// The leading whole number after blanks ("12", "-3", " +7 pieces"), saturated at the 64-bit
+/// range; false when the text does not begin with one.
 inline bool wholeNumber(std::wstring_view text, int64_t& value)
 {
     size_t i = skipBlanks(text);
@@ -112,8 +114,8 @@ inline bool wholeNumber(std::wstring_view text, int64_t& value)
     return true;
 }
 
-// The leading decimal number after blanks, with '.' as its decimal point and an optional
-// exponent ("3.25", "-0.5", "1e3 g"); false when there is none or it is out of a double's range.
+/// The leading decimal number after blanks, with '.' as its decimal point and an optional
+/// exponent ("3.25", "-0.5", "1e3 g"); false when there is none or it is out of a double's range.
 inline bool decimalNumber(std::wstring_view text, double& value)
 {
     size_t i = skipBlanks(text);
@@ -136,7 +138,7 @@ inline bool decimalNumber(std::wstring_view text, double& value)
     return true;
 }
 
-// A date cell's stored text as one number that orders chronologically; false for no date.
+/// A date cell's stored text as one number that orders chronologically; false for no date.
 inline bool date(std::wstring_view text, int64_t& value)
 {
     ListDateTime t;
@@ -149,25 +151,30 @@ inline bool date(std::wstring_view text, int64_t& value)
     return true;
 }
 
-// The readings as function objects, so that a sort's loop calls them inline.
+/// The readings as function objects, so that a sort's loop calls them inline.
 struct WholeNumber {
+    /// Reads the leading whole number; false when the text holds none.
     bool operator()(std::wstring_view text, int64_t& value) const
     {
         return wholeNumber(text, value);
     }
 };
+/// Reads the leading decimal number.
 struct DecimalNumber {
+    /// Reads the leading decimal number; false when the text holds none.
     bool operator()(std::wstring_view text, double& value) const
     {
         return decimalNumber(text, value);
     }
 };
+/// Reads a date cell's stored date.
 struct Date {
+    /// Reads the date as YYYYMMDDhhmmss digits in one number; false when the text holds none.
     bool operator()(std::wstring_view text, int64_t& value) const { return date(text, value); }
 };
 
-// Asks the processor to fetch the memory at `address` ahead of its use; nothing where the
-// compiler has no way to ask.
+/// Asks the processor to fetch the memory at `address` ahead of its use; nothing where the
+/// compiler has no way to ask.
 inline void prefetch(const void* address)
 {
 #if defined(__GNUC__) || defined(__clang__)
@@ -177,10 +184,10 @@ inline void prefetch(const void* address)
 #endif
 }
 
-// A value as 64 bits whose unsigned order is the value's order, and the row it came from.
+/// A value as 64 bits whose unsigned order is the value's order, and the row it came from.
 struct OrderedKey {
-    uint64_t bits;
-    size_t row;
+    uint64_t bits;  ///< the value's bits, in unsigned order
+    size_t row;     ///< the row it was read from
 };
 
 inline uint64_t orderedBits(int64_t value)
@@ -188,7 +195,7 @@ inline uint64_t orderedBits(int64_t value)
     return static_cast<uint64_t>(value) ^ (uint64_t{1} << 63);
 }
 
-// Negative numbers have their bits reversed, so that -2 orders before -1; NaN never comes here.
+/// Negative numbers have their bits reversed, so that -2 orders before -1; NaN never comes here.
 inline uint64_t orderedBits(double value)
 {
     const uint64_t bits = std::bit_cast<uint64_t>(value);
@@ -196,10 +203,10 @@ inline uint64_t orderedBits(double value)
     return bits & sign ? ~bits : bits | sign;
 }
 
-// Sorts the keys by their bits, 11 bits at a time from the least significant, each digit a stable
-// counting pass; digits that every key shares are passed over, so numbers of a narrow range take
-// few passes (three for any 33-bit range). Linear in the keys, where std::sort is n log n; without
-// memory for a second array it falls back to std::sort.
+/// Sorts the keys by their bits, 11 bits at a time from the least significant, each digit a stable
+/// counting pass; digits that every key shares are passed over, so numbers of a narrow range take
+/// few passes (three for any 33-bit range). Linear in the keys, where std::sort is n log n; without
+/// memory for a second array it falls back to std::sort.
 inline void sortKeys(std::vector<OrderedKey>& keys)
 {
     constexpr int digitBits = 11, digits = (64 + digitBits - 1) / digitBits;
@@ -237,7 +244,7 @@ inline void sortKeys(std::vector<OrderedKey>& keys)
     }
 }
 
-// Two texts in a by-value order, each read anew: for rows that are sorted without keys.
+/// Two texts in a by-value order, each read anew: for rows that are sorted without keys.
 template <class Value, class ValueOf>
 bool less(ValueOf& valueOf, std::wstring_view a, std::wstring_view b)
 {
@@ -279,7 +286,7 @@ bool CListImpl<T>::sortColumn(int32_t position)
     return true;
 }
 
-// A row without a cell for the column sorts as an empty text.
+/// A row without a cell for the column sorts as an empty text.
 template <class T>
 void CListImpl<T>::sortRowsByText(int32_t index)
 {

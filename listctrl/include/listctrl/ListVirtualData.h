@@ -23,19 +23,23 @@
 
 namespace listctrl {
 
+/// The list control whose rows stay with their owner, the source, and are asked for as they are
+/// needed.
+/// \tparam Source provides fillRow, setCellText, sortRows and reverseRows (see this header).
 template <class Source>
 class CListVirtualData : public CListImpl<CListVirtualData<Source>> {
     using Base = CListImpl<CListVirtualData<Source>>;
 
 public:
+    /// The owner of the rows (null: none, and no rows); the rows are asked for again.
     void setSource(Source* rows)
     {
         source = rows;
         rowsChanged();
     }
 
-    // The owner now holds `count` rows (negative counts as 0). The selection, the focus and the
-    // anchor forget rows that no longer exist.
+    /// The owner now holds `count` rows (negative counts as 0). The selection, the focus and the
+    /// anchor forget rows that no longer exist.
     void setItemCount(int32_t count)
     {
         itemCount = count < 0 ? 0 : count;
@@ -50,7 +54,7 @@ public:
         Base::invalidateWindow();
     }
 
-    // The owner changed rows' contents: they are asked for again.
+    /// The owner changed rows' contents: they are asked for again.
     void rowsChanged()
     {
         cachedItem = -1;
@@ -59,13 +63,17 @@ public:
     }
 
     // ---- Row access used by CListImpl ---------------------------------------------------------------
+    /// The owner's row count; 0 without a source.
     int32_t rowCount() const { return source ? itemCount : 0; }
+    /// The number of cells of the row (one per column); 0 for a bad item.
     int32_t cellCount(int32_t item) const { return validItem(item) ? Base::getColumnCount() : 0; }
+    /// The cell's text from the source, valid until another row is asked for; empty for a bad cell.
     std::wstring_view cellText(int32_t item, int32_t index) const
     {
         const CellData* cell = fetch(item, index);
         return cell ? std::wstring_view(cell->text) : std::wstring_view();
     }
+    /// Hands the cell's new text to the source; false for a bad cell or when the source refuses it.
     bool setCellText(int32_t item, int32_t index, std::wstring_view text)
     {
         if (fetch(item, index) == nullptr || !source->setCellText(item, index, text))
@@ -73,16 +81,21 @@ public:
         cachedItem = -1;
         return true;
     }
+    /// The cell's look from the source; null for a bad cell.
     const CellStyle* cellStyle(int32_t item, int32_t index) const { return fetch(item, index); }
-    CellStyle* ownCellStyle(int32_t, int32_t) { return nullptr; }  // the source gives the looks
+    CellStyle* ownCellStyle(int32_t, int32_t) { return nullptr; }  ///< the source gives the looks
+    /// No row tooltips: always empty.
     std::wstring_view rowToolTip(int32_t) const { return {}; }
+    /// The rows are the owner's: always false.
     bool appendRow(std::wstring_view, const CellStyle&, const CellStyle&, int32_t) { return false; }
+    /// Has the source reverse the order of its rows.
     void reverseRows()
     {
         if (source)
             source->reverseRows();
         cachedItem = -1;
     }
+    /// Has the source sort its rows by the texts of column `index`, ascending by less(a, b).
     template <class Less>
     void sortRows(int32_t index, Less less)
     {
@@ -90,6 +103,7 @@ public:
             source->sortRows(index, less);
         cachedItem = -1;
     }
+    /// Has the source sort its rows by the values valueOf reads from column `index`'s texts.
     template <class Value, class ValueOf>
     void sortRowsByValue(int32_t index, ValueOf valueOf)
     {
@@ -101,7 +115,7 @@ public:
 private:
     bool validItem(int32_t item) const { return item >= 0 && item < rowCount(); }
 
-    // The cell from the one row kept from the source: a paint asks for each cell of a row in turn.
+    /// The cell from the one row kept from the source: a paint asks for each cell of a row in turn.
     const CellData* fetch(int32_t item, int32_t index) const
     {
         if (!validItem(item) || index < 0 || index >= Base::getColumnCount())

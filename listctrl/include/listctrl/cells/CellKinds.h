@@ -17,10 +17,11 @@
 
 namespace listctrl {
 
+/// The kinds the list knows, and the step from a format to its kind.
 template <class... Kinds>
 struct CellKindList {
-    // Calls visit with the kind of format (a value of the kind's type); a format no kind has is
-    // text. Every call of visit returns the same type.
+    /// Calls visit with the kind of format (a value of the kind's type); a format no kind has is
+    /// text. Every call of visit returns the same type.
     template <class Visit>
     static constexpr decltype(auto) visit(CellFormat format, Visit&& visit)
     {
@@ -37,26 +38,28 @@ struct CellKindList {
     }
 };
 
-// Every kind of cell.
+/// Every kind of cell.
 using CellKinds = CellKindList<TextCell, EditCell, DateTimeCell, DropListCell, CheckBoxCell,
                                CheckBox3Cell, LinkCell, ProgressCell, CustomCell>;
 
+/// Calls visit with the kind of format (a value of the kind's type); an unknown format is text.
 template <class Visit>
 constexpr decltype(auto) visitCellKind(CellFormat format, Visit&& visit)
 {
     return CellKinds::visit(format, static_cast<Visit&&>(visit));
 }
 
-// The fixed answers of a format's kind (see CellKind.h).
+/// The fixed answers of a format's kind (see CellKind.h).
 struct CellKindFacts {
-    ListEditorKind editor;
-    AccessRole role;
-    AccessName accessName;
-    bool namesRow;
-    bool link;
-    bool box;
+    ListEditorKind editor;  ///< the editor a click opens
+    AccessRole role;        ///< what the cell is to screen readers
+    AccessName accessName;  ///< what names the cell for screen readers
+    bool namesRow;          ///< whether its text can name its row
+    bool link;              ///< whether the pointer over it is a link's
+    bool box;               ///< whether it is a box whose text is its state
 };
 
+/// The fixed answers of the kind of format; an unknown format answers as text.
 constexpr CellKindFacts cellKindFacts(CellFormat format)
 {
     return visitCellKind(format, [](auto kind) {
@@ -66,14 +69,14 @@ constexpr CellKindFacts cellKindFacts(CellFormat format)
     });
 }
 
-// The mark a box of this format shows for the number its text reads as; clear for no box.
+/// The mark a box of this format shows for the number its text reads as; clear for no box.
 constexpr CheckMark checkMarkOf(CellFormat format, int32_t value)
 {
     return visitCellKind(format, [value](auto kind) { return decltype(kind)::markOf(value); });
 }
 
-// The text that shows a state (below 0 mixed, 0 clear, above ticked) in a box of this format, as
-// near as the box can show it: "1" or "0", "-1" in a three-state box; null for no box.
+/// The text that shows a state (below 0 mixed, 0 clear, above ticked) in a box of this format, as
+/// near as the box can show it: "1" or "0", "-1" in a three-state box; null for no box.
 inline const wchar_t* checkTextOf(CellFormat format, int32_t state)
 {
     const CheckMark mark = CheckBox3Cell::markOf(state);

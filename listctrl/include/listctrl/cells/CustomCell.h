@@ -7,9 +7,11 @@
 
 namespace listctrl {
 
+/// CELL_CUSTOM: drawn by the program's owner-draw hook; its text is read to screen readers.
 struct CustomCell : CellKindBase<CustomCell> {
-    static constexpr CellFormat format = CELL_CUSTOM;
+    static constexpr CellFormat format = CELL_CUSTOM;  ///< CELL_CUSTOM
 
+    /// No tip: the list cannot know whether the drawing shows the text whole.
     template <class L>
     static std::wstring tipText(const L&, int32_t, int32_t)
     {

@@ -4,9 +4,10 @@
 
 namespace listctrl {
 
+/// CELL_DROPLIST: one of the choices, picked in a drop list; painted as text.
 struct DropListCell : TextCell {
-    static constexpr CellFormat format = CELL_DROPLIST;
-    static constexpr ListEditorKind editor = ListEditorKind::combo;
+    static constexpr CellFormat format = CELL_DROPLIST;              ///< CELL_DROPLIST
+    static constexpr ListEditorKind editor = ListEditorKind::combo;  ///< the drop list
 };
 
 }  // namespace listctrl

@@ -5,11 +5,13 @@
 
 namespace listctrl {
 
+/// CELL_LINK: text a click follows (LN_LINKCLICK to the parent), underlined while hot.
 struct LinkCell : CellKindBase<LinkCell> {
-    static constexpr CellFormat format = CELL_LINK;
-    static constexpr AccessRole role = AccessRole::link;
-    static constexpr bool link = true;
+    static constexpr CellFormat format = CELL_LINK;       ///< CELL_LINK
+    static constexpr AccessRole role = AccessRole::link;  ///< a link
+    static constexpr bool link = true;                    ///< the pointer over it is a hand
 
+    /// Shows the link cursor and tells the parent (LN_LINKCLICK).
     template <class L>
     static void press(L& list, int32_t item, int32_t position, int32_t)
     {

@@ -4,8 +4,9 @@
 
 namespace listctrl {
 
+/// CELL_TEXT: text that is shown and never edited in place.
 struct TextCell : CellKindBase<TextCell> {
-    static constexpr CellFormat format = CELL_TEXT;
+    static constexpr CellFormat format = CELL_TEXT;  ///< CELL_TEXT
 };
 
 }  // namespace listctrl

@@ -24,11 +24,16 @@
 
 namespace listctrl {
 
+/// A list model joined to its Win32 window: the object is the model, the window and its own host.
+/// \tparam Model CListCtrlData<Data> or CListVirtualData<Source>; neither copied nor moved, since
+/// the window refers to the object.
 template <class Model>
 class CListWindowed : public Model, public CListWindowImpl<CListWindowed<Model>> {
 public:
+    /// The window side of the list.
     using Window = CListWindowImpl<CListWindowed<Model>>;
 
+    /// The "ListCtrl" window class and the styles of a list that create makes.
     static winlayer::WindowTraits windowTraits() noexcept
     {
         return {.className = L"ListCtrl",
@@ -56,17 +61,19 @@ public:
     using Model::clientSize;
     using Model::hideTitleTip;
     using Model::notifyParent;
-    // Two operations of one name: the hover decision at a point and the window's tip over a box.
+    /// Two operations of one name: the hover decision at a point and the window's tip over a box.
     using Model::showTitleTip;
     using Window::showTitleTip;
 
-    // What screen readers read of the list; the application names the list and untitled columns.
+    /// What screen readers read of the list; the application names the list and untitled columns.
     CListAccessibility<Model> accessibility{*this};
 };
 
+/// The list control with its rows stored in it, each with one Data value (see CListCtrlData).
 template <class Data>
 using CListCtrl = CListWindowed<CListCtrlData<Data>>;
 
+/// The list control over rows that stay with their owner (see CListVirtualData).
 template <class Source>
 using CListVirtualCtrl = CListWindowed<CListVirtualData<Source>>;
 

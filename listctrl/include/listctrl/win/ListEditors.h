@@ -4,7 +4,10 @@
 // - CListEdit: a single-line edit for CELL_EDIT cells.
 // - CListCombo: a drop list for CELL_DROPLIST cells; its editable form subclasses the combo box's
 //   inner edit field, on top of whatever procedure is already there.
-// - CListDate: a date-time picker for CELL_DATETIME cells.
+// - CListDate: a date-time picker for CELL_DATETIME cells in the light system palette.
+// - CListDateField: the list's own date field for CELL_DATETIME cells in any other palette (the
+//   picker cannot draw its text in the palette's colour); it takes the picker's keys and answers
+//   its value and calendar messages.
 // Each is a window class of its own derived from the system control, so its handler sees every
 // message first. Each wants every key (Enter and Escape end the edit, they never press a dialog's
 // buttons), and each reports its end to the list window when it loses the focus, as LN_ENDEDIT
@@ -25,6 +28,7 @@ namespace listctrl {
 class CListEdit;
 class CListCombo;
 class CListDate;
+class CListDateField;
 
 class CListEditors {
 public:
@@ -48,7 +52,8 @@ public:
 
     // Whether a control that asks the list for its colours (WM_CTLCOLOREDIT) is to get the
     // palette's. The date picker's field takes the ground it is given but draws its text in the
-    // system's colour whatever it is told, so it keeps the system's colours altogether.
+    // system's colour whatever it is told, so it keeps the system's colours altogether (it is
+    // open only in the light system palette; the list's own date field asks for nothing).
     static bool takesPaletteColours(HWND control) noexcept;
 
     // What the list hands back from its editors.
@@ -60,6 +65,7 @@ private:
     std::unique_ptr<CListEdit> edit;
     std::unique_ptr<CListCombo> combo;
     std::unique_ptr<CListDate> date;
+    std::unique_ptr<CListDateField> dateField;
     HFONT font = nullptr;
     ListColours colours;
     ListMetrics metrics;

@@ -33,28 +33,31 @@
 
 namespace listctrl {
 
+/// Binds the portable list core to a Win32 window: initialisation, painting and the message table.
+/// \tparam T the final list class, deriving from a CListImpl and from this class.
 template <class T>
 class CListWindowImpl : public winlayer::CWindowImpl<T>,
                         public winlayer::CDoubleBufferImpl<T>,
                         public CListWindowBase {
 public:
     CListWindowImpl() = default;
-    // Here, not only in the base: destroying the editors sends the list window messages, which
-    // must still find this class's message table whole.
+    /// Here, not only in the base: destroying the editors sends the list window messages, which
+    /// must still find this class's message table whole.
     ~CListWindowImpl() override { destroyAuxiliaryWindows(); }
 
+    /// The list's window; null while there is none.
     HWND listWindow() const noexcept override { return this->hwnd(); }
 
-    // The "ListCtrl" class (T's traits) with the default window procedure, so that a dialog
-    // template can hold plain list windows to attach to. True when it exists already.
+    /// The "ListCtrl" class (T's traits) with the default window procedure, so that a dialog
+    /// template can hold plain list windows to attach to. True when it exists already.
     [[nodiscard]] static bool registerClass() noexcept
     {
         return winlayer::registerWindowClass(T::windowTraits(), DefWindowProcW);
     }
 
-    // Takes over an existing window and initialises the list in it. False when the window cannot be
-    // subclassed or initialisation fails; the window then keeps the list's procedure but lacks what
-    // failed to load.
+    /// Takes over an existing window and initialises the list in it. False when the window cannot
+    /// be subclassed or initialisation fails; the window then keeps the list's procedure but lacks
+    /// what failed to load.
     [[nodiscard]] bool attach(HWND window) noexcept
     {
         if (!this->subclassWindow(window))
@@ -62,7 +65,7 @@ public:
         return initialise();
     }
 
-    // Creates a list window as a child of parent; null when the window or initialisation fails.
+    /// Creates a list window as a child of parent; null when the window or initialisation fails.
     [[nodiscard]] HWND create(HWND parent, const RECT& rect, UINT_PTR id = 0) noexcept
     {
         if (!registerClass())
@@ -79,8 +82,8 @@ public:
         return window;
     }
 
-    // Resources, metrics and styles, in this order; the first failure ends it. The tooltip, title
-    // tip and drop arrows are made when first needed, which keeps them out of the list's start-up.
+    /// Resources, metrics and styles, in this order; the first failure ends it. The tooltip, title
+    /// tip and drop arrows are made when first needed, which keeps them out of the list's start-up.
     [[nodiscard]] bool initialise() noexcept
     {
         initialised = true;
@@ -103,9 +106,9 @@ public:
         return true;
     }
 
-    // Colours, metrics (from dpi), wheel lines, fonts, row height, themes and (where made already)
-    // the drop arrows and the title tip, made again from the system's current settings; the
-    // editors are lent the new font and palette.
+    /// Colours, metrics (from dpi), wheel lines, fonts, row height, themes and (where made already)
+    /// the drop arrows and the title tip, made again from the system's current settings; the
+    /// editors are lent the new font and palette.
     [[nodiscard]] bool refreshMetrics() noexcept
     {
         T& l = list();
@@ -162,24 +165,26 @@ public:
         return !titleTip.exists() || makeTitleTip();
     }
 
-    // The palette: the system's in its colour mode (the default), or the program's own. Either
-    // way the list is made again in it and repainted.
+    /// The palette: the system's in its colour mode (the default), or the program's own. Either
+    /// way the list is made again in it and repainted.
     void useOwnColours(const ListColours& colours) noexcept
     {
         ownColours = colours;
         recolour();
     }
+    /// Goes back to the system's palette in its colour mode; the list is made again and repainted.
     void followSystemColours() noexcept
     {
         ownColours.reset();
         recolour();
     }
+    /// True unless the program gave the list its own palette (useOwnColours).
     bool followsSystemColours() const noexcept { return !ownColours; }
 
-    // The list at another DPI: what WM_DPICHANGED_AFTERPARENT (and WM_DPICHANGED for a top-level
-    // list) runs with the window's new DPI. Fonts, metrics, themes, cursors and the popups are made
-    // for it, every column scales, and the focused row stays in view. False when a resource
-    // cannot be had (the list keeps what it could make).
+    /// The list at another DPI: what WM_DPICHANGED_AFTERPARENT (and WM_DPICHANGED for a top-level
+    /// list) runs with the window's new DPI. Fonts, metrics, themes, cursors and the popups are
+    /// made for it, every column scales, and the focused row stays in view. False when a resource
+    /// cannot be had (the list keeps what it could make).
     bool applyDpi(int32_t newDpi) noexcept
     {
         if (newDpi <= 0)
@@ -201,7 +206,7 @@ public:
         return images && cursors && refreshed;
     }
 
-    // Painting of the double-buffer mix-in; before initialisation only the background.
+    /// Painting of the double-buffer mix-in; before initialisation only the background.
     void doPaint(HDC dc)
     {
         const T& l = list();
@@ -214,6 +219,8 @@ public:
         ListPainter<T>(l, resources, &customCellHook()).paint(dc);
     }
 
+    /// Translates a window message into a call of the core; false for a message the list leaves to
+    /// the window's previous procedure.
     bool ProcessWindowMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
                               LRESULT& result) override
     {
@@ -268,6 +275,7 @@ public:
 
     // ---- ListHost entries that paint ----------------------------------------------------------------
 
+    /// Paints the list's background into the smooth-scrolling picture; nothing while there is none.
     void paintScrollImageBackground() override
     {
         if (!scrollImage.ready())
@@ -276,6 +284,7 @@ public:
             .paintBackground(scrollImage.dc(),
                              RECT{0, 0, scrollImage.width(), scrollImage.height()});
     }
+    /// Paints row `item` into the smooth-scrolling picture at `row`; nothing while there is none.
     void paintScrollImageRow(int32_t item, const ListRect& row) override
     {
         if (!scrollImage.ready())
@@ -283,8 +292,8 @@ public:
         ListPainter<T>(list(), resources, &customCellHook()).paintRow(scrollImage.dc(), item, row);
     }
 
-    // The drag of a header item, shown by a picture of the item pressed (when the system can show
-    // one).
+    /// The drag of a header item, shown by a picture of the item pressed (when the system can show
+    /// one).
     bool startColumnDrag(int32_t position) override
     {
         ListRect item;
@@ -298,7 +307,9 @@ public:
     }
 
 protected:
+    /// The model (the final list class).
     T& list() noexcept { return static_cast<T&>(*this); }
+    /// The model (the final list class).
     const T& list() const noexcept { return static_cast<const T&>(*this); }
 
 private:
@@ -321,9 +332,9 @@ private:
         return 0;
     }
 
-    // Selection colours depend on the focus; a screen reader follows it to the focused row. An
-    // open editor counts as the list's own (it paints in the focused look while editing), so the
-    // focus passing between the list and one of its editors repaints nothing.
+    /// Selection colours depend on the focus; a screen reader follows it to the focused row. An
+    /// open editor counts as the list's own (it paints in the focused look while editing), so the
+    /// focus passing between the list and one of its editors repaints nothing.
     LRESULT wmFocusChange(UINT, WPARAM wParam, LPARAM, bool&)
     {
         const HWND other = reinterpret_cast<HWND>(wParam);
@@ -335,7 +346,7 @@ private:
 
     LRESULT wmGetDlgCode(UINT, WPARAM, LPARAM, bool&) { return kListDialogCode; }
 
-    // The list object for MSAA clients; the system answers for everything else.
+    /// The list object for MSAA clients; the system answers for everything else.
     LRESULT wmGetObject(UINT, WPARAM wParam, LPARAM lParam, bool& handled)
     {
         const LRESULT object = accessible.getObject(wParam, lParam);
@@ -343,7 +354,7 @@ private:
         return object;
     }
 
-    // A UI Automation provider's call, run here on the list's thread.
+    /// A UI Automation provider's call, run here on the list's thread.
     LRESULT wmAccessCall(UINT, WPARAM, LPARAM lParam, bool&) { return runAccessCall(lParam); }
 
     LRESULT wmScroll(UINT message, WPARAM wParam, LPARAM, bool&)
@@ -362,7 +373,8 @@ private:
         return 0;
     }
 
-    // The tooltip times and shows its tip from the mouse messages it sees; the rows below still run.
+    /// The tooltip times and shows its tip from the mouse messages it sees; the rows below still
+    /// run.
     LRESULT wmRelayMouse(UINT message, WPARAM wParam, LPARAM lParam, bool& handled)
     {
         handled = false;
@@ -385,14 +397,14 @@ private:
         list().onMetricsChanged();
     }
 
-    // A child list learns its new DPI once its parent has been scaled.
+    /// A child list learns its new DPI once its parent has been scaled.
     LRESULT wmDpiChangedAfterParent(UINT, WPARAM, LPARAM, bool&)
     {
         applyDpi(winlayer::dpiForWindow(this->hwnd()));
         return 0;
     }
 
-    // A top-level list gets the new DPI and the rectangle the system suggests for it.
+    /// A top-level list gets the new DPI and the rectangle the system suggests for it.
     LRESULT wmDpiChanged(UINT, WPARAM wParam, LPARAM lParam, bool&)
     {
         const RECT* suggested = reinterpret_cast<const RECT*>(lParam);
@@ -404,7 +416,7 @@ private:
         return 0;
     }
 
-    // Editors report their end here; the list never passes it on.
+    /// Editors report their end here; the list never passes it on.
     LRESULT wmEndEdit(int, NMHDR* header, bool&)
     {
         const auto* cell = reinterpret_cast<const NMLISTCELL*>(header);
@@ -443,7 +455,7 @@ private:
         return 0;
     }
 
-    // The tip keeps its cell, so it does not come back for it.
+    /// The tip keeps its cell, so it does not come back for it.
     LRESULT wmSysKeyDown(UINT, WPARAM, LPARAM, bool& handled)
     {
         titleTip.hide();
@@ -457,7 +469,7 @@ private:
         return 0;
     }
 
-    // The editors get the default colours, or the palette's where it is not the system's.
+    /// The editors get the default colours, or the palette's where it is not the system's.
     LRESULT wmEditorColour(UINT message, WPARAM wParam, LPARAM lParam, bool&)
     {
         if (!resources.editorBrush ||
@@ -469,9 +481,9 @@ private:
         return reinterpret_cast<LRESULT>(resources.editorBrush.get());
     }
 
-    // The class cursor is the arrow; answering here keeps the resize and link cursors from
-    // flickering back to it between mouse moves. The query comes before the move's own message,
-    // so the pointer is read where it is now.
+    /// The class cursor is the arrow; answering here keeps the resize and link cursors from
+    /// flickering back to it between mouse moves. The query comes before the move's own message,
+    /// so the pointer is read where it is now.
     LRESULT wmSetCursor(UINT, WPARAM wParam, LPARAM lParam, bool& handled)
     {
         POINT point{};
@@ -530,7 +542,7 @@ private:
         return 0;
     }
 
-    // The default procedure draws the frame, scroll bars included.
+    /// The default procedure draws the frame, scroll bars included.
     LRESULT wmNcPaint(UINT, WPARAM, LPARAM, bool& handled)
     {
         frameValidated();
@@ -538,8 +550,9 @@ private:
         return 0;
     }
 
-    // The paint below (BeginPaint, which also sends WM_NCPAINT) validates everything invalidated so
-    // far; nothing runs in between that invalidates again. A paint into a given DC validates nothing.
+    /// The paint below (BeginPaint, which also sends WM_NCPAINT) validates everything invalidated
+    /// so far; nothing runs in between that invalidates again. A paint into a given DC validates
+    /// nothing.
     LRESULT wmPaint(UINT, WPARAM wParam, LPARAM, bool& handled)
     {
         if (wParam == 0)

@@ -37,22 +37,24 @@
 
 namespace listctrl {
 
-// What every notification of the list carries (WM_NOTIFY, lParam).
+/// What every notification of the list carries (WM_NOTIFY, lParam).
 struct NMLISTCELL {
-    NMHDR hdr;
-    int32_t item;          // -1 when the event is not on an item
-    int32_t subItem;       // column index
-    uint16_t exitKey;      // the key that closed an editor (LN_ENDEDIT only), else 0
-    const wchar_t* text;   // the editor's text (LN_ENDEDIT only), else null
-    SYSTEMTIME* dateTime;  // the date editor's value (LN_ENDEDIT from it only), else null
+    NMHDR hdr;             ///< the list window, its control id and the LN_* code
+    int32_t item;          ///< -1 when the event is not on an item
+    int32_t subItem;       ///< column index
+    uint16_t exitKey;      ///< the key that closed an editor (LN_ENDEDIT only), else 0
+    const wchar_t* text;   ///< the editor's text (LN_ENDEDIT only), else null
+    SYSTEMTIME* dateTime;  ///< the date editor's value (LN_ENDEDIT from it only), else null
 };
 
-// What the list's window answers to WM_GETDLGCODE: arrows, Tab and characters come to the list;
-// Enter and Esc keep their dialog meaning.
+/// What the list's window answers to WM_GETDLGCODE: arrows, Tab and characters come to the list;
+/// Enter and Esc keep their dialog meaning.
 inline constexpr LRESULT kListDialogCode = DLGC_WANTARROWS | DLGC_WANTTAB | DLGC_WANTCHARS;
-// The single tool of the list's own tooltip: the hot item's row.
+/// The single tool of the list's own tooltip: the hot item's row.
 inline constexpr UINT_PTR kRowToolId = 1000;
 
+/// The Win32 side of the list that needs no rows: the ListHost over the window, its popups and
+/// resources, and the program's hooks.
 class CListWindowBase : public ListHost {
 public:
     CListWindowBase() = default;
@@ -60,7 +62,7 @@ public:
     CListWindowBase& operator=(const CListWindowBase&) = delete;
     ~CListWindowBase() override { destroyAuxiliaryWindows(); }
 
-    // The list's window, null while there is none.
+    /// The list's window, null while there is none.
     virtual HWND listWindow() const noexcept = 0;
 
     // ---- ListHost ---------------------------------------------------------------------------------
@@ -108,17 +110,20 @@ public:
     void listChanged(ListChange change, int32_t item, int32_t index) override;
 
     // ---- Custom cells ---------------------------------------------------------------------------------
-    // The program's owner-draw hook for CELL_CUSTOM cells (cells/win/CellPaint.h), called for each
-    // custom cell painted; an empty hook (the default) leaves them blank. The list repaints.
+    /// The program's owner-draw hook for CELL_CUSTOM cells (cells/win/CellPaint.h), called for each
+    /// custom cell painted; an empty hook (the default) leaves them blank. The list repaints.
     void setCustomCellHook(CustomCellHook hook);
+    /// The hook setCustomCellHook gave; empty by default.
     const CustomCellHook& customCellHook() const noexcept { return customCells; }
 
     // ---- DPI -------------------------------------------------------------------------------------------
-    // Called at the end of applyDpi, with the list's fonts and metrics made for the new DPI: the
-    // program makes again what it lent the list at the old one (cell fonts).
+    /// Called at the end of applyDpi, with the list's fonts and metrics made for the new DPI: the
+    /// program makes again what it lent the list at the old one (cell fonts).
     void setDpiChangedHook(std::function<void()> hook) { dpiChanged = std::move(hook); }
+    /// The hook setDpiChangedHook gave; empty by default.
     const std::function<void()>& dpiChangedHook() const noexcept { return dpiChanged; }
 
+    /// \cond internal
     // ---- Window-side state --------------------------------------------------------------------------
     ListResources resources;
     winlayer::Cursor resizeCursor;
@@ -126,50 +131,50 @@ public:
     winlayer::ToolTip toolTip;
     CDropArrows dropArrows;
     CTitleTip titleTip;
-    // The window's DPI: the one value the list's metrics (ListMetrics.h) are derived from.
+    /// The window's DPI: the one value the list's metrics (ListMetrics.h) are derived from.
     int32_t dpi = kBaseDpi;
-    // The header height the drop arrows are made for, once they are.
+    /// The header height the drop arrows are made for, once they are.
     int arrowsHeaderHeight = 0;
     ScrollImage scrollImage;
     CListEditors editors;
     CDragDrop dragDrop;
-    // The list's palette and metrics (set by initialisation): the title tip, the editors and the
-    // drop arrows draw with them.
+    /// The list's palette and metrics (set by initialisation): the title tip, the editors and the
+    /// drop arrows draw with them.
     const ListColours* palette = nullptr;
     const ListMetrics* listMetrics = nullptr;
-    // The program's own palette; none while the list follows the system's colour mode.
+    /// The program's own palette; none while the list follows the system's colour mode.
     std::optional<ListColours> ownColours;
-    // Whether the scroll bars were last put in the dark theme class.
+    /// Whether the scroll bars were last put in the dark theme class.
     bool darkScrollBars = false;
-    // Screen readers: the list's accessibility model (set by the final class) and its MSAA side.
+    /// Screen readers: the list's accessibility model (set by the final class) and its MSAA side.
     ListAccessModel* accessModel = nullptr;
     CListAccessibleWindow accessible;
     bool initialised = false;
 
 protected:
-    // Signed coordinates of a mouse message or a message position: left of or above the window
-    // they are negative.
+    /// Signed coordinates of a mouse message or a message position: left of or above the window
+    /// they are negative.
     static int32_t xOf(LPARAM value) noexcept { return static_cast<int16_t>(LOWORD(value)); }
     static int32_t yOf(LPARAM value) noexcept { return static_cast<int16_t>(HIWORD(value)); }
     static ListPoint pointOf(LPARAM lParam) noexcept { return ListPoint{xOf(lParam), yOf(lParam)}; }
 
-    // Unshared copies (no LR_SHARED), so the list owns and destroys them; at the cursor size the
-    // system uses at dpi.
+    /// Unshared copies (no LR_SHARED), so the list owns and destroys them; at the cursor size the
+    /// system uses at dpi.
     static winlayer::Cursor loadCursor(int id, int dpi) noexcept;
     static void applyWindowStyles(HWND window) noexcept;
 
     [[nodiscard]] bool loadCursors() noexcept;
     void destroyAuxiliaryWindows() noexcept;
-    // The popups are made on first use; true when the window exists (already or now).
+    /// The popups are made on first use; true when the window exists (already or now).
     [[nodiscard]] bool ensureToolTip() noexcept;
     [[nodiscard]] bool ensureTitleTip() noexcept;
     [[nodiscard]] bool ensureDropArrows() noexcept;
-    // The popups made (again) in the list's current font, palette and header height.
+    /// The popups made (again) in the list's current font, palette and header height.
     [[nodiscard]] bool makeTitleTip() noexcept;
     [[nodiscard]] bool makeDropArrows() noexcept;
-    // The editors draw with the list's current font, palette and metrics.
+    /// The editors draw with the list's current font, palette and metrics.
     void lendLook() noexcept;
-    // The tooltip times and shows its tip from the mouse messages it sees.
+    /// The tooltip times and shows its tip from the mouse messages it sees.
     void relayToToolTip(UINT message, WPARAM wParam, LPARAM lParam) noexcept
     {
         toolTip.relay(listWindow(), message, wParam, lParam);
@@ -177,16 +182,17 @@ protected:
     // Asks for WM_MOUSELEAVE; false when the system refused.
     [[nodiscard]] bool trackMouseLeave() noexcept;
 
-    // WM_NCPAINT validates the frame, WM_PAINT (into the window's own DC) everything.
+    /// WM_NCPAINT validates the frame, WM_PAINT (into the window's own DC) everything.
     void frameValidated() noexcept { frameInvalid = false; }
     void forgetInvalidation() noexcept;
+    /// \endcond
 
 private:
     bool sameRange(int32_t bar, const SCROLLINFO& wanted) const;
-    // Nothing invalid waits to be painted: what the window shows is the list as it is.
+    /// Nothing invalid waits to be painted: what the window shows is the list as it is.
     bool showsCurrentState() const;
     void removeRowTool() noexcept;
-    // Whether the whole client area (with an erase) and the frame are invalid and not yet painted.
+    /// Whether the whole client area (with an erase) and the frame are invalid and not yet painted.
     bool coversRequest(bool erase) const noexcept
     {
         return clientInvalid && (clientErase || !erase);

@@ -20,26 +20,30 @@
 
 namespace listctrl {
 
-// What a program's owner-draw hook for CELL_CUSTOM cells is given. The DC is clipped to the cell
-// and its state is put back after the hook; the list painted nothing of the cell but the row's
-// selection under it.
+/// What a program's owner-draw hook for CELL_CUSTOM cells is given. The DC is clipped to the cell
+/// and its state is put back after the hook; the list painted nothing of the cell but the row's
+/// selection under it.
 struct CustomCellDraw {
-    HDC dc;
-    RECT cell;
-    int32_t item;
-    int32_t index;     // the column index
-    int32_t position;  // the column position
-    std::wstring_view text;
-    CellFlags flags;
-    bool selected;   // the row is selected
-    bool focusCell;  // the cell is the focus cell (cell focus mode)
-    bool hot;        // the pointer is over the cell
-    bool focused;    // the list (or its editor) has the keyboard focus
-    bool themed;     // the themed look
+    HDC dc;                  ///< clipped to the cell; its state is put back after the hook
+    RECT cell;               ///< the cell's rectangle in the DC
+    int32_t item;            ///< the row
+    int32_t index;           ///< the column index
+    int32_t position;        ///< the column position
+    std::wstring_view text;  ///< the cell's text, valid during the call
+    CellFlags flags;         ///< the cell's flags (its column's when it has none)
+    bool selected;           ///< the row is selected
+    bool focusCell;          ///< the cell is the focus cell (cell focus mode)
+    bool hot;                ///< the pointer is over the cell
+    bool focused;            ///< the list (or its editor) has the keyboard focus
+    bool themed;             ///< the themed look
 };
+/// A program's owner-draw hook for CELL_CUSTOM cells (setCustomCellHook); an empty one draws
+/// nothing.
 using CustomCellHook = std::function<void(const CustomCellDraw&)>;
 
-// What every cell of one paint shares.
+/// \cond internal
+
+/// What every cell of one paint shares.
 template <class L>
 struct CellPaintScene {
     const L& list;
@@ -54,7 +58,7 @@ struct CellPaintScene {
 template <class L>
 class CellPainting {
 public:
-    // The solid colour under a cell's content, when it is one colour: the picture cache needs it.
+    /// The solid colour under a cell's content, when it is one colour: the picture cache needs it.
     struct Ground {
         bool solid;
         COLORREF colour;
@@ -75,8 +79,8 @@ public:
     {
     }
 
-    // The focus cell's look or the cell's own background, and with them the text's colour, font,
-    // box and ground; false when the text box is empty (nothing more shows then).
+    /// The focus cell's look or the cell's own background, and with them the text's colour, font,
+    /// box and ground; false when the text box is empty (nothing more shows then).
     bool paintGround()
     {
         const ListColours& c = scene.colours;
@@ -101,7 +105,7 @@ public:
         return true;
     }
 
-    // Text in the text box with the cell's font, colour and alignment; nothing for no text.
+    /// Text in the text box with the cell's font, colour and alignment; nothing for no text.
     void drawText(std::wstring_view shown) const
     {
         if (!shown.empty())
@@ -118,7 +122,7 @@ public:
     RECT cell;
     bool selected;
     bool focusCell;
-    // Set by paintGround.
+    /// Set by paintGround.
     const CellStyle* data = nullptr;
     std::wstring_view value;
     COLORREF text = 0;
@@ -128,7 +132,7 @@ public:
     Ground ground{true, 0};
 
 private:
-    // The focused cell's own look; its text is always textColour.
+    /// The focused cell's own look; its text is always textColour.
     void paintFocusCell() const
     {
         const ListColours& c = scene.colours;
@@ -161,5 +165,7 @@ private:
         return Ground{true, toColorRef(c.windowColour)};
     }
 };
+
+/// \endcond
 
 }  // namespace listctrl

@@ -37,8 +37,9 @@ template <class L>
 RECT rubberBandRect(const L& list, const RECT& client)
 {
     const int h = list.headerHeight;
-    RECT r{list.bandRect.left - list.hpos, list.bandRect.top - list.vpos,
-           list.bandRect.right - list.hpos, list.bandRect.bottom - list.vpos};
+    const ListRect& band = list.pressState().bandRect;
+    RECT r{band.left - list.hpos, band.top - list.vpos, band.right - list.hpos,
+           band.bottom - list.vpos};
     const RECT v{client.left, h, client.right, client.bottom};
     const int clientWidth = client.right - client.left;
     if (list.hpos > list.totalWidth - clientWidth - 1 && r.right > v.right)
@@ -68,7 +69,7 @@ public:
           c_(list.colours),
           m_(list.metrics),
           themed_(resources.themed()),
-          focused_(list.editing || (list.host && list.host->hasFocus())),
+          focused_(list.editState().editing || (list.host && list.host->hasFocus())),
           scene_{list, resources, list.colours, list.metrics, themed_, focused_, custom}
     {
         const ListPoint size = list.clientSize();
@@ -85,7 +86,7 @@ public:
             return;
         fillSolid(dc, clip, colour(c_.windowColour));
         paintRows(dc, clip);
-        if (list_.rubberBand)
+        if (list_.pressState().rubberBand)
             paintRubberBand(dc);
         paintHeaderIn(dc);
     }
@@ -136,7 +137,8 @@ private:
                 break;
             if (cell.right < clip.left || list_.columns[p].width == 1)
                 continue;
-            const bool focusCell = list_.cellFocus && item == focusItem_ && p == focusPosition_;
+            const bool focusCell =
+                list_.keyboardState().cellFocus && item == focusItem_ && p == focusPosition_;
             paintCell(dc, item, p, cell, selected, focusCell);
         }
         if (c_.plainMarks && item == focusItem_)
@@ -147,8 +149,8 @@ private:
     // colour over a selection, otherwise in the text colour.
     void paintFocusRectangle(HDC dc, const ListRect& row, bool selected) const
     {
-        const bool onCell =
-            list_.cellFocus && focusPosition_ >= 0 && focusPosition_ < list_.getColumnCount();
+        const bool onCell = list_.keyboardState().cellFocus && focusPosition_ >= 0 &&
+                            focusPosition_ < list_.getColumnCount();
         const RECT r = toRect(onCell ? list_.paintCellRect(row, focusPosition_) : row);
         const bool overSelection = selected && !onCell;
         frameRect(dc, r, colour(overSelection ? c_.selectionTextColour : c_.textColour));
@@ -302,12 +304,12 @@ private:
     void paintHeaderItem(HDC dc, int32_t p, const RECT& r) const
     {
         if (themed_) {
-            const int state = p == list_.pressedColumn     ? kHeaderItemPressed
-                              : p == list_.hotHeaderColumn ? kHeaderItemHot
-                                                           : kHeaderItemNormal;
+            const int state = p == list_.headerState().pressedColumn     ? kHeaderItemPressed
+                              : p == list_.headerState().hotHeaderColumn ? kHeaderItemHot
+                                                                         : kHeaderItemNormal;
             drawHeaderItemBackground(dc, r, state);
         } else {
-            if (p == list_.pressedColumn)
+            if (p == list_.headerState().pressedColumn)
                 fillSolid(dc, r, colour(c_.pressedColour));
             const int top = r.top + m_.headerSeparatorInset;
             const int bottom = list_.headerHeight - m_.headerSeparatorInset;

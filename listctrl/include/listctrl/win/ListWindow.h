@@ -136,7 +136,7 @@ public:
         l.setMetrics(next);
         UINT lines = 0;
         if (SystemParametersInfoW(SPI_GETWHEELSCROLLLINES, 0, &lines, 0))
-            l.wheelLines = static_cast<int32_t>(lines);
+            l.setWheelLines(static_cast<int32_t>(lines));
         const bool fonts = resources.refreshFonts(dpi);
         // The core, the title tip and the editors only borrow the fonts; the old ones are gone now
         // whether or not new ones came.
@@ -161,7 +161,7 @@ public:
         if (arrowsChanged && dropArrows.exists() && !makeDropArrows())
             return false;
         resources.refreshThemes(window, l.colours, dpi);
-        l.themedHeader = resources.themed();
+        l.setThemedHeader(resources.themed());
         return !titleTip.exists() || makeTitleTip();
     }
 
@@ -369,16 +369,7 @@ private:
 
     LRESULT wmCancelMode(UINT, WPARAM, LPARAM, bool&)
     {
-        T& l = list();
-        if (l.mouseCaptured) {
-            releaseCapture();
-            l.mouseCaptured = false;
-        }
-        l.hideTitleTip();
-        l.cancelResize();
-        dropArrows.hide();
-        l.draggedColumn = -1;
-        l.pressedColumn = -1;
+        list().onCancelMode();
         return 0;
     }
 
@@ -508,7 +499,8 @@ private:
     LRESULT wmMouseMove(UINT, WPARAM wParam, LPARAM lParam, bool&)
     {
         T& l = list();
-        trackMouseLeave(l.mouseLeaveTracked);
+        if (!l.hoverState().mouseLeaveTracked && trackMouseLeave())
+            l.onMouseLeaveTracked();
         l.onMouseMove(static_cast<int32_t>(wParam), pointOf(lParam));
         return 0;
     }

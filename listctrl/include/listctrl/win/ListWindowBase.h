@@ -179,7 +179,8 @@ protected:
     {
         toolTip.relay(listWindow(), message, wParam, lParam);
     }
-    void trackMouseLeave(int32_t& tracked) noexcept;
+    // Asks for WM_MOUSELEAVE; false when the system refused.
+    [[nodiscard]] bool trackMouseLeave() noexcept;
 
     /// WM_NCPAINT validates the frame, WM_PAINT (into the window's own DC) everything.
     void frameValidated() noexcept { frameInvalid = false; }

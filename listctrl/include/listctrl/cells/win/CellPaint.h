@@ -138,7 +138,7 @@ private:
         const ListColours& c = scene.colours;
         const int inset = scene.metrics.frameInset;
         if (!scene.themed) {
-            if (list.editing) {
+            if (list.editState().editing) {
                 fillSolid(dc, cell, toColorRef(c.windowColour));
                 frameRect(dc, cell, toColorRef(c.cellFocusColour));
             } else {
@@ -147,7 +147,7 @@ private:
         } else if (scene.focused) {
             doubleFrame(dc, cell, toColorRef(c.focusFrameOuter), toColorRef(c.focusFrameInner),
                         toColorRef(c.windowColour));
-            if (list.editing)
+            if (list.editState().editing)
                 fillSolid(dc, shrunk(cell, inset), toColorRef(c.windowColour));
             else
                 verticalGradient(dc, shrunk(cell, inset), toColorRef(c.cellFillTop),

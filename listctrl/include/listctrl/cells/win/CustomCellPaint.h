@@ -16,18 +16,19 @@ void paintCellKind(const CustomCell&, CellPainting<L>& cell)
     const L& list = cell.list;
     winlayer::SavedDC saved(cell.dc);
     IntersectClipRect(cell.dc, cell.cell.left, cell.cell.top, cell.cell.right, cell.cell.bottom);
-    const CustomCellDraw draw{cell.dc,
-                              cell.cell,
-                              cell.item,
-                              cell.index,
-                              cell.position,
-                              list.itemTextView(cell.item, cell.index),
-                              list.getItemFlags(cell.item, cell.index),
-                              cell.selected,
-                              cell.focusCell,
-                              cell.item == list.hotItem && cell.position == list.hotSubItem,
-                              cell.scene.focused,
-                              cell.scene.themed};
+    const CustomCellDraw draw{
+        cell.dc,
+        cell.cell,
+        cell.item,
+        cell.index,
+        cell.position,
+        list.itemTextView(cell.item, cell.index),
+        list.getItemFlags(cell.item, cell.index),
+        cell.selected,
+        cell.focusCell,
+        cell.item == list.hoverState().hotItem && cell.position == list.hoverState().hotSubItem,
+        cell.scene.focused,
+        cell.scene.themed};
     (*hook)(draw);
 }
 

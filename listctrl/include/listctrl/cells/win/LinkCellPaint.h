@@ -12,7 +12,7 @@ void paintCellKind(const LinkCell&, CellPainting<L>& cell)
     if (!cell.paintGround())
         return;
     const L& list = cell.list;
-    if (cell.item == list.hotItem && cell.position == list.hotSubItem &&
+    if (cell.item == list.hoverState().hotItem && cell.position == list.hoverState().hotSubItem &&
         !(cell.flags & CELLF_READONLY)) {
         cell.font = cell.scene.resources.linkFont.get();
         // Over the classic selection the link keeps a colour made for that ground.

@@ -308,7 +308,7 @@ LRESULT CMainDlg::onInitDialog(UINT, WPARAM, LPARAM, bool&)
     }
     fileValues = pelloran::valuesInFiles(store.files);
 
-    usedList.cellFocus = true;
+    usedList.setCellFocus(true);
     usedList.invalidateWindow();
 
     addUsedColumns();

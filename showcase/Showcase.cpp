@@ -387,7 +387,7 @@ bool CShowcaseWindow::createList(List& made, const ShowcaseOptions& options)
     // The rows are made in name order, so the name column is the sort column.
     made.sortIndex = SHOW_NAME;
     made.sortAscending = true;
-    made.cellFocus = true;
+    made.setCellFocus(true);
     for (int32_t item : {2, 3, 4})
         if (item < made.getItemCount())
             made.selection.insert(item);

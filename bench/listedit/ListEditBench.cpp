@@ -61,10 +61,10 @@ Usage usageNow()
 // One open and close on a cell of the given column; false when no editor opened.
 bool editOnce(ShowcaseList& list, int32_t item, int32_t position)
 {
-    if (!list.editItem(item, position) || !list.editing)
+    if (!list.editItem(item, position) || !list.editState().editing)
         return false;
     SetFocus(list.hwnd());  // the editor loses the focus, reports and hides
-    return !list.editing;
+    return !list.editState().editing;
 }
 
 }  // namespace

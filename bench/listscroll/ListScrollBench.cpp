@@ -144,8 +144,7 @@ Figures runList(int rows, int clicks, int held)
     UpdateWindow(window->hwnd());
     ShowcaseList& list = window->list;
     Figures f = run(
-        list.hwnd(), clicks, held,
-        [&list] { return !static_cast<const listctrl::CListCtrlData<int32_t>&>(list).scrollImage; },
+        list.hwnd(), clicks, held, [&list] { return !list.smoothScrollState().scrollImage; },
         [&list] { return list.firstVisibleRow(); });
     f.items = RECT{0, list.headerHeight, list.clientSize().x, list.clientSize().y};
     DestroyWindow(window->hwnd());

@@ -106,8 +106,8 @@ TEST_F(TagEditorDialog, ListsShowTheFileSetAndTheRememberedTags)
               (std::vector<Row>{{L"-1", L"x", L"5", entry("x")}, {L"1", L"y", L"", entry("y")}}));
     EXPECT_EQ(rowsOf(dialog->freeList), (std::vector<Row>{{L"0", L"free1", L"", entry("free1")},
                                                           {L"0", L"free2", L"", entry("free2")}}));
-    EXPECT_TRUE(dialog->usedList.cellFocus);
-    EXPECT_FALSE(dialog->freeList.cellFocus);
+    EXPECT_TRUE(dialog->usedList.keyboardState().cellFocus);
+    EXPECT_FALSE(dialog->freeList.keyboardState().cellFocus);
 }
 
 TEST_F(TagEditorDialog, ColumnsAreTheCheckBoxNameAndValueColumns)

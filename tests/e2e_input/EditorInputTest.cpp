@@ -86,7 +86,7 @@ void fillList(CListCtrl<int>& list)
         list.setItemText(item, DUE, L"20221231000000");
         list.setItemText(item, NOTE, L"n");
     }
-    list.cellFocus = true;
+    list.setCellFocus(true);
 }
 
 std::wstring className(HWND window)
@@ -213,13 +213,13 @@ TEST_F(EditorsUnderInput, TextBoxEndsByKey)
         EXPECT_EQ(className(editor), L"PelloranListEdit");
         EXPECT_FALSE(GetWindowLongW(editor, GWL_STYLE) & ES_RIGHT) << "a cell's alignment is not "
                                                                       "the editor's";
-        EXPECT_TRUE(list.editing);
+        EXPECT_TRUE(list.editState().editing);
         typeText(L"typed");
         realinput::key(c.key);
         EXPECT_EQ(list.getItemText(1, NAME), c.written);
         const std::vector<Seen> told{{LN_MODIFIED, 1, NAME}};
         EXPECT_EQ(modified(), c.told ? told : std::vector<Seen>());
-        EXPECT_FALSE(list.editing);
+        EXPECT_FALSE(list.editState().editing);
         EXPECT_EQ(GetFocus(), list.hwnd());
         EXPECT_FALSE(IsWindowVisible(editor));
         EXPECT_TRUE(std::find_if(seen.begin(), seen.end(),
@@ -254,7 +254,7 @@ TEST_F(EditorsUnderInput, TabChainsToTheNextEditableCell)
     HWND next = openEditor();
     ASSERT_NE(next, nullptr);
     EXPECT_EQ(className(next), L"PelloranListEdit");
-    EXPECT_TRUE(list.editing);
+    EXPECT_TRUE(list.editState().editing);
     typeText(L"7");
     shiftTab();
     EXPECT_EQ(list.getItemText(3, COUNT), L"7");
@@ -277,7 +277,7 @@ TEST_F(EditorsUnderInput, WheelEndsTheEditAndKeepsTheText)
     wheel.mi.mouseData = static_cast<DWORD>(-WHEEL_DELTA);
     SendInput(1, &wheel, sizeof wheel);
     realinput::settle(300);
-    EXPECT_FALSE(list.editing);
+    EXPECT_FALSE(list.editState().editing);
     EXPECT_EQ(GetFocus(), list.hwnd());
     EXPECT_EQ(list.getItemText(2, NAME), L"wheeled");
     EXPECT_EQ(modified(), (std::vector<Seen>{{LN_MODIFIED, 2, NAME}}));
@@ -296,11 +296,11 @@ TEST_F(EditorsUnderInput, PartlyHiddenCellOpensAfterTheDelay)
     realinput::sendMouse(MOUSEEVENTF_LEFTUP);
     realinput::settle(60);
     EXPECT_EQ(openEditor(), nullptr);
-    EXPECT_FALSE(list.editing);
+    EXPECT_FALSE(list.editState().editing);
     realinput::settle(500);
     EXPECT_TRUE(list.isItemVisible(visible, NAME, false));
     ASSERT_NE(openEditor(), nullptr);
-    EXPECT_TRUE(list.editing);
+    EXPECT_TRUE(list.editState().editing);
     realinput::key(VK_ESCAPE);
 }
 
@@ -332,7 +332,7 @@ TEST_F(EditorsUnderInput, PickOnlyDropList)
     realinput::click(cell(2, NOTE));  // the focus goes back to the list
     EXPECT_EQ(list.getItemText(2, KIND), L"");
     EXPECT_EQ(modified(), (std::vector<Seen>{{LN_MODIFIED, 2, KIND}}));
-    EXPECT_FALSE(list.editing);
+    EXPECT_FALSE(list.editState().editing);
 }
 
 // The editable drop list's inner field takes the typing and its keys end the edit.
@@ -412,7 +412,7 @@ TEST_F(EditorsUnderInput, CalendarKeepsTheEditOpen)
     HWND calendar = reinterpret_cast<HWND>(SendMessageW(picker, DTM_GETMONTHCAL, 0, 0));
     ASSERT_NE(calendar, nullptr);
     ASSERT_TRUE(IsWindowVisible(calendar));
-    EXPECT_TRUE(list.editing);
+    EXPECT_TRUE(list.editState().editing);
     RECT area{};
     GetWindowRect(calendar, &area);
     // A day in the middle of the month's grid (January 2020 shows its 2nd in the first row).
@@ -420,9 +420,9 @@ TEST_F(EditorsUnderInput, CalendarKeepsTheEditOpen)
         POINT{(area.left + area.right) / 2, area.top + (area.bottom - area.top) * 3 / 5});
     EXPECT_FALSE(IsWindowVisible(calendar));
     EXPECT_EQ(GetFocus(), picker);
-    EXPECT_TRUE(list.editing);
+    EXPECT_TRUE(list.editState().editing);
     realinput::key(VK_RETURN);
-    EXPECT_FALSE(list.editing);
+    EXPECT_FALSE(list.editState().editing);
     const std::wstring written = list.getItemText(2, WHEN);
     EXPECT_EQ(written.substr(0, 6), L"202001");
     EXPECT_NE(written.substr(6, 2), L"02") << written;
@@ -541,9 +541,9 @@ TEST_F(EditorsInADialog, EnterAndEscapeEndTheEditOnly)
     for (WORD key : {VK_RETURN, VK_ESCAPE}) {
         SCOPED_TRACE(key);
         clickFirstName();
-        ASSERT_TRUE(list.editing);
+        ASSERT_TRUE(list.editState().editing);
         press({}, key);
-        EXPECT_FALSE(list.editing);
+        EXPECT_FALSE(list.editState().editing);
         EXPECT_EQ(GetFocus(), list.hwnd());
     }
     EXPECT_EQ(defaultButtonPresses, 0);
@@ -580,7 +580,7 @@ TEST_F(EditorsInADialog, CtrlTabLeavesTheListTabStaysInIt)
 TEST_F(EditorsInADialog, CtrlTabFromAnEditorKeepsTheTextAndLeaves)
 {
     clickFirstName();
-    ASSERT_TRUE(list.editing);
+    ASSERT_TRUE(list.editState().editing);
     for (wchar_t c : std::wstring(L"kept")) {
         INPUT input[2]{};
         input[0].type = INPUT_KEYBOARD;
@@ -592,7 +592,7 @@ TEST_F(EditorsInADialog, CtrlTabFromAnEditorKeepsTheTextAndLeaves)
         pump(80);
     }
     press({VK_CONTROL}, VK_TAB);
-    EXPECT_FALSE(list.editing);
+    EXPECT_FALSE(list.editState().editing);
     EXPECT_EQ(list.getItemText(0, NAME), L"kept");
     EXPECT_EQ(GetFocus(), after);
     EXPECT_EQ(seen, (std::vector<Seen>{{LN_MODIFIED, 0, NAME}}));
@@ -708,7 +708,7 @@ TEST_F(EditorsUnderInput, OwnDateFieldEditsByKeys)
         EXPECT_EQ(list.getItemText(1, c.column), c.written);
         if (GetFocus() != list.hwnd())
             realinput::key(VK_ESCAPE);  // Tab opened the next cell's editor
-        EXPECT_FALSE(list.editing);
+        EXPECT_FALSE(list.editState().editing);
     }
 }
 
@@ -731,7 +731,7 @@ TEST_F(EditorsUnderInput, OwnDateFieldCalendarPicksADay)
     realinput::key(VK_ESCAPE);
     EXPECT_FALSE(IsWindowVisible(calendar));
     EXPECT_EQ(GetFocus(), field);
-    EXPECT_TRUE(list.editing);
+    EXPECT_TRUE(list.editState().editing);
 
     RECT frame{};
     GetWindowRect(field, &frame);
@@ -745,9 +745,9 @@ TEST_F(EditorsUnderInput, OwnDateFieldCalendarPicksADay)
         POINT{(area.left + area.right) / 2, area.top + (area.bottom - area.top) * 3 / 5});
     EXPECT_FALSE(IsWindowVisible(calendar));
     EXPECT_EQ(GetFocus(), field);
-    EXPECT_TRUE(list.editing);
+    EXPECT_TRUE(list.editState().editing);
     realinput::key(VK_RETURN);
-    EXPECT_FALSE(list.editing);
+    EXPECT_FALSE(list.editState().editing);
     const std::wstring written = list.getItemText(2, WHEN);
     EXPECT_EQ(written.substr(0, 6), L"202001");
     EXPECT_NE(written.substr(6, 2), L"02") << written;
@@ -768,7 +768,7 @@ TEST_F(EditorsUnderInput, OwnDateFieldEndsWhenTheCalendarLosesTheFocus)
     realinput::click(cell(5, NOTE));
     EXPECT_FALSE(IsWindowVisible(calendar));
     EXPECT_FALSE(IsWindowVisible(field));
-    EXPECT_FALSE(list.editing);
+    EXPECT_FALSE(list.editState().editing);
     EXPECT_EQ(list.getItemText(2, WHEN), L"20200102030405");
     EXPECT_EQ(modified(), (std::vector<Seen>{{LN_MODIFIED, 2, WHEN}}));
 }

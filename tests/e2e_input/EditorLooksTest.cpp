@@ -148,7 +148,7 @@ TEST_P(EditorLooks, EachEditableColumnOpensItsEditor)
         EXPECT_LE(editorRect.right, cell.right);
         EXPECT_GE(editorRect.top, cell.top);
         realinput::key(VK_ESCAPE);
-        EXPECT_FALSE(list().editing);
+        EXPECT_FALSE(list().editState().editing);
         EXPECT_EQ(list().getItemText(item, c.position), before);
     }
 }
@@ -170,7 +170,7 @@ TEST_P(EditorLooks, EditorsBorrowTheListsFontAndFollowANewOne)
         EXPECT_EQ(fontOf(), list().resources.listFont.get());
         EXPECT_EQ(GetObjectType(fontOf()), static_cast<DWORD>(OBJ_FONT));  // a live one
         realinput::key(VK_ESCAPE);
-        EXPECT_FALSE(list().editing);
+        EXPECT_FALSE(list().editState().editing);
     }
 }
 

@@ -118,7 +118,7 @@ TEST_F(HoverInput, DividerDragResizesWithTheResizeCursorStayingWhileTheMouseRest
     EXPECT_EQ(shownCursor(), list().resizeCursor.get());
     realinput::sendMouse(MOUSEEVENTF_LEFTUP);
     realinput::settle(200);
-    EXPECT_EQ(list().resizing, 0);
+    EXPECT_EQ(list().headerState().resizing, 0);
     EXPECT_EQ(list().getColumnWidth(SHOW_NAME), 220 + cursorNow().x - start.x);
     EXPECT_EQ(list().sortIndex, SHOW_NAME);  // a resize is no click on the item
     keep(ScreenShot(clientOnScreen()), "dragged");
@@ -156,7 +156,7 @@ TEST_F(HoverInput, HeldDividerAtTheRightEndKeepsShrinkingItsColumn)
     const int32_t held = list().getColumnWidth(last);
     realinput::settle(200);
     EXPECT_EQ(list().getColumnWidth(last), held);
-    EXPECT_EQ(list().autoShrinking, 0);
+    EXPECT_EQ(list().headerState().autoShrinking, 0);
     realinput::sendMouse(MOUSEEVENTF_LEFTUP);
     realinput::settle(100);
     keep(ScreenShot(clientOnScreen()), "shrunk");
@@ -187,7 +187,7 @@ TEST_F(HoverInput, DoubleClickOnADividerFitsTheColumnToItsWidestName)
     }
     realinput::settle(300);
     EXPECT_EQ(list().getColumnWidth(SHOW_NAME), widest + 20);
-    EXPECT_EQ(list().resizing, 0);
+    EXPECT_EQ(list().headerState().resizing, 0);
     EXPECT_EQ(list().sortIndex, SHOW_NAME);
     EXPECT_TRUE(list().sortAscending);  // no sort: the presses were on the divider
 
@@ -318,12 +318,12 @@ TEST_F(HoverInput, HeaderItemUnderTheMouseShowsHotUntilTheMouseLeavesTheWindow)
     const ScreenShot normal(face);
     realinput::moveTo(POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2});
     realinput::settle(200);
-    EXPECT_EQ(list().hotHeaderColumn, SHOW_COUNT);
+    EXPECT_EQ(list().headerState().hotHeaderColumn, SHOW_COUNT);
     const ScreenShot hot(face);
     EXPECT_FALSE(hot.canvas.sameAs(normal.canvas, RECT{0, 0, 10, r.bottom - r.top - 2}));
     realinput::moveTo(POINT{1010, 760});  // out of the window
     realinput::settle(300);
-    EXPECT_EQ(list().hotHeaderColumn, -1);
+    EXPECT_EQ(list().headerState().hotHeaderColumn, -1);
     EXPECT_TRUE(
         ScreenShot(face).canvas.sameAs(normal.canvas, RECT{0, 0, 10, r.bottom - r.top - 2}));
 }

@@ -66,7 +66,7 @@ TEST_F(ListUnderInput, MixedBoxCyclesAndReportsSelectionBeforeChangeBeforeClick)
 
 TEST_F(ListUnderInput, SpaceTogglesTheFocusedRowsBox)
 {
-    list.cellFocus = false;
+    list.setCellFocus(false);
     realinput::click(screen().name(3));
     EXPECT_EQ(selected(), std::vector<int>{3});
     seen.clear();

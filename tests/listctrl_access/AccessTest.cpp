@@ -197,7 +197,7 @@ TEST(AccessCheckMark, FollowsThePaintedBox)
 
 TEST_F(Access, StatesOfRowsAndCells)
 {
-    list.cellFocus = true;
+    list.setCellFocus(true);
     list.selectItem(3, 1, 0);
     list.selectItem(5, 1, LMK_CONTROL);  // 3 and 5 selected, 5 focused
     EXPECT_EQ(access.state(E::rowElement(3)) & (ACCESS_SELECTED | ACCESS_FOCUSED), ACCESS_SELECTED);

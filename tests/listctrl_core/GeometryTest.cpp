@@ -339,10 +339,10 @@ TEST_F(Geometry, ItemVisibilityInBothFocusModes)
         {2, 9, false, true, false},   {10, -1, true, false, false},
     };
     for (const Case& c : cases) {
-        list.cellFocus = false;
+        list.setCellFocus(false);
         EXPECT_EQ(list.isItemVisible(c.item, c.position, c.partial), c.rows)
             << c.item << "," << c.position;
-        list.cellFocus = true;
+        list.setCellFocus(true);
         EXPECT_EQ(list.isItemVisible(c.item, c.position, c.partial), c.cells)
             << c.item << "," << c.position;
     }

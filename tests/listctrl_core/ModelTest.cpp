@@ -5,6 +5,7 @@
 
 #include "tests/support/FakeHost.h"
 #include "listctrl/ListCtrlData.h"
+#include "tests/support/ListStatePeer.h"
 
 using namespace listctrl;
 
@@ -258,7 +259,7 @@ TEST_F(ThreeColumns, DeleteItemKeepsTheOtherRowsMarks)
     list.selection = {0, 1, 3};
     list.focusItem = 3;
     list.anchorItem = 1;
-    list.hotItem = 0;
+    ListStatePeer::hover(list).hotItem = 0;
     EXPECT_FALSE(list.deleteItem(4));
     EXPECT_FALSE(list.deleteItem(-1));
     EXPECT_TRUE(list.deleteItem(1));
@@ -268,7 +269,7 @@ TEST_F(ThreeColumns, DeleteItemKeepsTheOtherRowsMarks)
     EXPECT_EQ(list.selection, (std::set<int32_t>{0, 2}));
     EXPECT_EQ(list.focusItem, 2);
     EXPECT_EQ(list.anchorItem, -1);
-    EXPECT_EQ(list.hotItem, 0);
+    EXPECT_EQ(list.hoverState().hotItem, 0);
 }
 
 TEST_F(ThreeColumns, ColumnIndexAndPositionAfterAMove)
@@ -404,7 +405,7 @@ TEST_F(ThreeColumns, GetFocusItem)
     EXPECT_TRUE(list.getFocusItem(item, position));
     EXPECT_EQ(item, 2);
     EXPECT_EQ(position, -1);  // rows only without cellFocus
-    list.cellFocus = true;
+    list.setCellFocus(true);
     list.selection = {2, 4, 7};
     EXPECT_TRUE(list.getFocusItem(item, position));
     EXPECT_EQ(item, 4);

@@ -4,6 +4,7 @@
 
 #include "tests/support/FakeHost.h"
 #include "listctrl/ListCtrlData.h"
+#include "tests/support/ListStatePeer.h"
 
 using namespace listctrl;
 
@@ -36,8 +37,8 @@ protected:
 TEST_F(Scrolling, ContentThatFitsNeverScrolls)
 {
     fill({100, 100}, 5);
-    EXPECT_FALSE(list.hScrollShown);
-    EXPECT_FALSE(list.vScrollShown);
+    EXPECT_FALSE(list.scrollState().hScrollShown);
+    EXPECT_FALSE(list.scrollState().vScrollShown);
     for (int32_t request : {LSB_LINEDOWN, LSB_PAGEDOWN, LSB_BOTTOM})
         list.onVScroll(request);
     for (int32_t request : {LSB_LINERIGHT, LSB_PAGERIGHT, LSB_RIGHT})
@@ -53,12 +54,12 @@ TEST_F(Scrolling, RangesPagesAndClamps)
 {
     fill({300, 300}, 100);
     // Vertical: maximum = H + n x rowHeight, page = client height - H.
-    EXPECT_TRUE(list.vScrollShown);
+    EXPECT_TRUE(list.scrollState().vScrollShown);
     list.onVScroll(LSB_BOTTOM);
     EXPECT_EQ(list.vpos, 2020 - 280 + 1);
     EXPECT_EQ(host.scrollBarCalls.back(), (ScrollBarCall{LSB_VERT, 2020, 280, 1741}));
     // Horizontal: maximum = totalWidth - 1, page = client width.
-    EXPECT_TRUE(list.hScrollShown);
+    EXPECT_TRUE(list.scrollState().hScrollShown);
     list.onHScroll(LSB_RIGHT);
     EXPECT_EQ(list.hpos, 599 - 400 + 1);
     EXPECT_EQ(host.scrollBarCalls.back(), (ScrollBarCall{LSB_HORZ, 599, 400, 200}));
@@ -67,7 +68,7 @@ TEST_F(Scrolling, RangesPagesAndClamps)
     list.onSize();
     EXPECT_EQ(list.vpos, 2020 - 580 + 1);
     EXPECT_EQ(list.hpos, 0);
-    EXPECT_FALSE(list.hScrollShown);
+    EXPECT_FALSE(list.scrollState().hScrollShown);
 }
 
 TEST_F(Scrolling, HorizontalBarShowsOnlyWhenTheMaximumExceedsThePage)
@@ -83,7 +84,7 @@ TEST_F(Scrolling, HorizontalBarShowsOnlyWhenTheMaximumExceedsThePage)
         one.host = &window;
         one.rowHeight = one.headerHeight = 20;
         one.addColumn(L"c", c.totalWidth, -1, false, CELL_TEXT, 0);
-        EXPECT_EQ(one.hScrollShown != 0, c.shown) << c.totalWidth;
+        EXPECT_EQ(one.scrollState().hScrollShown != 0, c.shown) << c.totalWidth;
         one.onHScroll(LSB_RIGHT);
         EXPECT_EQ(one.hpos, c.lastPos) << c.totalWidth;
     }
@@ -92,9 +93,9 @@ TEST_F(Scrolling, HorizontalBarShowsOnlyWhenTheMaximumExceedsThePage)
 TEST_F(Scrolling, ContentJustTallerThanTheClientShowsABlankOfUpToHPlusOne)
 {
     fill({100}, 14);  // H + 14 x 20 = 300: fits exactly
-    EXPECT_FALSE(list.vScrollShown);
+    EXPECT_FALSE(list.scrollState().vScrollShown);
     list.addItem(L"row", -1, 0, 0);  // 320 > 300
-    EXPECT_TRUE(list.vScrollShown);
+    EXPECT_TRUE(list.scrollState().vScrollShown);
     list.onVScroll(LSB_BOTTOM);
     EXPECT_EQ(list.vpos, 41);
     // Rows 2 .. 14 are drawn from y = 20 to 280: 20 pixels of the 300 stay blank.
@@ -122,14 +123,14 @@ TEST_F(Scrolling, AFailedScrollBarUpdateIsRetriedAndCountsAsHidden)
 {
     host.scrollBarOk = false;
     fill({600}, 100);
-    EXPECT_FALSE(list.hScrollShown);
-    EXPECT_FALSE(list.vScrollShown);
+    EXPECT_FALSE(list.scrollState().hScrollShown);
+    EXPECT_FALSE(list.scrollState().vScrollShown);
     host.scrollBarOk = true;
     size_t before = host.scrollBarCalls.size();
     list.updateScrollBars(LSB_BOTH, -1, false);
     EXPECT_EQ(host.scrollBarCalls.size(), before + 2);
-    EXPECT_TRUE(list.hScrollShown);
-    EXPECT_TRUE(list.vScrollShown);
+    EXPECT_TRUE(list.scrollState().hScrollShown);
+    EXPECT_TRUE(list.scrollState().vScrollShown);
 }
 
 TEST_F(Scrolling, HorizontalRequests)
@@ -167,12 +168,12 @@ TEST_F(Scrolling, VerticalRequests)
                  {LSB_THUMBTRACK, 333, false}, {LSB_THUMBPOSITION, 333, false}};
     for (const Case& c : cases) {
         list.updateScrollBars(LSB_VERT, 200, false);
-        list.gestureAnimated = false;
+        ListStatePeer::smoothScroll(list).gestureAnimated = false;
         int starts = smoothStarts();
         list.onVScroll(c.request);
         EXPECT_EQ(list.vpos, c.expected) << c.request;
         EXPECT_EQ(smoothStarts() - starts, c.animated ? 1 : 0) << c.request;
-        EXPECT_EQ(list.gestureAnimated, c.animated) << c.request;
+        EXPECT_EQ(list.smoothScrollState().gestureAnimated, c.animated) << c.request;
         list.stopSmoothScroll();
     }
 }
@@ -181,15 +182,15 @@ TEST_F(Scrolling, OnlyTheFirstRequestOfAGestureAnimates)
 {
     fill({300}, 100);
     list.onVScroll(LSB_LINEDOWN);
-    EXPECT_TRUE(list.gestureAnimated);
+    EXPECT_TRUE(list.smoothScrollState().gestureAnimated);
     EXPECT_EQ(smoothStarts(), 1);
     list.onVScroll(LSB_LINEDOWN);  // arrow held: jumps
     list.onVScroll(LSB_PAGEDOWN);
     EXPECT_EQ(smoothStarts(), 1);
     EXPECT_EQ(list.vpos, 40 + 280);
-    EXPECT_FALSE(list.scrollImage);
+    EXPECT_FALSE(list.smoothScrollState().scrollImage);
     list.onVScroll(LSB_ENDSCROLL);
-    EXPECT_FALSE(list.gestureAnimated);
+    EXPECT_FALSE(list.smoothScrollState().gestureAnimated);
     list.onVScroll(LSB_LINEDOWN);
     EXPECT_EQ(smoothStarts(), 2);
 }
@@ -201,20 +202,20 @@ TEST_F(Scrolling, LineDownOnTheLastPageDoesNotAnimate)
     list.onVScroll(LSB_LINEDOWN);
     EXPECT_EQ(list.vpos, 1741);
     EXPECT_EQ(smoothStarts(), 0);
-    EXPECT_FALSE(list.gestureAnimated);
+    EXPECT_FALSE(list.smoothScrollState().gestureAnimated);
 }
 
 TEST_F(Scrolling, RequestsCloseTheEditorAndTheTitleTip)
 {
     fill({300}, 100);
-    list.editing = true;
-    list.titleTipItem = 3;
+    ListStatePeer::edit(list).editing = true;
+    ListStatePeer::hover(list).titleTipItem = 3;
     list.onVScroll(LSB_LINEDOWN);
     list.onHScroll(LSB_LINERIGHT);
     list.onMouseWheel(120);
     EXPECT_EQ(host.focusCalls, 3);
     EXPECT_EQ(host.titleTipHides, 3);
-    EXPECT_EQ(list.titleTipItem, -1);
+    EXPECT_EQ(list.hoverState().titleTipItem, -1);
 }
 
 TEST_F(Scrolling, Wheel)
@@ -228,7 +229,7 @@ TEST_F(Scrolling, Wheel)
     };
     for (const Case& c : cases) {
         list.updateScrollBars(LSB_VERT, c.start, false);
-        list.wheelLines = c.lines;
+        list.setWheelLines(c.lines);
         EXPECT_TRUE(list.onMouseWheel(c.delta));
         EXPECT_EQ(list.vpos, c.expected) << c.start << " " << c.delta;
     }
@@ -260,7 +261,7 @@ TEST_F(Scrolling, EnsureVisibleRows)
 TEST_F(Scrolling, EnsureVisibleCellsInCellFocusMode)
 {
     fill({150, 300, 500}, 100);  // total 950, client 400 wide: hpos up to 550
-    list.cellFocus = true;
+    list.setCellFocus(true);
     struct Case {
         int32_t hpos, position, expected;
     } cases[] = {
@@ -275,7 +276,7 @@ TEST_F(Scrolling, EnsureVisibleCellsInCellFocusMode)
         EXPECT_EQ(list.hpos, c.expected) << c.hpos << " " << c.position;
     }
     EXPECT_FALSE(list.ensureVisible(3, 7));  // no such column
-    list.cellFocus = false;
+    list.setCellFocus(false);
     list.updateScrollBars(LSB_HORZ, 0, false);
     EXPECT_TRUE(list.ensureVisible(3, 2));  // rows only: the column does not matter
     EXPECT_EQ(list.hpos, 0);
@@ -293,9 +294,9 @@ TEST_F(Scrolling, SmoothScrollTailCounts)
     for (const Case& c : cases) {
         host.imageSizes.clear();
         EXPECT_TRUE(list.startSmoothScroll(c.from, c.to));
-        EXPECT_EQ(list.smoothTail, c.tail) << c.from << "->" << c.to;
-        EXPECT_EQ(list.smoothStep, c.step) << c.from << "->" << c.to;
-        EXPECT_EQ(list.smoothDown, c.down);
+        EXPECT_EQ(list.smoothScrollState().smoothTail, c.tail) << c.from << "->" << c.to;
+        EXPECT_EQ(list.smoothScrollState().smoothStep, c.step) << c.from << "->" << c.to;
+        EXPECT_EQ(list.smoothScrollState().smoothDown, c.down);
         int32_t rows = std::abs(c.to - c.from);
         ASSERT_EQ(host.imageSizes.size(), 1u);
         EXPECT_EQ(host.imageSizes[0], (ListPoint{400, (14 + rows) * 20}));
@@ -313,11 +314,11 @@ TEST_F(Scrolling, OneRowEasesOutThroughTheGivenOffsets)
         int releases = host.imageReleases;
         ASSERT_TRUE(down ? list.startSmoothScroll(3, 4) : list.startSmoothScroll(4, 3));
         EXPECT_EQ(host.timersSet.back(), TIMER_SMOOTH_SCROLL);
-        std::vector<int32_t> offsets{list.smoothRemaining};
-        while (list.scrollImage) {
+        std::vector<int32_t> offsets{list.smoothScrollState().smoothRemaining};
+        while (list.smoothScrollState().scrollImage) {
             EXPECT_TRUE(list.onTimer(TIMER_SMOOTH_SCROLL));
-            if (list.scrollImage)
-                offsets.push_back(list.smoothRemaining);
+            if (list.smoothScrollState().scrollImage)
+                offsets.push_back(list.smoothScrollState().smoothRemaining);
         }
         EXPECT_EQ(offsets, (std::vector<int32_t>{16, 12, 8, 4, 3, 2, 1, 0}));
         ASSERT_EQ(host.blits.size(), 8u);
@@ -352,8 +353,8 @@ TEST_F(Scrolling, NoPictureMeansNoAnimation)
     host.scrollImageOk = false;
     list.onVScroll(LSB_LINEDOWN);
     EXPECT_EQ(list.vpos, 20);
-    EXPECT_FALSE(list.gestureAnimated);
-    EXPECT_FALSE(list.scrollImage);
+    EXPECT_FALSE(list.smoothScrollState().gestureAnimated);
+    EXPECT_FALSE(list.smoothScrollState().scrollImage);
 
     List windowless;  // no window at all: scrolling still keeps its state
     windowless.rowHeight = windowless.headerHeight = 20;
@@ -373,28 +374,28 @@ TEST_F(Scrolling, TinyRowsStillFinishTheAnimation)
     fill({300}, 100);
     ASSERT_TRUE(list.startSmoothScroll(0, 1));
     int ticks = 0;
-    while (list.scrollImage && ticks < 100) {
+    while (list.smoothScrollState().scrollImage && ticks < 100) {
         list.onTimer(TIMER_SMOOTH_SCROLL);
         ++ticks;
     }
-    EXPECT_FALSE(list.scrollImage);
+    EXPECT_FALSE(list.smoothScrollState().scrollImage);
 }
 
 TEST_F(Scrolling, SizeChangeStopsTheAnimationAndClosesTheEditor)
 {
     fill({300}, 100);
     list.onVScroll(LSB_LINEDOWN);
-    ASSERT_TRUE(list.scrollImage);
-    list.editing = true;
+    ASSERT_TRUE(list.smoothScrollState().scrollImage);
+    ListStatePeer::edit(list).editing = true;
     list.onSize();
-    EXPECT_FALSE(list.scrollImage);
+    EXPECT_FALSE(list.smoothScrollState().scrollImage);
     EXPECT_EQ(host.focusCalls, 1);
 }
 
 TEST_F(Scrolling, RubberBandAutoScrollStep)
 {
     fill({300, 300}, 100);
-    list.bandAnchor = {50, 300};
+    ListStatePeer::press(list).bandAnchor = {50, 300};
     struct Case {
         int32_t hpos, vpos, x, y;
         bool scrolled;
@@ -411,25 +412,26 @@ TEST_F(Scrolling, RubberBandAutoScrollStep)
     for (const Case& c : cases) {
         list.updateScrollBars(LSB_HORZ, c.hpos, false);
         list.updateScrollBars(LSB_VERT, c.vpos, false);
-        list.gestureAnimated = true;  // as while the band scrolls: jumps
-        list.bandRect = {};
+        ListStatePeer::smoothScroll(list).gestureAnimated =
+            true;  // as while the band scrolls: jumps
+        ListStatePeer::press(list).bandRect = {};
         EXPECT_EQ(list.autoScrollStep(c.x, c.y), c.scrolled) << c.x << "," << c.y;
-        EXPECT_EQ(list.bandRect, c.band) << c.x << "," << c.y;
+        EXPECT_EQ(list.pressState().bandRect, c.band) << c.x << "," << c.y;
     }
     // The anchor above the view while the band scrolls up (it was first dragged down past the
     // bottom): the band runs from the anchor down to the new top, not inside out.
-    list.bandAnchor = {50, 100};
+    ListStatePeer::press(list).bandAnchor = {50, 100};
     list.updateScrollBars(LSB_VERT, 500, false);
-    list.bandRect = {};
+    ListStatePeer::press(list).bandRect = {};
     EXPECT_TRUE(list.autoScrollStep(60, 10));
-    EXPECT_EQ(list.bandRect, (ListRect{0, 100, 0, 20 + 480 - 1}));
+    EXPECT_EQ(list.pressState().bandRect, (ListRect{0, 100, 0, 20 + 480 - 1}));
 }
 
 TEST_F(Scrolling, RubberBandStepsAtMostEveryTenMilliseconds)
 {
     fill({300}, 100);
     list.updateScrollBars(LSB_VERT, 400, false);
-    list.gestureAnimated = true;
+    ListStatePeer::smoothScroll(list).gestureAnimated = true;
     host.now = 10;
     EXPECT_FALSE(list.autoScrollIfDue(50, 5));
     host.now = 11;
@@ -439,7 +441,7 @@ TEST_F(Scrolling, RubberBandStepsAtMostEveryTenMilliseconds)
     EXPECT_FALSE(list.autoScrollIfDue(50, 5));
     host.now = 30;
     EXPECT_FALSE(list.autoScrollIfDue(50, 100));  // did not scroll: the time stays
-    EXPECT_EQ(list.lastAutoScrollTime, 11u);
+    EXPECT_EQ(list.pressState().lastAutoScrollTime, 11u);
     EXPECT_TRUE(list.autoScrollIfDue(50, 5));
 }
 
@@ -447,12 +449,12 @@ TEST_F(Scrolling, RubberBandTimer)
 {
     fill({300}, 100);
     list.updateScrollBars(LSB_VERT, 400, false);
-    list.gestureAnimated = true;
-    list.rubberBand = true;
+    ListStatePeer::smoothScroll(list).gestureAnimated = true;
+    ListStatePeer::press(list).rubberBand = true;
     host.mouse = {50, 350};
     EXPECT_TRUE(list.onTimer(TIMER_RUBBER_BAND));
     EXPECT_EQ(list.vpos, 420);
-    list.rubberBand = false;
+    ListStatePeer::press(list).rubberBand = false;
     EXPECT_TRUE(list.onTimer(TIMER_RUBBER_BAND));
     EXPECT_EQ(host.timersKilled.back(), TIMER_RUBBER_BAND);
     EXPECT_FALSE(list.onTimer(1000));
@@ -483,18 +485,18 @@ TEST_F(Scrolling, JumpsMoveTheShownRowsWhereTheyCan)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         list.updateScrollBars(LSB_VERT, 400, false);
-        list.gestureAnimated = false;
+        ListStatePeer::smoothScroll(list).gestureAnimated = false;
         list.onVScroll(LSB_LINEDOWN);  // the gesture's first request animates
         if (!c.midAnimation)
             list.stopSmoothScroll();
-        list.rubberBand = c.band;
+        ListStatePeer::press(list).rubberBand = c.band;
         host.rowMoves.clear();
         host.trackPos[LSB_VERT] = list.vpos + 40;
         const int32_t before = list.vpos;
         const int invalidations = host.invalidations;
         list.onVScroll(c.request);
         EXPECT_NE(list.vpos, before);
-        EXPECT_FALSE(list.scrollImage);
+        EXPECT_FALSE(list.smoothScrollState().scrollImage);
         if (c.moved == 0) {
             EXPECT_TRUE(host.rowMoves.empty());
             EXPECT_EQ(host.invalidations, invalidations + 1);
@@ -504,7 +506,7 @@ TEST_F(Scrolling, JumpsMoveTheShownRowsWhereTheyCan)
             EXPECT_EQ(host.rowMoves[0].second, c.moved);
             EXPECT_EQ(host.invalidations, invalidations);
         }
-        list.rubberBand = false;
+        ListStatePeer::press(list).rubberBand = false;
     }
     host.movesRows = false;  // a window that cannot move them repaints
     const int invalidations = host.invalidations;
@@ -540,7 +542,7 @@ TEST_F(Scrolling, ThePictureTakesTheShownRowsFromTheWindow)
         if (c.running) {
             ASSERT_TRUE(list.startSmoothScroll(c.from + 1, c.from));
         }
-        list.rubberBand = c.band;
+        ListStatePeer::press(list).rubberBand = c.band;
         host.copiesRows = !c.refused;
         host.rowCopies.clear();
         host.imageRows.clear();
@@ -554,10 +556,11 @@ TEST_F(Scrolling, ThePictureTakesTheShownRowsFromTheWindow)
             EXPECT_EQ(host.rowCopies[0].second, c.destinationY);
         }
         const bool copied = !c.source.isEmpty() && !c.refused;
-        EXPECT_EQ(list.smoothRowsCopied, copied ? 14 : 0);
-        EXPECT_EQ(static_cast<int32_t>(host.imageRows.size()), rendered - list.smoothRowsCopied);
+        EXPECT_EQ(list.smoothScrollState().smoothRowsCopied, copied ? 14 : 0);
+        EXPECT_EQ(static_cast<int32_t>(host.imageRows.size()),
+                  rendered - list.smoothScrollState().smoothRowsCopied);
         for (const auto& [item, row] : host.imageRows)
             EXPECT_TRUE(!copied || item < c.from || item >= c.from + 14) << item;
-        list.rubberBand = false;
+        ListStatePeer::press(list).rubberBand = false;
     }
 }

@@ -254,7 +254,7 @@ TEST_F(ShowcaseAtDpi, EditorsOpenedByClicksSitOnTheirCellsAtTheListsSize)
         EXPECT_GT(cellInk.height(), 0);
         EXPECT_NEAR(editorInk.height(), cellInk.height(), 1) << "the editor's text size";
         realinput::key(VK_ESCAPE);
-        EXPECT_FALSE(list().editing);
+        EXPECT_FALSE(list().editState().editing);
     }
 }
 

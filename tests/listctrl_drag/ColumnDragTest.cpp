@@ -9,6 +9,7 @@
 
 #include "listctrl/ListCtrlData.h"
 #include "tests/support/FakeHost.h"
+#include "tests/support/ListStatePeer.h"
 
 using namespace listctrl;
 
@@ -111,12 +112,12 @@ TEST_F(ColumnDrag, DropPositionArrowsAndTheMove)
         list.columns = initial;
         host.arrowsShown.clear();
         host.arrowHides = 0;
-        list.draggedColumn = c.dragged;
+        ListStatePeer::columnDrag(list).draggedColumn = c.dragged;
 
         const bool moves = list.updateDropPosition(c.pointer.x, c.pointer.y);
         EXPECT_EQ(moves, c.dropPosition != -1);
-        EXPECT_EQ(list.dropPosition, c.dropPosition);
-        EXPECT_EQ(list.hotHeaderColumn, c.hot);
+        EXPECT_EQ(list.columnDragState().dropPosition, c.dropPosition);
+        EXPECT_EQ(list.headerState().hotHeaderColumn, c.hot);
         if (moves) {
             EXPECT_EQ(host.arrowsShown, (std::vector<ListPoint>{{c.arrowX, 10}}));
             EXPECT_EQ(host.arrowHides, 0);
@@ -139,10 +140,10 @@ TEST_F(ColumnDrag, DropPositionArrowsAndTheMove)
 TEST_F(ColumnDrag, ScrolledHeaderKeepsItsDropPositions)
 {
     list.hpos = 100;
-    list.draggedColumn = 4;
+    ListStatePeer::columnDrag(list).draggedColumn = 4;
     ASSERT_TRUE(list.updateDropPosition(110, 10));
-    EXPECT_EQ(list.hotHeaderColumn, 2);
-    EXPECT_EQ(list.dropPosition, 2);
+    EXPECT_EQ(list.headerState().hotHeaderColumn, 2);
+    EXPECT_EQ(list.columnDragState().dropPosition, 2);
     EXPECT_EQ(host.arrowsShown, (std::vector<ListPoint>{{100, 10}}));
     EXPECT_TRUE(list.dropColumn());
     EXPECT_EQ(order(), (std::vector<int32_t>{0, 1, 4, 2, 3}));
@@ -151,7 +152,7 @@ TEST_F(ColumnDrag, ScrolledHeaderKeepsItsDropPositions)
 // Leaving the list takes the arrows away, and a drop can no longer move anything.
 TEST_F(ColumnDrag, LeavingTheListHidesTheArrows)
 {
-    list.draggedColumn = 2;
+    ListStatePeer::columnDrag(list).draggedColumn = 2;
     ASSERT_TRUE(list.updateDropPosition(75, 10));
     list.leaveDropTarget();
     EXPECT_EQ(host.arrowHides, 1);
@@ -162,7 +163,7 @@ TEST_F(ColumnDrag, LeavingTheListHidesTheArrows)
 TEST_F(ColumnDrag, NoHeaderNoDropPosition)
 {
     list.headerHeight = 0;
-    list.draggedColumn = 0;
+    ListStatePeer::columnDrag(list).draggedColumn = 0;
     EXPECT_FALSE(list.updateDropPosition(350, 0));
     EXPECT_TRUE(list.dropColumn());
     EXPECT_EQ(order(), (std::vector<int32_t>{0, 1, 2, 3, 4}));
@@ -175,7 +176,7 @@ TEST_F(ColumnDrag, MovedColumnKeepsItsIndexCellsAndSort)
     list.recomputeTotalWidth();
     list.sortIndex = 2;
     host.duringDrag = [&] {
-        EXPECT_EQ(list.draggedColumn, 2);
+        EXPECT_EQ(list.columnDragState().draggedColumn, 2);
         EXPECT_TRUE(list.updateDropPosition(75, 10));
         EXPECT_TRUE(list.dropColumn());
     };
@@ -194,15 +195,15 @@ TEST_F(ColumnDrag, TheDragEndsThePressAndHidesTheArrows)
     host.duringDrag = [&] { list.updateDropPosition(75, 10); };
     pressAndMove(2, 0, -5);
     EXPECT_EQ(host.drags, (std::vector<int32_t>{2}));
-    EXPECT_EQ(list.pressedColumn, -1);
-    EXPECT_EQ(list.draggedColumn, -1);
-    EXPECT_FALSE(list.mouseCaptured);
+    EXPECT_EQ(list.headerState().pressedColumn, -1);
+    EXPECT_EQ(list.columnDragState().draggedColumn, -1);
+    EXPECT_FALSE(list.pressState().mouseCaptured);
     EXPECT_FALSE(host.captured);
     EXPECT_EQ(host.arrowHides, 1) << "hidden once the drag is over";
     EXPECT_EQ(order(), (std::vector<int32_t>{0, 1, 2, 3, 4})) << "a drag without a drop";
     // A further move with the button still down (a drag cancelled by Esc) starts nothing.
     list.onMouseMove(LMK_LBUTTON, ListPoint{250, 80});
-    EXPECT_FALSE(list.rubberBand);
+    EXPECT_FALSE(list.pressState().rubberBand);
     EXPECT_EQ(host.drags.size(), 1u);
     release();
     EXPECT_EQ(list.sortIndex, -1);
@@ -235,8 +236,8 @@ TEST_F(ColumnDrag, DragThatCannotStartEndsThePress)
     host.dragStarts = false;
     pressAndMove(3, 6, 0);
     EXPECT_EQ(host.drags, (std::vector<int32_t>{3}));
-    EXPECT_EQ(list.pressedColumn, -1);
-    EXPECT_EQ(list.draggedColumn, -1);
+    EXPECT_EQ(list.headerState().pressedColumn, -1);
+    EXPECT_EQ(list.columnDragState().draggedColumn, -1);
     release();
     EXPECT_EQ(list.sortIndex, -1);
     EXPECT_EQ(order(), (std::vector<int32_t>{0, 1, 2, 3, 4}));

@@ -14,6 +14,7 @@
 
 #include "listctrl/win/ListCtrl.h"
 #include "listctrl/win/ListWindowParts.h"
+#include "tests/support/ListStatePeer.h"
 
 using namespace winlayer;
 using namespace listctrl;
@@ -358,7 +359,8 @@ TEST_F(DragObjects, TargetAnswersByTheDatumAndTheKeys)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         left.columns = initial;
-        left.draggedColumn = 2;  // the left list is dragging its third column
+        ListStatePeer::columnDrag(left).draggedColumn =
+            2;  // the left list is dragging its third column
         left.hideDropArrows();
         ComPtr<IDataObject> data = c.data();
         ASSERT_TRUE(data);
@@ -387,7 +389,7 @@ TEST_F(DragObjects, TargetAnswersByTheDatumAndTheKeys)
         }
         EXPECT_EQ(order(left), c.orderAfter);
     }
-    left.draggedColumn = -1;
+    ListStatePeer::columnDrag(left).draggedColumn = -1;
     EXPECT_EQ(order(right), unchanged);
 }
 
@@ -398,10 +400,10 @@ TEST_F(DragObjects, TargetRefusesNullArgumentsAndADropWithoutEnter)
     const POINTL point = screenPoint(left, 60, 10);
     EXPECT_EQ(target->DragEnter(nullptr, 0, point, &effect), E_INVALIDARG);
     EXPECT_EQ(target->Drop(nullptr, 0, point, &effect), E_INVALIDARG);
-    left.draggedColumn = 2;
+    ListStatePeer::columnDrag(left).draggedColumn = 2;
     EXPECT_EQ(target->Drop(left.dragDrop.dataObject(), 0, point, &effect), S_OK);
     EXPECT_EQ(effect, static_cast<DWORD>(DROPEFFECT_NONE));
-    left.draggedColumn = -1;
+    ListStatePeer::columnDrag(left).draggedColumn = -1;
     EXPECT_EQ(order(left), (std::vector<int32_t>{0, 1, 2, 3, 4}));
 }
 

@@ -113,8 +113,8 @@ protected:
         const LPARAM at = MAKELPARAM(r.left + 4, (r.top + r.bottom) / 2);
         SendMessageW(list().hwnd(), WM_MOUSEMOVE, 0, at);
         pumpMessages();
-        ASSERT_EQ(list().hotItem, item);
-        ASSERT_EQ(list().hotSubItem, position);
+        ASSERT_EQ(list().hoverState().hotItem, item);
+        ASSERT_EQ(list().hoverState().hotSubItem, position);
     }
     Canvas clientCanvas()
     {
@@ -543,6 +543,6 @@ TEST_P(ColourModeTest, DateFieldKindsAreInThePalette)
         SendMessageW(editor, WM_KEYDOWN, VK_ESCAPE, 0);
         SendMessageW(editor, WM_CHAR, VK_ESCAPE, 0);
         pumpMessages();
-        EXPECT_FALSE(list().editing);
+        EXPECT_FALSE(list().editState().editing);
     }
 }

@@ -15,6 +15,7 @@
 #include "listctrl/win/ListResources.h"
 #include "tests/support/FakeHost.h"
 #include "tests/support/Canvas.h"
+#include "tests/support/ListStatePeer.h"
 
 using namespace winlayer;
 using namespace listctrl;
@@ -196,7 +197,7 @@ TEST_P(PaintTest, SelectedRowLookDependsOnLookAndFocus)
 // cellFocusColour.
 TEST_P(PaintTest, FocusedCellInASelectedRow)
 {
-    list.cellFocus = true;
+    list.setCellFocus(true);
     list.addColumn(L"Name", 100, -1, false, CELL_TEXT, 0);
     list.addColumn(L"Value", 150, -1, false, CELL_TEXT, 0);
     list.addItem(L"WWWW", -1, CELL_TEXT, 0);
@@ -225,7 +226,7 @@ TEST_P(PaintTest, FocusedCellInASelectedRow)
     EXPECT_GT(canvas.count(focusText, toColorRef(c.textColour)), 0);
 
     // While an editor is open the focused cell is plain windowColour inside its frame.
-    list.editing = true;
+    ListStatePeer::edit(list).editing = true;
     host.focused = false;
     Canvas editing(host.size.x, host.size.y);
     paint(editing);
@@ -272,8 +273,8 @@ TEST_P(PaintTest, ThemedHeaderItemsLookAsTheThemeDrawsThem)
     list.addColumn(L"", 120, -1, false, CELL_TEXT, 0);
     list.addColumn(L"", 80, -1, false, CELL_TEXT, 0);
     list.addColumn(L"", 80, -1, false, CELL_TEXT, 0);
-    list.pressedColumn = 1;
-    list.hotHeaderColumn = 2;
+    ListStatePeer::header(list).pressedColumn = 1;
+    ListStatePeer::header(list).hotHeaderColumn = 2;
     Canvas expected(host.size.x, host.size.y);
     fillSolid(expected.dc(), RECT{0, 0, host.size.x, h()}, window());
     const int states[] = {kHeaderItemNormal, kHeaderItemPressed, kHeaderItemHot};
@@ -494,12 +495,12 @@ TEST_P(PaintTest, HotLinkUsesLinkColour)
     Canvas cold(host.size.x, host.size.y);
     paint(cold);
     EXPECT_EQ(cold.count(first, link), 0);
-    list.hotItem = 0;
-    list.hotSubItem = 0;
+    ListStatePeer::hover(list).hotItem = 0;
+    ListStatePeer::hover(list).hotSubItem = 0;
     Canvas hot(host.size.x, host.size.y);
     paint(hot);
     EXPECT_GT(hot.count(first, link), 0);
-    list.hotItem = 1;
+    ListStatePeer::hover(list).hotItem = 1;
     Canvas readOnly(host.size.x, host.size.y);
     paint(readOnly);
     EXPECT_EQ(readOnly.count(second, link), 0);
@@ -510,8 +511,8 @@ TEST_P(PaintTest, HotLinkUsesLinkColour)
 TEST_P(PaintTest, RubberBandBlendsAndPinsItsEdges)
 {
     list.addColumn(L"A", 300, -1, false, CELL_TEXT, 0);
-    list.rubberBand = true;
-    list.bandRect = ListRect{-30, 2, 120, h() + 60};
+    ListStatePeer::press(list).rubberBand = true;
+    ListStatePeer::press(list).bandRect = ListRect{-30, 2, 120, h() + 60};
     Canvas canvas(host.size.x, host.size.y);
     paint(canvas);
     const ListColours& c = list.colours;
@@ -539,13 +540,13 @@ TEST_P(PaintTest, DragImageIsTheHeaderItemPressedWithoutSortIndicator)
     const RECT item{120, 0, 230, h()};
     const int w = item.right - item.left;
     list.sortIndex = -1;
-    list.pressedColumn = themed() ? 1 : -1;
+    ListStatePeer::header(list).pressedColumn = themed() ? 1 : -1;
     Canvas header(host.size.x, host.size.y);
     paint(header);
     Canvas expected(w, h());
     BitBlt(expected.dc(), 0, 0, w, h(), header.dc(), item.left, 0, SRCCOPY);
 
-    list.pressedColumn = 1;
+    ListStatePeer::header(list).pressedColumn = 1;
     list.sortIndex = 1;  // shown in the header, never in the drag image
     Canvas image(w, h());
     ListPainter(ListPaintModelOf<List>(list), resources)

@@ -13,6 +13,7 @@
 #include "listctrl/win/ListWindowParts.h"
 #include "Showcase.h"
 #include "tests/support/Canvas.h"
+#include "tests/support/ListStatePeer.h"
 
 using namespace winlayer;
 using namespace listctrl;
@@ -284,7 +285,7 @@ TEST_P(ShowcaseTest, SmoothScrollPictureMatchesThePaintedRows)
         ASSERT_TRUE(l.startSmoothScroll(c.from, c.to));
         const ScrollImage& image = static_cast<ShowcaseList::Window&>(l).scrollImage;
         ASSERT_TRUE(image.ready());
-        EXPECT_EQ(l.smoothRowsCopied, c.copied < 0 ? shown : c.copied);
+        EXPECT_EQ(l.smoothScrollState().smoothRowsCopied, c.copied < 0 ? shown : c.copied);
         const int rows = std::abs(c.to - c.from) + 4;  // the new rows and a few copied ones
         const int width = painted.width();
         Canvas picture(width, rows * l.rowHeight);
@@ -354,11 +355,12 @@ TEST_P(ShowcaseTest, RubberBandDraggedWithTheMouse)
     SendMessageW(l.hwnd(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x0, y0));
     SendMessageW(l.hwnd(), WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(x0 + 40, y0 + 30));
     SendMessageW(l.hwnd(), WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(x1, y1));
-    ASSERT_TRUE(l.rubberBand);
+    ASSERT_TRUE(l.pressState().rubberBand);
     Canvas canvas = clientCanvas();
     capture(canvas, "rubber_band");
-    const ListRect band{l.bandRect.left - l.hpos, l.bandRect.top - l.vpos,
-                        l.bandRect.right - l.hpos, l.bandRect.bottom - l.vpos};
+    const ListRect band{l.pressState().bandRect.left - l.hpos, l.pressState().bandRect.top - l.vpos,
+                        l.pressState().bandRect.right - l.hpos,
+                        l.pressState().bandRect.bottom - l.vpos};
     SendMessageW(l.hwnd(), WM_LBUTTONUP, 0, MAKELPARAM(x1, y1));
     EXPECT_EQ(band, (ListRect{x0, y0, x1, y1}));
     const COLORREF frame = colour(themed() ? l.colours.selectionColour : l.colours.textColour);
@@ -393,8 +395,8 @@ TEST_P(ShowcaseTest, MiddleColumns)
     ListRect link;
     ASSERT_TRUE(l.getHeaderItemRect(SHOW_LINK, link));
     l.updateScrollBars(LSB_HORZ, link.left, false);
-    l.hotItem = 1;
-    l.hotSubItem = SHOW_LINK;
+    ListStatePeer::hover(l).hotItem = 1;
+    ListStatePeer::hover(l).hotSubItem = SHOW_LINK;
     l.invalidateWindow();
     Canvas canvas = clientCanvas();
     capture(canvas, "middle");

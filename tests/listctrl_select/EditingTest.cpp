@@ -102,12 +102,12 @@ protected:
             list.setItemText(i, 2, L"alpha");
         }
         list.setColumnChoices(2, {L"alpha", L"beta"});
-        list.cellFocus = true;
+        list.setCellFocus(true);
     }
     void open(int32_t item, int32_t position)
     {
         ASSERT_TRUE(list.editItem(item, position));
-        ASSERT_TRUE(list.editing);
+        ASSERT_TRUE(list.editState().editing);
         host.notifications.clear();
         host.invalidatedRects.clear();
     }
@@ -135,7 +135,7 @@ TEST_F(EndOfEdit, WritesReportsAndRepaintsTheRow)
         open(2, 0);
         host.keysPosted.clear();
         list.onEndEdit(2, 0, c.key, L"after", nullptr);
-        EXPECT_FALSE(list.editing);
+        EXPECT_FALSE(list.editState().editing);
         EXPECT_EQ(list.getItemText(2, 0), c.written ? L"after" : L"before");
         const std::vector<NotifyCall> modified{{2, 0, LN_MODIFIED}};
         EXPECT_EQ(host.notifications, c.written ? modified : std::vector<NotifyCall>());
@@ -204,7 +204,7 @@ TEST_F(EndOfEdit, DropListWithoutChoicesOpensNothing)
 {
     ASSERT_TRUE(list.setColumnChoices(2, {}));
     EXPECT_FALSE(list.editItem(0, 2));
-    EXPECT_FALSE(list.editing);
+    EXPECT_FALSE(list.editState().editing);
     ASSERT_TRUE(list.setColumnChoices(2, {L"b", L"a"}));
     ASSERT_TRUE(list.editItem(0, 2));
     EXPECT_EQ(host.editors.back().choices, (std::vector<std::wstring>{L"b", L"a"}));

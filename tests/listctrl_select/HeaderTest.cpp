@@ -6,6 +6,7 @@
 #include <string>
 
 #include "HoverHost.h"
+#include "tests/support/ListStatePeer.h"
 
 using namespace listctrl;
 
@@ -37,8 +38,8 @@ protected:
     {
         host.mouse.x = screenX;
         list.onLButtonDown(LMK_LBUTTON, ListPoint{divider(position), 10});
-        ASSERT_EQ(list.resizing, 1);
-        ASSERT_EQ(list.resizeColumn, position);
+        ASSERT_EQ(list.headerState().resizing, 1);
+        ASSERT_EQ(list.headerState().resizeColumn, position);
         host.timersKilled.clear();  // the press stops smooth scrolling
     }
     void moveHeld(int32_t screenX)
@@ -70,7 +71,7 @@ TEST_F(Header, DividerDragFollowsTheScreenXFromTheStartWidth)
         EXPECT_EQ(list.totalWidth, 351 + c.width);
         EXPECT_GT(host.titleTipHides, 0);
         list.onLButtonUp(0, ListPoint{0, 10});
-        EXPECT_EQ(list.resizing, 0);
+        EXPECT_EQ(list.headerState().resizing, 0);
         EXPECT_EQ(list.sortIndex, -1);
     }
     EXPECT_TRUE(host.timersSet.empty());  // nothing to shrink without a horizontal scroll bar
@@ -80,14 +81,14 @@ TEST_F(Header, ShrinkingAtTheRightEndRunsOnTheTimerAndHandsBackToTheDrag)
 {
     host.size = ListPoint{400, 300};
     list.updateScrollBars(LSB_BOTH, 1000, true);
-    ASSERT_TRUE(list.hScrollShown);
+    ASSERT_TRUE(list.scrollState().hScrollShown);
     ASSERT_EQ(list.hpos, 51);  // fully right: 451 - 400
 
     pressDivider(2, 1000);
     moveHeld(990);  // narrower: shrinking starts at 990, the width stays for now
     EXPECT_EQ(list.getColumnWidth(2), 150);
-    EXPECT_EQ(list.autoShrinking, 1);
-    EXPECT_EQ(list.autoShrinkX, 990);
+    EXPECT_EQ(list.headerState().autoShrinking, 1);
+    EXPECT_EQ(list.headerState().autoShrinkX, 990);
     EXPECT_EQ(host.timersSet, std::vector<uint32_t>{TIMER_COLUMN_RESIZE});
 
     moveHeld(980);  // moves change nothing while shrinking
@@ -100,9 +101,9 @@ TEST_F(Header, ShrinkingAtTheRightEndRunsOnTheTimerAndHandsBackToTheDrag)
     }
     EXPECT_EQ(widths, (std::vector<int32_t>{140, 130, 120}));
     tick(1000);  // right of where shrinking began: it ends
-    EXPECT_EQ(list.autoShrinking, 0);
+    EXPECT_EQ(list.headerState().autoShrinking, 0);
     EXPECT_EQ(host.timersKilled, std::vector<uint32_t>{TIMER_COLUMN_RESIZE});
-    EXPECT_EQ(list.startX, 1000);
+    EXPECT_EQ(list.headerState().startX, 1000);
     EXPECT_EQ(list.getColumnWidth(2), 120);
 
     moveHeld(1030);  // the drag goes on from the width reached
@@ -116,19 +117,19 @@ TEST_F(Header, ShrinkTimerStopsOnceTheResizeHasEnded)
     list.updateScrollBars(LSB_BOTH, 1000, true);
     pressDivider(2, 1000);
     moveHeld(900);
-    ASSERT_EQ(list.autoShrinking, 1);
+    ASSERT_EQ(list.headerState().autoShrinking, 1);
     list.onLButtonUp(0, ListPoint{0, 10});
     tick(900);
     EXPECT_EQ(host.timersKilled, std::vector<uint32_t>{TIMER_COLUMN_RESIZE});
-    EXPECT_EQ(list.autoShrinking, 0);
-    EXPECT_EQ(list.startX, 0);  // the header state stays reset
+    EXPECT_EQ(list.headerState().autoShrinking, 0);
+    EXPECT_EQ(list.headerState().startX, 0);  // the header state stays reset
     EXPECT_EQ(list.getColumnWidth(2), 150);
 
     // The system taking the mouse away ends a drag the same way.
     pressDivider(1, 1000);
     list.cancelResize();
-    EXPECT_EQ(list.resizing, 0);
-    EXPECT_EQ(list.resizeColumn, -1);
+    EXPECT_EQ(list.headerState().resizing, 0);
+    EXPECT_EQ(list.headerState().resizeColumn, -1);
 }
 
 TEST_F(Header, DoubleClickOnADividerSizesTheColumnAndTheDragGoesOnFromThere)
@@ -139,13 +140,13 @@ TEST_F(Header, DoubleClickOnADividerSizesTheColumnAndTheDragGoesOnFromThere)
     list.onLButtonUp(0, point);
     list.onLButtonDblClk(point);
     EXPECT_EQ(list.getColumnWidth(1), 7 * 7 + 20);  // "item 29"
-    EXPECT_EQ(list.resizing, 1);
+    EXPECT_EQ(list.headerState().resizing, 1);
     moveHeld(1000);  // a move on the spot keeps the new width
     EXPECT_EQ(list.getColumnWidth(1), 69);
     moveHeld(1010);
     EXPECT_EQ(list.getColumnWidth(1), 79);
     list.onLButtonUp(0, point);
-    EXPECT_EQ(list.resizing, 0);
+    EXPECT_EQ(list.headerState().resizing, 0);
     EXPECT_EQ(list.sortIndex, -1);
 }
 
@@ -222,16 +223,16 @@ TEST_F(Header, HotItemFollowsTheMouseInTheThemedLookOnly)
 {
     for (bool themed : {true, false}) {
         SCOPED_TRACE(themed);
-        list.themedHeader = themed;
-        list.hotHeaderColumn = -1;
+        list.setThemedHeader(themed);
+        ListStatePeer::header(list).hotHeaderColumn = -1;
         host.invalidatedRects.clear();
         list.onMouseMove(0, ListPoint{list.columnLeft(1) + 30, 10});
-        EXPECT_EQ(list.hotHeaderColumn, themed ? 1 : -1);
+        EXPECT_EQ(list.headerState().hotHeaderColumn, themed ? 1 : -1);
         list.onMouseMove(0, ListPoint{list.columnLeft(1) + 31, 10});  // same item: no repaint
         list.onMouseMove(0, ListPoint{list.columnLeft(2) + 30, 10});
-        EXPECT_EQ(list.hotHeaderColumn, themed ? 2 : -1);
+        EXPECT_EQ(list.headerState().hotHeaderColumn, themed ? 2 : -1);
         list.onMouseMove(0, ListPoint{list.columnLeft(2) + 30, 60});  // over the rows
-        EXPECT_EQ(list.hotHeaderColumn, -1);
+        EXPECT_EQ(list.headerState().hotHeaderColumn, -1);
         const size_t repaints = std::count(host.invalidatedRects.begin(),
                                            host.invalidatedRects.end(), list.headerRect());
         EXPECT_EQ(repaints, themed ? 3u : 0u);
@@ -240,10 +241,10 @@ TEST_F(Header, HotItemFollowsTheMouseInTheThemedLookOnly)
 
 TEST_F(Header, HoverOverTheHeaderHidesTheTipAndShowsTheResizeCursorOnAGrab)
 {
-    list.titleTipItem = 3;
-    list.titleTipPosition = 1;
+    ListStatePeer::hover(list).titleTipItem = 3;
+    ListStatePeer::hover(list).titleTipPosition = 1;
     list.onMouseMove(0, ListPoint{divider(1) - 2, 10});
-    EXPECT_EQ(list.titleTipItem, -1);
+    EXPECT_EQ(list.hoverState().titleTipItem, -1);
     EXPECT_EQ(host.cursors, std::vector<ListCursor>{ListCursor::resize});
     list.onMouseMove(0, ListPoint{20, 10});  // the fixed box column's grab
     list.onMouseMove(0, ListPoint{divider(1) - 40, 10});

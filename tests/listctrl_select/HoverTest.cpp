@@ -5,6 +5,7 @@
 #include <string>
 
 #include "HoverHost.h"
+#include "tests/support/ListStatePeer.h"
 
 using namespace listctrl;
 
@@ -54,13 +55,13 @@ protected:
 TEST_F(Hover, HotCellFollowsTheMouseAndOnlyLiveLinksRepaint)
 {
     move(at(2, 0));
-    EXPECT_EQ(list.hotItem, 2);
-    EXPECT_EQ(list.hotSubItem, 0);
+    EXPECT_EQ(list.hoverState().hotItem, 2);
+    EXPECT_EQ(list.hoverState().hotSubItem, 0);
     EXPECT_TRUE(host.invalidatedRects.empty());
     EXPECT_TRUE(host.cursors.empty());
 
     move(at(2, 1));  // onto a link: it repaints underlined, with the link cursor
-    EXPECT_EQ(list.hotSubItem, 1);
+    EXPECT_EQ(list.hoverState().hotSubItem, 1);
     EXPECT_EQ(host.invalidatedRects, std::vector<ListRect>{cell(2, 1)});
     EXPECT_EQ(host.cursors, std::vector<ListCursor>{ListCursor::link});
     move(at(2, 1, 30));  // within the link: the cursor again, no repaint
@@ -73,21 +74,21 @@ TEST_F(Hover, HotCellFollowsTheMouseAndOnlyLiveLinksRepaint)
 
     move(at(3, 1));
     move(ListPoint{700, 100});  // right of every column: nothing is hot
-    EXPECT_EQ(list.hotItem, -1);
-    EXPECT_EQ(list.hotSubItem, -1);
+    EXPECT_EQ(list.hoverState().hotItem, -1);
+    EXPECT_EQ(list.hoverState().hotSubItem, -1);
     EXPECT_EQ(host.invalidatedRects.back(), cell(3, 1));
-    EXPECT_EQ(list.titleTipItem, -1);
+    EXPECT_EQ(list.hoverState().titleTipItem, -1);
 }
 
 TEST_F(Hover, LeavingTheWindowClearsTheHotCellAndHeaderItem)
 {
-    list.themedHeader = true;
+    list.setThemedHeader(true);
     move(ListPoint{50, 10});
     move(at(2, 1));
     list.onMouseLeave();
-    EXPECT_EQ(list.hotItem, -1);
-    EXPECT_EQ(list.hotSubItem, -1);
-    EXPECT_EQ(list.hotHeaderColumn, -1);
+    EXPECT_EQ(list.hoverState().hotItem, -1);
+    EXPECT_EQ(list.hoverState().hotSubItem, -1);
+    EXPECT_EQ(list.headerState().hotHeaderColumn, -1);
     EXPECT_GT(host.invalidations, 0);
 }
 
@@ -160,8 +161,8 @@ TEST_F(Hover, TipComesOnceForACellUntilTheMouseHasBeenElsewhere)
     move(at(3, 0));
     ASSERT_EQ(host.tips.size(), 1u);
     EXPECT_EQ(host.tips[0].toolTip, L"about row 3");
-    EXPECT_EQ(list.titleTipItem, 3);
-    EXPECT_EQ(list.titleTipPosition, 0);
+    EXPECT_EQ(list.hoverState().titleTipItem, 3);
+    EXPECT_EQ(list.hoverState().titleTipPosition, 0);
     // The tip hid itself when the mouse left it; back over the same cell it stays away.
     move(at(3, 0, 30));
     EXPECT_EQ(host.tips.size(), 1u);
@@ -172,7 +173,7 @@ TEST_F(Hover, TipComesOnceForACellUntilTheMouseHasBeenElsewhere)
     // A text that fits: the window shows nothing, and the cell is not remembered.
     host.tipShows = false;
     move(at(5, 0));
-    EXPECT_EQ(list.titleTipItem, -1);
+    EXPECT_EQ(list.hoverState().titleTipItem, -1);
     move(at(5, 0, 30));
     EXPECT_EQ(host.tips.size(), 5u);
 }
@@ -182,12 +183,12 @@ TEST_F(Hover, NoTipOutsideTheTextBoxWhileEditingOrForAnUnreachableRow)
     move(at(2, 1, 3));   // in the cell's left margin
     move(at(2, 1, 98));  // in its right margin
     EXPECT_TRUE(host.tips.empty());
-    EXPECT_EQ(list.hotSubItem, 1);
+    EXPECT_EQ(list.hoverState().hotSubItem, 1);
 
-    list.editing = true;
+    ListStatePeer::edit(list).editing = true;
     move(at(2, 0));
     EXPECT_TRUE(host.tips.empty());
-    list.editing = false;
+    ListStatePeer::edit(list).editing = false;
 
     // Row 15 lies below a 300-pixel client area (rows 0 .. 13 and part of 14 show).
     host.titleTipHides = 0;
@@ -202,15 +203,15 @@ TEST_F(Hover, PressesAndHeldMovesDoNotHover)
     const size_t hides = static_cast<size_t>(host.titleTipHides);
     list.onMouseMove(LMK_LBUTTON, at(2, 1));
     EXPECT_TRUE(host.tips.empty());
-    EXPECT_EQ(list.hotItem, -1);
+    EXPECT_EQ(list.hoverState().hotItem, -1);
     list.onLButtonUp(0, at(2, 1));
     EXPECT_GE(static_cast<size_t>(host.titleTipHides), hides);
 
     // A right press hides the tip but keeps its cell, so it does not come back for it.
     move(at(7, 0));
-    ASSERT_EQ(list.titleTipItem, 7);
+    ASSERT_EQ(list.hoverState().titleTipItem, 7);
     list.onRButtonDown(0, at(7, 0));
-    EXPECT_EQ(list.titleTipItem, 7);
+    EXPECT_EQ(list.hoverState().titleTipItem, 7);
 }
 
 }  // namespace

@@ -106,7 +106,7 @@ TEST_F(Keys, NavigationTable)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        list.cellFocus = c.cellFocus;
+        list.setCellFocus(c.cellFocus);
         list.updateScrollBars(LSB_BOTH, -1, false);
         list.updateScrollBars(LSB_VERT, 0, false);
         list.updateScrollBars(LSB_HORZ, c.hpos, false);
@@ -165,7 +165,7 @@ TEST_F(Keys, NoItemsNothingSelected)
     attachHost(empty, emptyHost);
     empty.addColumn(L"Name", 100, -1, false, CELL_TEXT, 0);
     for (bool cellFocus : {false, true}) {
-        empty.cellFocus = cellFocus;
+        empty.setCellFocus(cellFocus);
         for (uint32_t key :
              {kDown, kUp, kNext, kPrior, kHome, kEnd, kTab, kLeft, kRight, kSpace, 0x41u, 0x42u})
             empty.onKeyDown(key);
@@ -176,7 +176,7 @@ TEST_F(Keys, NoItemsNothingSelected)
 
 TEST_F(Keys, SpaceWithRowFocusTogglesColumnIndexZero)
 {
-    list.cellFocus = false;
+    list.setCellFocus(false);
     focusOn(7, 2);  // the two-state box was clicked last
     press(kSpace);
     EXPECT_EQ(list.getItemText(7, 0), L"1");
@@ -186,7 +186,7 @@ TEST_F(Keys, SpaceWithRowFocusTogglesColumnIndexZero)
 
 TEST_F(Keys, SpaceWithCellFocusTogglesOnlyABoxCell)
 {
-    list.cellFocus = true;
+    list.setCellFocus(true);
     focusOn(7, 2);
     press(kSpace);
     EXPECT_EQ(list.getItemText(7, 2), L"1");
@@ -200,7 +200,7 @@ TEST_F(Keys, SpaceWithCellFocusTogglesOnlyABoxCell)
 
 TEST_F(Keys, SpaceFollowsTheColumnIndexOfAMovedColumn)
 {
-    list.cellFocus = true;
+    list.setCellFocus(true);
     std::swap(list.columns[0], list.columns[2]);  // position 0 shows the two-state box (index 2)
     focusOn(3, 0);
     press(kSpace);
@@ -236,8 +236,8 @@ TEST_F(TypeToFind, ComparesColumnZeroUntilASort)
 {
     type(L'B');
     EXPECT_TRUE(list.selection.empty());  // the box texts "0" begin with no letter
-    EXPECT_EQ(list.searchText, L"B");
-    EXPECT_EQ(list.searchTime, 100100u);
+    EXPECT_EQ(list.keyboardState().searchText, L"B");
+    EXPECT_EQ(list.keyboardState().searchTime, 100100u);
     list.sortColumn(1);  // "Banana", "Cider", "apple", "blue", "bravo", "cherry"
     type(L'B', 900);
     EXPECT_EQ(selected(list), std::vector<int32_t>{0});
@@ -253,7 +253,7 @@ TEST_F(TypeToFind, RepeatedLetterStepsAndWraps)
         found.push_back(focusName());
     }
     EXPECT_EQ(found, (std::vector<std::wstring>{L"Banana", L"blue", L"bravo", L"Banana"}));
-    EXPECT_EQ(list.searchText, L"B");
+    EXPECT_EQ(list.keyboardState().searchText, L"B");
 }
 
 TEST_F(TypeToFind, PauseStartsANewSearch)
@@ -275,16 +275,16 @@ TEST_F(TypeToFind, TypingQuicklyNarrows)
     type(L'B');
     EXPECT_EQ(focusName(), L"Banana");
     type(L'R');
-    EXPECT_EQ(list.searchText, L"BR");
+    EXPECT_EQ(list.keyboardState().searchText, L"BR");
     EXPECT_EQ(focusName(), L"bravo");
     host.notifications.clear();
     type(L'A');  // "bravo" still matches "BRA": nothing moves
-    EXPECT_EQ(list.searchText, L"BRA");
+    EXPECT_EQ(list.keyboardState().searchText, L"BRA");
     EXPECT_EQ(focusName(), L"bravo");
     EXPECT_TRUE(host.notifications.empty());
-    EXPECT_EQ(list.searchTime, host.now);
+    EXPECT_EQ(list.keyboardState().searchTime, host.now);
     type(L'X');  // no match: nothing changes but the search state
-    EXPECT_EQ(list.searchText, L"BRAX");
+    EXPECT_EQ(list.keyboardState().searchText, L"BRAX");
     EXPECT_EQ(focusName(), L"bravo");
 }
 
@@ -304,7 +304,7 @@ TEST_F(TypeToFind, OnlyUpperCaseLettersSearch)
     for (uint32_t key : {0x31u /* 1 */, 0x70u /* F1, read as 'p' */, 0x20u, 0x0Du, 0xBAu})
         list.onKeyDown(key);
     EXPECT_TRUE(list.selection.empty());
-    EXPECT_EQ(list.searchText, L"");
+    EXPECT_EQ(list.keyboardState().searchText, L"");
     host.ctrl = true;  // Ctrl with a letter is no search either
     list.onKeyDown(0x42);
     EXPECT_TRUE(list.selection.empty());
@@ -318,8 +318,8 @@ TEST_F(TypeToFind, EmptyListKeepsOnlyTheSearchState)
     emptyHost.now = 5000;
     empty.addColumn(L"Name", 100, -1, false, CELL_TEXT, 0);
     empty.onKeyDown(0x42);
-    EXPECT_EQ(empty.searchText, L"B");
-    EXPECT_EQ(empty.searchTime, 5000u);
+    EXPECT_EQ(empty.keyboardState().searchText, L"B");
+    EXPECT_EQ(empty.keyboardState().searchTime, 5000u);
     EXPECT_TRUE(empty.selection.empty());
     EXPECT_TRUE(emptyHost.notifications.empty());
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "tests/support/SelectHost.h"
+#include "tests/support/ListStatePeer.h"
 
 using namespace listctrl;
 
@@ -286,13 +287,13 @@ TEST_F(Selection, DragFromASelectedItemBecomesABandWithoutClick)
     ListPoint press = cellPoint(list, 3, 1);
     list.onLButtonDown(LMK_LBUTTON, press);
     list.onMouseMove(LMK_LBUTTON, ListPoint{press.x + 3, press.y + 3});  // 3 pixels: not yet
-    EXPECT_FALSE(list.rubberBand);
+    EXPECT_FALSE(list.pressState().rubberBand);
     ListPoint end{press.x + 10, press.y + 40};  // into row 5
     list.onMouseMove(LMK_LBUTTON, end);
-    EXPECT_TRUE(list.rubberBand);
+    EXPECT_TRUE(list.pressState().rubberBand);
     EXPECT_EQ(selected(list), (std::vector<int32_t>{3, 4, 5}));
     list.onLButtonUp(0, end);
-    EXPECT_FALSE(list.rubberBand);
+    EXPECT_FALSE(list.pressState().rubberBand);
     EXPECT_EQ(selected(list), (std::vector<int32_t>{3, 4, 5}));
     EXPECT_EQ(list.anchorItem, 3);
     EXPECT_EQ(list.focusItem, 5);
@@ -304,9 +305,9 @@ TEST_F(Selection, NoBandWhileEditing)
 {
     ListPoint press = cellPoint(list, 3, 1);
     list.onLButtonDown(LMK_LBUTTON, press);
-    list.editing = true;
+    ListStatePeer::edit(list).editing = true;
     list.onMouseMove(LMK_LBUTTON, ListPoint{press.x + 30, press.y + 30});
-    EXPECT_FALSE(list.rubberBand);
+    EXPECT_FALSE(list.pressState().rubberBand);
 }
 
 // Band rectangles (content coordinates) and the rows they select.
@@ -340,7 +341,7 @@ TEST_F(Selection, BandSelectionTable)
         band.onLButtonDown(LMK_LBUTTON, c.press);
         bandHost.notifications.clear();
         band.onMouseMove(LMK_LBUTTON, c.end);
-        EXPECT_TRUE(band.rubberBand);
+        EXPECT_TRUE(band.pressState().rubberBand);
         EXPECT_EQ(selected(band), c.after);
         EXPECT_EQ(band.anchorItem, c.anchor);
         if (c.focus != -1) {
@@ -399,11 +400,11 @@ TEST_F(Selection, HeaderPressSortsOnRelease)
 {
     ListPoint point{list.columnLeft(1) + 40, 10};
     list.onLButtonDown(LMK_LBUTTON, point);
-    EXPECT_EQ(list.pressedColumn, 1);
+    EXPECT_EQ(list.headerState().pressedColumn, 1);
     EXPECT_TRUE(host.captured);
     EXPECT_EQ(list.sortIndex, -1);
     list.onLButtonUp(0, point);
-    EXPECT_EQ(list.pressedColumn, -1);
+    EXPECT_EQ(list.headerState().pressedColumn, -1);
     EXPECT_EQ(list.sortIndex, 1);
     EXPECT_FALSE(host.captured);
     EXPECT_EQ(host.notifications, (std::vector<NotifyCall>{{-1, 0, LN_CLICK}}));
@@ -415,7 +416,7 @@ TEST_F(Selection, HeaderPressNeverStartsABand)
     list.onLButtonDown(LMK_LBUTTON, point);
     list.onMouseMove(LMK_LBUTTON, ListPoint{point.x + 4, point.y + 4});
     list.onMouseMove(LMK_LBUTTON, ListPoint{point.x + 30, point.y + 90});
-    EXPECT_FALSE(list.rubberBand);
+    EXPECT_FALSE(list.pressState().rubberBand);
     EXPECT_TRUE(list.selection.empty());
 }
 
@@ -424,26 +425,26 @@ TEST_F(Selection, DividerPressStartsResizingNotSorting)
     int32_t divider = list.columnLeft(2) - 1;   // right edge of the "Name" column
     host.mouse = ListPoint{divider + 500, 10};  // screen x
     list.onLButtonDown(LMK_LBUTTON, ListPoint{divider, 10});
-    EXPECT_EQ(list.resizing, 1);
-    EXPECT_EQ(list.resizeColumn, 1);
-    EXPECT_EQ(list.startWidth, 100);
-    EXPECT_EQ(list.startX, divider + 500);
-    EXPECT_EQ(list.pressedColumn, -1);
+    EXPECT_EQ(list.headerState().resizing, 1);
+    EXPECT_EQ(list.headerState().resizeColumn, 1);
+    EXPECT_EQ(list.headerState().startWidth, 100);
+    EXPECT_EQ(list.headerState().startX, divider + 500);
+    EXPECT_EQ(list.headerState().pressedColumn, -1);
     EXPECT_EQ(host.cursors, std::vector<ListCursor>{ListCursor::resize});
     list.onMouseMove(LMK_LBUTTON, ListPoint{divider - 30, 60});
-    EXPECT_FALSE(list.rubberBand);
+    EXPECT_FALSE(list.pressState().rubberBand);
     list.onLButtonUp(0, ListPoint{divider - 30, 10});
-    EXPECT_EQ(list.resizing, 0);
-    EXPECT_EQ(list.resizeColumn, -1);
-    EXPECT_EQ(list.startWidth, 0);
+    EXPECT_EQ(list.headerState().resizing, 0);
+    EXPECT_EQ(list.headerState().resizeColumn, -1);
+    EXPECT_EQ(list.headerState().startWidth, 0);
     EXPECT_EQ(list.sortIndex, -1);
 }
 
 TEST_F(Selection, DividerOfAFixedColumnIsAHeaderPress)
 {
     list.onLButtonDown(LMK_LBUTTON, ListPoint{19, 10});  // inside the 21-pixel box column's zone
-    EXPECT_EQ(list.resizing, 0);
-    EXPECT_EQ(list.pressedColumn, 0);
+    EXPECT_EQ(list.headerState().resizing, 0);
+    EXPECT_EQ(list.headerState().pressedColumn, 0);
 }
 
 TEST_F(Selection, RightButton)
@@ -489,7 +490,7 @@ TEST_F(Selection, VisibleEditableCellOpensItsEditorAtOnce)
     EXPECT_EQ(request.position, 3);
     EXPECT_EQ(request.text, L"");
     EXPECT_EQ(request.rect, (ListRect{161, 120, 261, 140}));
-    EXPECT_FALSE(list.editing);  // the host opened nothing
+    EXPECT_FALSE(list.editState().editing);  // the host opened nothing
     EXPECT_TRUE(host.timersSet.empty());
 }
 
@@ -505,7 +506,7 @@ TEST_F(Selection, EditorOpensOnlyWithTheFocusAndForEditableCells)
     host.editorOpens = true;
     list.selectItem(8, 3, 0);
     EXPECT_EQ(host.editors.size(), 1u);
-    EXPECT_TRUE(list.editing);
+    EXPECT_TRUE(list.editState().editing);
 }
 
 TEST_F(Selection, HiddenCellWaitsForTheEditDelayTimer)
@@ -513,7 +514,7 @@ TEST_F(Selection, HiddenCellWaitsForTheEditDelayTimer)
     list.selectItem(20, 3, 0);  // below the 14 visible rows
     EXPECT_TRUE(host.editors.empty());
     EXPECT_EQ(host.timersSet, std::vector<uint32_t>{TIMER_EDIT_DELAY});
-    list.cellFocus = true;  // the timer opens the focus cell, which only cellFocus reports
+    list.setCellFocus(true);  // the timer opens the focus cell, which only cellFocus reports
     EXPECT_TRUE(list.onTimer(TIMER_EDIT_DELAY));
     EXPECT_EQ(host.timersKilled.back(), TIMER_EDIT_DELAY);
     ASSERT_EQ(host.editors.size(), 1u);

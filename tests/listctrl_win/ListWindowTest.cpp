@@ -13,6 +13,7 @@
 #include "listctrl/win/ListCtrl.h"
 #include "listctrl/win/ListWindowParts.h"
 #include "tests/support/Canvas.h"
+#include "tests/support/ListStatePeer.h"
 
 using namespace winlayer;
 using namespace listctrl;
@@ -411,15 +412,15 @@ TEST_F(ListWindowTest, WheelIsAnsweredAsHandled)
 
 TEST_F(ListWindowTest, MouseLeaveForgetsTheHotCellAndHeaderItem)
 {
-    list.hotItem = 2;
-    list.hotSubItem = 1;
-    list.hotHeaderColumn = 0;
-    list.mouseLeaveTracked = 1;
+    ListStatePeer::hover(list).hotItem = 2;
+    ListStatePeer::hover(list).hotSubItem = 1;
+    ListStatePeer::header(list).hotHeaderColumn = 0;
+    list.onMouseLeaveTracked();
     EXPECT_EQ(SendMessageW(window, WM_MOUSELEAVE, 0, 0), 0);
-    EXPECT_EQ(list.hotItem, -1);
-    EXPECT_EQ(list.hotSubItem, -1);
-    EXPECT_EQ(list.hotHeaderColumn, -1);
-    EXPECT_EQ(list.mouseLeaveTracked, 0);
+    EXPECT_EQ(list.hoverState().hotItem, -1);
+    EXPECT_EQ(list.hoverState().hotSubItem, -1);
+    EXPECT_EQ(list.headerState().hotHeaderColumn, -1);
+    EXPECT_FALSE(list.hoverState().mouseLeaveTracked);
 }
 
 TEST_F(ListWindowTest, DropArrowsAreAHiddenDisabledToolPopupShapedAsTwoArrows)
@@ -628,24 +629,25 @@ TEST_F(ListWindowTest, CancelModeHidesTheTipAndTheArrowsAndForgetsThePressedItem
     const int top = list.headerHeight;
     ASSERT_TRUE(list.showTitleTip(ListRect{20, top, 40, top + list.rowHeight},
                                   L"a long enough text here", L""));
-    list.titleTipItem = 3;
-    list.titleTipPosition = 1;
+    ListStatePeer::hover(list).titleTipItem = 3;
+    ListStatePeer::hover(list).titleTipPosition = 1;
     list.showDropArrows(ListPoint{50, 5});
-    list.pressedColumn = 2;
-    list.draggedColumn = 1;
-    list.resizing = 1;  // a divider drag the system interrupts ends where it is
-    list.resizeColumn = 1;
+    ListStatePeer::header(list).pressedColumn = 2;
+    ListStatePeer::columnDrag(list).draggedColumn = 1;
+    ListStatePeer::header(list).resizing =
+        1;  // a divider drag the system interrupts ends where it is
+    ListStatePeer::header(list).resizeColumn = 1;
 
     EXPECT_EQ(SendMessageW(window, WM_CANCELMODE, 0, 0), 0);
-    EXPECT_EQ(list.resizing, 0);
-    EXPECT_EQ(list.resizeColumn, -1);
+    EXPECT_EQ(list.headerState().resizing, 0);
+    EXPECT_EQ(list.headerState().resizeColumn, -1);
     EXPECT_FALSE(IsWindowVisible(list.titleTip.hwnd()));
     EXPECT_NE(GetCapture(), list.titleTip.hwnd());
     EXPECT_FALSE(IsWindowVisible(list.dropArrows.hwnd()));
-    EXPECT_EQ(list.titleTipItem, -1);
-    EXPECT_EQ(list.titleTipPosition, -1);
-    EXPECT_EQ(list.pressedColumn, -1);
-    EXPECT_EQ(list.draggedColumn, -1);
+    EXPECT_EQ(list.hoverState().titleTipItem, -1);
+    EXPECT_EQ(list.hoverState().titleTipPosition, -1);
+    EXPECT_EQ(list.headerState().pressedColumn, -1);
+    EXPECT_EQ(list.columnDragState().draggedColumn, -1);
 }
 
 TEST_F(ListWindowTest, SettingChangeRecreatesTheTitleTipAndKeepsTheArrowsOfAnUnchangedHeight)
@@ -841,7 +843,7 @@ TEST_F(ListWindowTest, ScrollBarsFollowTheCoreAndTheScrollMessagesMoveTheView)
     EXPECT_EQ(info.nPos, list.vpos);
 
     SendMessageW(window, WM_MOUSEWHEEL, MAKEWPARAM(0, WHEEL_DELTA), 0);
-    EXPECT_EQ(list.vpos, std::max(0, info.nPos - list.wheelLines * list.rowHeight));
+    EXPECT_EQ(list.vpos, std::max(0, info.nPos - list.scrollState().wheelLines * list.rowHeight));
 }
 
 // The bar is set without drawing (each call would cost milliseconds) and drawn by the next paint:

@@ -57,7 +57,7 @@ public:
             list.setItemText(item, 1, row[1]);
             list.setItemText(item, 2, row[2]);
         }
-        list.cellFocus = true;
+        list.setCellFocus(true);
         notified().clear();
         return true;
     }

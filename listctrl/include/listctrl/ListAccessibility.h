@@ -481,7 +481,7 @@ public:
             default:
                 return s;
         }
-        if (list.cellFocus)
+        if (list.keyboardState().cellFocus)
             s |= ACCESS_FOCUSABLE;
         if (!list.isItemVisible(e.row, -1, true))
             s |= ACCESS_OFFSCREEN;

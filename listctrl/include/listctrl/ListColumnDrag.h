@@ -58,23 +58,27 @@ template <class T>
 void CListImpl<T>::beginColumnDrag()
 {
     hideTitleTip();
-    if (pressedColumn < 0 || pressedColumn >= getColumnCount())
+    if (header_.pressedColumn < 0 || header_.pressedColumn >= getColumnCount())
         return;
-    draggedColumn = pressedColumn;
+    drag_.draggedColumn = header_.pressedColumn;
     // A drag that cannot start (no OLE) leaves the columns as they are: the press ends all the same.
-    static_cast<void>(host->startColumnDrag(draggedColumn));
+    static_cast<void>(host->startColumnDrag(drag_.draggedColumn));
     host->hideDropArrows();
-    if (mouseCaptured) {
+    if (press_.mouseCaptured) {
         host->releaseCapture();
-        mouseCaptured = false;
-        pressPoint = ListPoint{};
-        pressContent = ListPoint{};
+        endPress();
     }
-    if (pressedColumn != -1) {
-        pressedColumn = -1;
+    if (header_.pressedColumn != -1) {
+        endHeaderPress();
         invalidateHeader();
     }
-    draggedColumn = -1;
+    endColumnDrag();
+}
+
+template <class T>
+void CListImpl<T>::endColumnDrag()
+{
+    drag_.draggedColumn = -1;
 }
 
 /// The drop position for a pointer over header position p is p or p + 1 by the half of the item
@@ -86,28 +90,29 @@ bool CListImpl<T>::updateDropPosition(int32_t x, int32_t y)
 {
     if (headerHeight <= 0)
         return false;
-    dropPosition = -1;
-    hotHeaderColumn = -1;
+    drag_.dropPosition = -1;
+    setHotHeaderItem(-1);
     int32_t position = -1;
     HeaderHitZone zone = 0;
     if (hitTestHeader(x, y, position, zone)) {
-        hotHeaderColumn = position;
+        setHotHeaderItem(position);
         ListRect item;
         if (!getHeaderItemRect(position, item))
             return false;
-        dropPosition = x >= (item.left + item.right) / 2 ? position + 1 : position;
-        if (dropPosition == draggedColumn || dropPosition == draggedColumn + 1)
-            dropPosition = -1;
+        drag_.dropPosition = x >= (item.left + item.right) / 2 ? position + 1 : position;
+        if (drag_.dropPosition == drag_.draggedColumn ||
+            drag_.dropPosition == drag_.draggedColumn + 1)
+            drag_.dropPosition = -1;
     }
-    if (dropPosition == -1) {
+    if (drag_.dropPosition == -1) {
         host->hideDropArrows();
         return false;
     }
     const int32_t count = getColumnCount();
     ListPoint boundary{0, headerHeight / 2};
     ListRect item;
-    if (getHeaderItemRect((std::min)(dropPosition, count - 1), item))
-        boundary.x = dropPosition < count ? item.left : item.right;
+    if (getHeaderItemRect((std::min)(drag_.dropPosition, count - 1), item))
+        boundary.x = drag_.dropPosition < count ? item.left : item.right;
     host->showDropArrows(boundary);
     return true;
 }
@@ -116,7 +121,7 @@ bool CListImpl<T>::updateDropPosition(int32_t x, int32_t y)
 template <class T>
 void CListImpl<T>::leaveDropTarget()
 {
-    dropPosition = -1;
+    drag_.dropPosition = -1;
     host->hideDropArrows();
 }
 
@@ -125,10 +130,11 @@ void CListImpl<T>::leaveDropTarget()
 template <class T>
 bool CListImpl<T>::dropColumn()
 {
-    if (draggedColumn == -1 || dropPosition == -1)
+    if (drag_.draggedColumn == -1 || drag_.dropPosition == -1)
         return true;
-    const int32_t to = draggedColumn < dropPosition ? dropPosition - 1 : dropPosition;
-    if (!moveColumn(draggedColumn, to))
+    const int32_t to =
+        drag_.draggedColumn < drag_.dropPosition ? drag_.dropPosition - 1 : drag_.dropPosition;
+    if (!moveColumn(drag_.draggedColumn, to))
         return false;
     invalidateWindow();
     return true;

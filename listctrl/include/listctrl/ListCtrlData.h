@@ -53,8 +53,9 @@ public:
             if (selected != item)
                 kept.insert(selected > item ? selected - 1 : selected);
         this->selection.swap(kept);
-        for (int32_t* row : {&this->focusItem, &this->anchorItem, &this->hotItem})
+        for (int32_t* row : {&this->focusItem, &this->anchorItem})
             *row = *row == item ? -1 : *row > item ? *row - 1 : *row;
+        this->hotRowRemoved(item);
         this->updateScrollBars(LSB_BOTH, -1, true);
         this->tellChange(ListChange::rows, -1, -1);
         this->tellChange(ListChange::selection, -1, -1);

@@ -10,7 +10,9 @@
 #include <cwchar>
 #include <cwctype>
 
+#include "listctrl/ListCellValues.h"
 #include "listctrl/ListImpl.h"
+#include "listctrl/ListKeyCodes.h"
 
 namespace listctrl {
 
@@ -149,14 +151,14 @@ bool CListImpl<T>::editItem(int32_t item, int32_t position)
     request.flags = flags;
 
     // The focus cell shows its editing look before the editor covers it.
-    editing = true;
+    edit_.editing = true;
     host->invalidate(true);
     host->updateNow();
     bool opened = false;
     if (request.kind != ListEditorKind::combo || getItemChoices(item, index, request.choices))
         opened = host->openEditor(request);
     if (!opened)
-        editing = false;
+        edit_.editing = false;
     return opened;
 }
 
@@ -167,7 +169,7 @@ template <class T>
 void CListImpl<T>::onEndEdit(int32_t item, int32_t position, uint16_t exitKey,
                              const std::wstring& text, const ListDateTime* date)
 {
-    editing = false;
+    edit_.editing = false;
     const int32_t index = columnIndexAt(position);
     if (exitKey != LVK_ESCAPE) {
         if (date == nullptr)

@@ -209,7 +209,7 @@ bool CListImpl<T>::isItemVisible(int32_t item, int32_t position, bool partial) c
     int32_t first = firstVisibleRow();
     if (item < first || item >= getItemCount() || item >= first + visibleRowCount(partial))
         return false;
-    if (!cellFocus || position == -1)
+    if (!keyboard_.cellFocus || position == -1)
         return true;
     ListRect header;
     if (!getHeaderItemRect(position, header))
@@ -228,7 +228,7 @@ void CListImpl<T>::invalidateCell(int32_t item, int32_t position)
 {
     ListRect rect;
     if (getCellRect(item, position, rect)) {
-        smoothPictureStale = true;
+        markPictureStale();
         host->invalidateRect(rect, true);
     }
 }
@@ -236,7 +236,7 @@ void CListImpl<T>::invalidateCell(int32_t item, int32_t position)
 template <class T>
 void CListImpl<T>::invalidateWindow()
 {
-    smoothPictureStale = true;
+    markPictureStale();
     host->invalidate(true);
 }
 

@@ -22,13 +22,13 @@ void CListImpl<T>::pressHeader(int32_t position, HeaderHitZone zone)
 {
     if ((zone & HHZ_DIVIDER) && !columns[position].fixed) {
         host->setCursor(ListCursor::resize);
-        startX = host->mouseScreenX();
-        resizing = 1;
-        resizeColumn = position;
-        startWidth = columns[position].width;
+        header_.startX = host->mouseScreenX();
+        header_.resizing = 1;
+        header_.resizeColumn = position;
+        header_.startWidth = columns[position].width;
         return;
     }
-    pressedColumn = position;
+    header_.pressedColumn = position;
     invalidateHeader();
 }
 
@@ -36,16 +36,16 @@ void CListImpl<T>::pressHeader(int32_t position, HeaderHitZone zone)
 template <class T>
 void CListImpl<T>::releaseHeader()
 {
-    bool headerActive = resizing || pressedColumn != -1;
-    if (!resizing && pressedColumn != -1)
-        sortColumn(pressedColumn);
+    bool headerActive = header_.resizing || header_.pressedColumn != -1;
+    if (!header_.resizing && header_.pressedColumn != -1)
+        sortColumn(header_.pressedColumn);
     if (!headerActive)
         return;
-    resizing = 0;
-    resizeColumn = -1;
-    pressedColumn = -1;
-    startWidth = 0;
-    startX = 0;
+    header_.resizing = 0;
+    header_.resizeColumn = -1;
+    header_.pressedColumn = -1;
+    header_.startWidth = 0;
+    header_.startX = 0;
     invalidateHeader();
 }
 
@@ -57,8 +57,8 @@ bool CListImpl<T>::hoverHeader(ListPoint point)
     int32_t position = -1;
     HeaderHitZone zone = 0;
     bool onHeader = hitTestHeader(point.x, point.y, position, zone);
-    if (themedHeader && position != hotHeaderColumn) {
-        hotHeaderColumn = position;
+    if (header_.themedHeader && position != header_.hotHeaderColumn) {
+        header_.hotHeaderColumn = position;
         invalidateHeader();
     }
     if (!onHeader)
@@ -77,19 +77,19 @@ void CListImpl<T>::dragDivider()
 {
     hideTitleTip();
     int32_t x = host->mouseScreenX();
-    int32_t width = (std::max)(startWidth + x - startX, 0);
+    int32_t width = (std::max)(header_.startWidth + x - header_.startX, 0);
     int32_t edge = totalWidth - clientSize().x - 1;
-    if (hScrollShown && hpos >= edge && width < columnPixels(resizeColumn)) {
-        if (!autoShrinking) {
-            autoShrinking = 1;
-            autoShrinkX = x;
+    if (scroll_.hScrollShown && hpos >= edge && width < columnPixels(header_.resizeColumn)) {
+        if (!header_.autoShrinking) {
+            header_.autoShrinking = 1;
+            header_.autoShrinkX = x;
             host->setTimer(TIMER_COLUMN_RESIZE, 20);
         }
         return;
     }
-    if (autoShrinking)
+    if (header_.autoShrinking)
         return;
-    setColumnPixels(resizeColumn, width);
+    setColumnPixels(header_.resizeColumn, width);
 }
 
 /// Each tick narrows the column by the mouse's distance left of where shrinking began; moving back
@@ -99,19 +99,19 @@ void CListImpl<T>::onColumnResizeTimer()
 {
     hideTitleTip();
     int32_t x = host->mouseScreenX();
-    if (!resizing || !hScrollShown || x > autoShrinkX) {
+    if (!header_.resizing || !scroll_.hScrollShown || x > header_.autoShrinkX) {
         host->killTimer(TIMER_COLUMN_RESIZE);
-        if (resizing)
-            startX = x;
-        autoShrinking = 0;
+        if (header_.resizing)
+            header_.startX = x;
+        header_.autoShrinking = 0;
         return;
     }
     int32_t edge = totalWidth - clientSize().x - 1;
-    if (x >= startX || hpos < edge)
+    if (x >= header_.startX || hpos < edge)
         return;
-    int32_t width = (std::max)(columnPixels(resizeColumn) + x - autoShrinkX, 0);
-    startWidth = width;
-    setColumnPixels(resizeColumn, width);
+    int32_t width = (std::max)(columnPixels(header_.resizeColumn) + x - header_.autoShrinkX, 0);
+    header_.startWidth = width;
+    setColumnPixels(header_.resizeColumn, width);
 }
 
 /// The system took the mouse away: a divider drag ends where it is (TIMER_COLUMN_RESIZE stops on
@@ -119,10 +119,34 @@ void CListImpl<T>::onColumnResizeTimer()
 template <class T>
 void CListImpl<T>::cancelResize()
 {
-    resizing = 0;
-    resizeColumn = -1;
-    startWidth = 0;
-    startX = 0;
+    header_.resizing = 0;
+    header_.resizeColumn = -1;
+    header_.startWidth = 0;
+    header_.startX = 0;
+}
+
+template <class T>
+void CListImpl<T>::setThemedHeader(bool themed)
+{
+    header_.themedHeader = themed;
+}
+
+template <class T>
+void CListImpl<T>::setHotHeaderItem(int32_t position)
+{
+    header_.hotHeaderColumn = position;
+}
+
+template <class T>
+void CListImpl<T>::endHeaderPress()
+{
+    header_.pressedColumn = -1;
+}
+
+template <class T>
+void CListImpl<T>::restartDividerFrom(int32_t width)
+{
+    header_.startWidth = width;
 }
 
 /// Shows the wait cursor once the work it watches has taken more than 100 ms, and puts the previous
@@ -233,7 +257,7 @@ int32_t CListImpl<T>::widestCellText(int32_t index)
 template <class T>
 ListCursor CListImpl<T>::cursorAt(ListPoint point) const
 {
-    if (resizing)
+    if (header_.resizing)
         return ListCursor::resize;
     int32_t position = -1;
     HeaderHitZone zone = 0;

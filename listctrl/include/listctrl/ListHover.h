@@ -33,32 +33,32 @@ void CListImpl<T>::hoverCells(ListPoint point)
     int32_t item = -1;
     int32_t position = -1;
     if (!hitTestItem(point.x, point.y, item, position)) {
-        if (isLiveLink(hotItem, hotSubItem))
-            invalidateCell(hotItem, hotSubItem);
+        if (isLiveLink(hover_.hotItem, hover_.hotSubItem))
+            invalidateCell(hover_.hotItem, hover_.hotSubItem);
         host->hideRowToolTip();
-        hotItem = -1;
-        hotSubItem = -1;
+        hover_.hotItem = -1;
+        hover_.hotSubItem = -1;
         hideTitleTip();
         return;
     }
-    if (item != hotItem || position != hotSubItem) {
-        if (isLiveLink(hotItem, hotSubItem))
-            invalidateCell(hotItem, hotSubItem);
-        hotItem = item;
-        hotSubItem = position;
-        if (isLiveLink(hotItem, hotSubItem))
-            invalidateCell(hotItem, hotSubItem);
+    if (item != hover_.hotItem || position != hover_.hotSubItem) {
+        if (isLiveLink(hover_.hotItem, hover_.hotSubItem))
+            invalidateCell(hover_.hotItem, hover_.hotSubItem);
+        hover_.hotItem = item;
+        hover_.hotSubItem = position;
+        if (isLiveLink(hover_.hotItem, hover_.hotSubItem))
+            invalidateCell(hover_.hotItem, hover_.hotSubItem);
     }
-    if (isLiveLink(hotItem, hotSubItem))
+    if (isLiveLink(hover_.hotItem, hover_.hotSubItem))
         host->setCursor(ListCursor::link);
 
-    std::wstring toolTip = getItemToolTip(hotItem);
+    std::wstring toolTip = getItemToolTip(hover_.hotItem);
     ListRect row;
-    if (!toolTip.empty() && getCellRect(hotItem, -1, row))
+    if (!toolTip.empty() && getCellRect(hover_.hotItem, -1, row))
         host->showRowToolTip(row, toolTip);
     else
         host->hideRowToolTip();
-    showTitleTip(point.x, point.y, hotItem, hotSubItem);
+    showTitleTip(point.x, point.y, hover_.hotItem, hover_.hotSubItem);
 }
 
 /// The tip lies over the cell's text box; the window side shows it only when the text does not fit
@@ -66,7 +66,7 @@ void CListImpl<T>::hoverCells(ListPoint point)
 template <class T>
 bool CListImpl<T>::showTitleTip(int32_t x, int32_t y, int32_t item, int32_t position)
 {
-    if (editing || (item == titleTipItem && position == titleTipPosition))
+    if (edit_.editing || (item == hover_.titleTipItem && position == hover_.titleTipPosition))
         return false;
     ListRect cell;
     if (!getCellRect(item, position, cell)) {
@@ -85,8 +85,8 @@ bool CListImpl<T>::showTitleTip(int32_t x, int32_t y, int32_t item, int32_t posi
         hideTitleTip();
         return false;
     }
-    titleTipItem = item;
-    titleTipPosition = position;
+    hover_.titleTipItem = item;
+    hover_.titleTipPosition = position;
     return true;
 }
 
@@ -103,8 +103,8 @@ std::wstring CListImpl<T>::titleTipText(int32_t item, int32_t position) const
 template <class T>
 void CListImpl<T>::hideTitleTip()
 {
-    titleTipItem = -1;
-    titleTipPosition = -1;
+    hover_.titleTipItem = -1;
+    hover_.titleTipPosition = -1;
     host->hideTitleTip();
 }
 
@@ -112,16 +112,36 @@ void CListImpl<T>::hideTitleTip()
 template <class T>
 void CListImpl<T>::onMouseLeave()
 {
-    mouseLeaveTracked = 0;
-    if (hotHeaderColumn != -1) {
-        hotHeaderColumn = -1;
+    hover_.mouseLeaveTracked = false;
+    if (header_.hotHeaderColumn != -1) {
+        setHotHeaderItem(-1);
         invalidateHeader();
     }
-    if (hotItem != -1 || hotSubItem != -1) {
-        hotItem = -1;
-        hotSubItem = -1;
+    if (hover_.hotItem != -1 || hover_.hotSubItem != -1) {
+        hover_.hotItem = -1;
+        hover_.hotSubItem = -1;
         invalidateWindow();
     }
+}
+
+template <class T>
+void CListImpl<T>::onMouseLeaveTracked()
+{
+    hover_.mouseLeaveTracked = true;
+}
+
+template <class T>
+void CListImpl<T>::hotRowRemoved(int32_t item)
+{
+    int32_t& hot = hover_.hotItem;
+    hot = hot == item ? -1 : hot > item ? hot - 1 : hot;
+}
+
+template <class T>
+void CListImpl<T>::hotRowsCut(int32_t count)
+{
+    if (hover_.hotItem >= count)
+        hover_.hotItem = -1;
 }
 
 }  // namespace listctrl

@@ -18,7 +18,9 @@
 //   window-facing step does nothing and the client area counts as 0 x 0. The core is the
 //   authority for hpos and vpos: it clamps them as a system scroll bar would and only passes
 //   changed values on to the host.
-// - Members are plain and public, so the window side and the tests read the state directly.
+// - The columns, selection, focus, sort order, metrics and palette are plain public members. The
+//   interaction state of each facet is a private record of ListState.h, read through a const
+//   accessor and changed only through the facet's entry points.
 #include <cstdint>
 #include <set>
 #include <string>
@@ -27,10 +29,13 @@
 
 #include "listctrl/ListHost.h"
 #include "listctrl/ListMetrics.h"
+#include "listctrl/ListState.h"
 #include "listctrl/ListTypes.h"
 #include "listctrl/cells/CellKinds.h"
 
 namespace listctrl {
+
+struct ListStatePeer;
 
 /// The portable list control: its model, rules and geometry, everything but the window and the
 /// drawing.
@@ -221,6 +226,8 @@ public:
     bool autoScrollStep(int32_t x, int32_t y);   ///< rubber band; true when it scrolled
     bool autoScrollIfDue(int32_t x, int32_t y);  ///< at most one scrolling step per 10 ms
     void endEditByFocus();  ///< an open editor closes when the list takes the focus
+    /// The rows one wheel notch scrolls, as the system's setting gives them.
+    void setWheelLines(int32_t lines);
 
     // ---- Entry points of the window side, one per message -----------------------------------------
     /// After WM_SIZE: scroll bars for the new size, an open editor ends, repaint.
@@ -247,6 +254,8 @@ public:
     void dragDivider();                 ///< a move while a divider is held
     void onColumnResizeTimer();         ///< TIMER_COLUMN_RESIZE
     void cancelResize();
+    /// Whether the header is drawn themed: only then do hot items show.
+    void setThemedHeader(bool themed);
     bool autoSizeColumn(int32_t position);  ///< false: out of range, fixed or not measurable
     int32_t widestCellText(int32_t index);  ///< of a column's cells; -1 when one is not measurable
     ListCursor cursorAt(ListPoint point) const;
@@ -261,6 +270,8 @@ public:
     /// Hides the title tip; nothing when none shows.
     void hideTitleTip();
     void onMouseLeave();
+    /// The host now reports the mouse leaving the window (until the next onMouseLeave).
+    void onMouseLeaveTracked();
 
     // ---- Column drag (ListColumnDrag.h) -------------------------------------------------------------
     void dragHeaderPress(int32_t dx, int32_t dy);   ///< a pressed header item moved by dx, dy
@@ -315,6 +326,9 @@ public:
     void onRButtonDown(int32_t keyState, ListPoint point);
     /// WM_RBUTTONUP: a click beside the rows clears the selection; the parent gets LN_RCLICK.
     void onRButtonUp(ListPoint point);
+    /// The system cancelled the mouse modes: the capture, the title tip, a held divider and a
+    /// pressed or dragged header item all go.
+    void onCancelMode();
     // ListKeys.h: keyboard and type-to-find.
     /// WM_KEYDOWN: moving the focus, selecting, scrolling, toggling boxes, editing, type-to-find.
     void onKeyDown(uint32_t key);
@@ -326,6 +340,8 @@ public:
     /// Type-to-find: selects the next row whose text in the sort column (else column index 0)
     /// begins with the letters typed; a repeated letter steps through its rows.
     void findByKey(uint32_t key);
+    /// Whether the focus moves between cells (true) or only between rows.
+    void setCellFocus(bool on);
     // ListSort.h: sorting by a header click.
     /// Sorts the rows by the column at a display position, as a header click does: ascending, and
     /// the other way round on a second click.
@@ -334,8 +350,26 @@ public:
     void sortRowsByColumn(int32_t index);  ///< in the order the column was given
     // (end of selection, focus, keyboard and sorting)
 
+    // ---- State of the facets (ListState.h): read here, changed through the entry points above --
+    /// The left button's press and the rubber band.
+    const PressState& pressState() const { return press_; }
+    /// Header items pressed, hot or resized.
+    const HeaderState& headerState() const { return header_; }
+    /// The hot cell and the title tip.
+    const HoverState& hoverState() const { return hover_; }
+    /// The scroll bars as given to the host, and the wheel.
+    const ScrollState& scrollState() const { return scroll_; }
+    /// The animation of a vertical scroll.
+    const SmoothScrollState& smoothScrollState() const { return smooth_; }
+    /// In-place editing.
+    const EditState& editState() const { return edit_; }
+    /// The column drag of a header item.
+    const ColumnDragState& columnDragState() const { return drag_; }
+    /// Cell focus and type-to-find.
+    const KeyboardState& keyboardState() const { return keyboard_; }
+
+    // ---- Shared state -------------------------------------------------------------------------------
     /// \cond internal
-    // ---- State --------------------------------------------------------------------------------------
     ListHost* host = nullListHost();
 
     std::vector<CellColumn> columns;  ///< display order
@@ -344,41 +378,8 @@ public:
     int32_t anchorItem = -1;
     int32_t focusItem = -1;
     int32_t focusSubItem = -1;
-    int32_t hotItem = -1;
-    int32_t hotSubItem = -1;
     int32_t sortIndex = -1;
     bool sortAscending = true;
-    std::wstring searchText;
-    uint32_t searchTime = 0;
-    bool editing = false;
-    bool cellFocus = false;
-
-    /// Press state of the left button (selection rules) and the rubber band (content coordinates).
-    ListPoint pressPoint;
-    ListPoint pressContent;
-    bool mouseCaptured = false;
-    bool rubberBand = false;
-    ListPoint bandAnchor;
-    ListRect bandRect;
-    uint32_t lastAutoScrollTime = 0;
-
-    /// Header state (column positions).
-    int32_t pressedColumn = -1;
-    int32_t hotHeaderColumn = -1;
-    int32_t draggedColumn = -1;
-    int32_t dropPosition = -1;
-    int32_t resizeColumn = -1;
-    int32_t resizing = 0;
-    int32_t startWidth = 0;
-    int32_t startX = 0;
-    int32_t autoShrinking = 0;
-    int32_t autoShrinkX = 0;
-    bool themedHeader = false;  ///< hot header items show only in the themed look
-
-    /// Hover and title tip.
-    int32_t titleTipItem = -1;
-    int32_t titleTipPosition = -1;
-    int32_t mouseLeaveTracked = 0;
 
     /// Metrics and painting resources (fonts belong to the window side; the core only hands them
     /// on).
@@ -388,36 +389,10 @@ public:
     int32_t hpos = 0;
     int32_t vpos = 0;
     ListMetrics metrics = listMetricsFor(kBaseDpi);  ///< every pixel size; see ListMetrics.h
-    int32_t wheelLines = 3;
     ListColours colours;
     ListFont listFont = nullptr;
     ListFont linkFont = nullptr;
 
-    /// Scroll bars: what was last given to the host, and whether each bar counts as shown.
-    struct ScrollBarState {
-        int32_t max = 0;
-        int32_t page = 0;
-        int32_t pos = 0;
-        bool sent = false;
-    };
-    ScrollBarState scrollBars[2];
-    int32_t hScrollShown = 0;
-    int32_t vScrollShown = 0;
-
-    /// Smooth scrolling.
-    bool scrollImage = false;  ///< the host holds a pre-rendered picture
-    int32_t smoothImageHeight = 0;
-    int32_t smoothVisibleRows = 0;
-    int32_t smoothRemaining = 0;
-    int32_t smoothStep = 0;
-    int32_t smoothTail = 0;
-    bool smoothDown = false;
-    bool gestureAnimated = false;
-    /// rows of the picture taken from the window instead of rendered
-    int32_t smoothRowsCopied = 0;
-    /// Whether the rows changed on screen after the picture was made: its last frame is then out
-    /// of date and the window is painted again at the end.
-    bool smoothPictureStale = false;
     /// \endcond
 
 protected:
@@ -431,6 +406,37 @@ protected:
     /// \param succeeded false when the host failed to take changed values
     /// \return the clamped position
     int32_t applyScrollBar(int32_t bar, int32_t max, int32_t page, int32_t pos, bool& succeeded);
+    /// For the row holders: the hot row forgets a removed row, and moves up with the rows below it.
+    void hotRowRemoved(int32_t item);
+    /// For the row holders: the hot row forgets rows from count on.
+    void hotRowsCut(int32_t count);
+
+private:
+    friend struct ListStatePeer;  // tests that set up a state no input reaches directly
+
+    // What one facet changes in another's record goes through the owner's helpers.
+    // ListSelection.h (the press):
+    void endPress();                     // no capture, no press point
+    void spanBandRows(int32_t edge);     // the band from its anchor to this content y
+    void spanBandColumns(int32_t edge);  // the band from its anchor to this content x
+    void noteAutoScroll(uint32_t now);
+    // ListHeader.h:
+    void setHotHeaderItem(int32_t position);
+    void endHeaderPress();
+    void restartDividerFrom(int32_t width);  // a held divider goes on from this width
+    // ListScroll.h: the rows changed on screen, so a smooth scroll's picture is out of date.
+    void markPictureStale();
+    // ListColumnDrag.h:
+    void endColumnDrag();
+
+    PressState press_;
+    HeaderState header_;
+    HoverState hover_;
+    ScrollState scroll_;
+    SmoothScrollState smooth_;
+    EditState edit_;
+    ColumnDragState drag_;
+    KeyboardState keyboard_;
 };
 
 }  // namespace listctrl

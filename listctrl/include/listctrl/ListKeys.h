@@ -9,22 +9,9 @@
 #include <cwctype>
 
 #include "listctrl/ListImpl.h"
+#include "listctrl/ListKeyCodes.h"
 
 namespace listctrl {
-
-// Virtual-key codes (the values of VK_*) the keyboard rules read.
-inline constexpr uint32_t LVK_TAB = 0x09;     ///< Tab
-inline constexpr uint32_t LVK_ESCAPE = 0x1B;  ///< Escape
-inline constexpr uint32_t LVK_SPACE = 0x20;   ///< Space
-inline constexpr uint32_t LVK_PRIOR = 0x21;   ///< Page Up
-inline constexpr uint32_t LVK_NEXT = 0x22;    ///< Page Down
-inline constexpr uint32_t LVK_END = 0x23;     ///< End
-inline constexpr uint32_t LVK_HOME = 0x24;    ///< Home
-inline constexpr uint32_t LVK_LEFT = 0x25;    ///< Left arrow
-inline constexpr uint32_t LVK_UP = 0x26;      ///< Up arrow
-inline constexpr uint32_t LVK_RIGHT = 0x27;   ///< Right arrow
-inline constexpr uint32_t LVK_DOWN = 0x28;    ///< Down arrow
-inline constexpr uint32_t LVK_A = 0x41;       ///< the A key (Ctrl+A selects all)
 
 /// A pause of this many milliseconds between two keys starts a new type-to-find search.
 inline constexpr uint32_t SEARCH_PAUSE_MS = 800;
@@ -49,7 +36,7 @@ void CListImpl<T>::onKeyDown(uint32_t key)
                 host->focusNextDialogControl(shift);
                 return;
             }
-            if (cellFocus)
+            if (keyboard_.cellFocus)
                 setFocusItem(item, shift ? (std::max)(pos - 1, 0) : (std::min)(pos + 1, last));
             selectItem(focusItem, focusSubItem, keyState);
             return;
@@ -72,13 +59,13 @@ void CListImpl<T>::onKeyDown(uint32_t key)
             setFocusItem((std::min)(item + 1, count - 1), pos);
             break;
         case LVK_LEFT:
-            if (cellFocus)
+            if (keyboard_.cellFocus)
                 setFocusItem(item, (std::max)(pos - 1, 0));
             else
                 scrollByKey(-(ctrl ? 50 : 5));
             break;
         case LVK_RIGHT:
-            if (cellFocus)
+            if (keyboard_.cellFocus)
                 setFocusItem(item, (std::min)(pos + 1, last));
             else
                 scrollByKey(ctrl ? 50 : 5);
@@ -150,6 +137,12 @@ bool CListImpl<T>::textBeginsWith(int32_t item, int32_t index, const std::wstrin
 }
 
 template <class T>
+void CListImpl<T>::setCellFocus(bool on)
+{
+    keyboard_.cellFocus = on;
+}
+
+template <class T>
 void CListImpl<T>::findByKey(uint32_t key)
 {
     wchar_t ch = static_cast<wchar_t>(static_cast<uint16_t>(key));
@@ -162,28 +155,28 @@ void CListImpl<T>::findByKey(uint32_t key)
     uint32_t now = host->tickCount();
 
     int32_t from = 0;
-    if (now - searchTime >= SEARCH_PAUSE_MS) {
-        from = (!searchText.empty() && searchText[0] == ch) ? start : 0;
-        searchText.assign(1, ch);
+    if (now - keyboard_.searchTime >= SEARCH_PAUSE_MS) {
+        from = (!keyboard_.searchText.empty() && keyboard_.searchText[0] == ch) ? start : 0;
+        keyboard_.searchText.assign(1, ch);
     } else {
         // A key equal to the first one is never appended: repeating a letter steps through its items.
-        if (searchText.empty() || searchText[0] != ch)
-            searchText += ch;
-        if (searchText.size() > 1 && textBeginsWith(item, column, searchText)) {
-            searchTime = now;
+        if (keyboard_.searchText.empty() || keyboard_.searchText[0] != ch)
+            keyboard_.searchText += ch;
+        if (keyboard_.searchText.size() > 1 && textBeginsWith(item, column, keyboard_.searchText)) {
+            keyboard_.searchTime = now;
             return;
         }
         from = start;
     }
-    searchTime = now;
+    keyboard_.searchTime = now;
 
     int32_t count = getItemCount();
     int32_t found = -1;
     for (int32_t i = (std::max)(from, 0); i < count && found < 0; ++i)
-        if (textBeginsWith(i, column, searchText))
+        if (textBeginsWith(i, column, keyboard_.searchText))
             found = i;
     for (int32_t i = 0; i < count && found < 0; ++i)
-        if (textBeginsWith(i, column, searchText))
+        if (textBeginsWith(i, column, keyboard_.searchText))
             found = i;
     if (found < 0)
         return;

@@ -21,7 +21,7 @@ int32_t CListImpl<T>::applyScrollBar(int32_t bar, int32_t max, int32_t page, int
         page = max + 1;
     pos = std::clamp(pos, 0, max - (std::max)(page - 1, 0));
     PELLORAN_ASSERT(bar == LSB_HORZ || bar == LSB_VERT);  // the callers name one bar
-    ScrollBarState& state = scrollBars[bar];
+    ScrollBarState& state = scroll_.scrollBars[bar];
     succeeded = true;  // unchanged values stand as the host took them
     if (!state.sent || state.max != max || state.page != page || state.pos != pos) {
         // Recorded before the call: showing or hiding a bar resizes the window, and the WM_SIZE that
@@ -45,7 +45,7 @@ void CListImpl<T>::updateScrollBars(int32_t which, int32_t position, bool recomp
         int32_t page = client.x;
         int32_t max = client.x < totalWidth - 1 ? totalWidth - 1 : 0;
         hpos = applyScrollBar(LSB_HORZ, max, page, position == -1 ? hpos : position, succeeded);
-        hScrollShown = succeeded && max > page;
+        scroll_.hScrollShown = succeeded && max > page;
     }
     if (which == LSB_VERT || which == LSB_BOTH) {
         ListPoint client = clientSize();  // again: the horizontal bar may have changed it
@@ -53,14 +53,20 @@ void CListImpl<T>::updateScrollBars(int32_t which, int32_t position, bool recomp
         int32_t content = headerHeight + getItemCount() * rowHeight;
         int32_t max = client.y < content ? content : 0;
         vpos = applyScrollBar(LSB_VERT, max, page, position == -1 ? vpos : position, succeeded);
-        vScrollShown = succeeded && max > 0;
+        scroll_.vScrollShown = succeeded && max > 0;
     }
+}
+
+template <class T>
+void CListImpl<T>::setWheelLines(int32_t lines)
+{
+    scroll_.wheelLines = lines;
 }
 
 template <class T>
 void CListImpl<T>::endEditByFocus()
 {
-    if (editing)
+    if (edit_.editing)
         host->setFocus();
 }
 
@@ -171,17 +177,17 @@ void CListImpl<T>::onVScroll(int32_t request)
                 return;
             break;
         case LSB_ENDSCROLL:
-            gestureAnimated = false;
+            smooth_.gestureAnimated = false;
             return;
         default:
             return;
     }
     int32_t oldFirst = firstVisibleRow();
     updateScrollBars(LSB_VERT, next, false);
-    if (!animated || gestureAnimated)
+    if (!animated || smooth_.gestureAnimated)
         jumpTo(oldFirst);
     else
-        gestureAnimated = startSmoothScroll(oldFirst, firstVisibleRow());
+        smooth_.gestureAnimated = startSmoothScroll(oldFirst, firstVisibleRow());
 }
 
 /// Stops smooth scrolling. When no animation ran, the rows the window shows are moved instead of
@@ -190,12 +196,12 @@ void CListImpl<T>::onVScroll(int32_t request)
 template <class T>
 void CListImpl<T>::jumpTo(int32_t oldFirst)
 {
-    const bool animating = scrollImage;
+    const bool animating = smooth_.scrollImage;
     endSmoothScroll();
     const ListPoint client = clientSize();
     const ListRect items{0, headerHeight, client.x, client.y};
     const int32_t pixels = (firstVisibleRow() - oldFirst) * rowHeight;
-    if (animating || rubberBand || pixels == 0 || std::abs(pixels) >= items.height() ||
+    if (animating || press_.rubberBand || pixels == 0 || std::abs(pixels) >= items.height() ||
         !host->moveRows(items, pixels))
         invalidateWindow();
 }
@@ -206,7 +212,7 @@ bool CListImpl<T>::onMouseWheel(int32_t delta)
     hideTitleTip();
     endEditByFocus();
     // 64-bit arithmetic: the page-wise wheel setting arrives as a huge line count.
-    long long notches = static_cast<long long>(delta) * wheelLines / 120;
+    long long notches = static_cast<long long>(delta) * scroll_.wheelLines / 120;
     long long next = vpos - notches * rowHeight;
     if (delta > 0 && next <= 0)
         next = 0;
@@ -235,7 +241,7 @@ bool CListImpl<T>::ensureVisible(int32_t item, int32_t position)
     if (scrollVertically)
         updateScrollBars(LSB_VERT, first * rowHeight, false);
 
-    if (cellFocus && position != -1) {
+    if (keyboard_.cellFocus && position != -1) {
         ListRect header;
         if (!getHeaderItemRect(position, header))
             return false;
@@ -259,21 +265,23 @@ bool CListImpl<T>::startSmoothScroll(int32_t fromRow, int32_t toRow)
     if (fromRow == toRow || rowHeight <= 0)
         return false;
     int32_t rows = std::abs(toRow - fromRow);
-    smoothRemaining = rows * rowHeight;
-    smoothTail = rows < 5 ? 4 : (rows < 8 ? rows : 8);
+    smooth_.smoothRemaining = rows * rowHeight;
+    smooth_.smoothTail = rows < 5 ? 4 : (rows < 8 ? rows : 8);
     // At least one pixel per step: with tiny rows the computed step would be 0 and never finish.
-    smoothStep = (std::max)((smoothRemaining - smoothTail) / smoothTail, 1);
-    smoothDown = fromRow < toRow;
-    smoothVisibleRows = visibleRowCount(true);
-    smoothImageHeight = (smoothVisibleRows + rows) * rowHeight;
+    smooth_.smoothStep =
+        (std::max)((smooth_.smoothRemaining - smooth_.smoothTail) / smooth_.smoothTail, 1);
+    smooth_.smoothDown = fromRow < toRow;
+    smooth_.smoothVisibleRows = visibleRowCount(true);
+    smooth_.smoothImageHeight = (smooth_.smoothVisibleRows + rows) * rowHeight;
 
     ListPoint client = clientSize();
-    if (!host->prepareScrollImage(client.x, smoothImageHeight)) {
+    if (!host->prepareScrollImage(client.x, smooth_.smoothImageHeight)) {
         stopSmoothScroll();
         return false;
     }
-    const bool animating = scrollImage;  // the window shows a frame of that animation, not the rows
-    scrollImage = true;
+    const bool animating =
+        smooth_.scrollImage;  // the window shows a frame of that animation, not the rows
+    smooth_.scrollImage = true;
     host->paintScrollImageBackground();
     const int32_t first = (std::min)(fromRow, toRow);
     // The rows fully shown before the scroll (all inside the picture, which holds the partly shown
@@ -284,17 +292,17 @@ bool CListImpl<T>::startSmoothScroll(int32_t fromRow, int32_t toRow)
     int32_t keptFrom = fromRow;
     int32_t keptTo = (std::min)(fromRow + shownRows, count);
     const ListRect shown{0, headerHeight, client.x, headerHeight + (keptTo - fromRow) * rowHeight};
-    if (keptTo <= keptFrom || rubberBand || animating ||
+    if (keptTo <= keptFrom || press_.rubberBand || animating ||
         !host->copyWindowToScrollImage(shown, (fromRow - first) * rowHeight))
         keptFrom = keptTo = first;
-    smoothRowsCopied = keptTo - keptFrom;
+    smooth_.smoothRowsCopied = keptTo - keptFrom;
     int32_t top = 0;
-    for (int32_t item = first; item < count && top < smoothImageHeight; ++item) {
+    for (int32_t item = first; item < count && top < smooth_.smoothImageHeight; ++item) {
         if (item < keptFrom || item >= keptTo)
             host->paintScrollImageRow(item, ListRect{-hpos, top, totalWidth - 1, top + rowHeight});
         top += rowHeight;
     }
-    smoothPictureStale = false;
+    smooth_.smoothPictureStale = false;
     if (!smoothScrollStep()) {
         stopSmoothScroll();
         return false;
@@ -306,19 +314,20 @@ bool CListImpl<T>::startSmoothScroll(int32_t fromRow, int32_t toRow)
 template <class T>
 bool CListImpl<T>::smoothScrollStep()
 {
-    if (smoothTail < smoothRemaining) {
-        smoothRemaining -= smoothStep;
-        if (smoothRemaining < smoothStep)
-            smoothRemaining = smoothTail;
+    if (smooth_.smoothTail < smooth_.smoothRemaining) {
+        smooth_.smoothRemaining -= smooth_.smoothStep;
+        if (smooth_.smoothRemaining < smooth_.smoothStep)
+            smooth_.smoothRemaining = smooth_.smoothTail;
     } else {
-        smoothRemaining -= 1;
+        smooth_.smoothRemaining -= 1;
     }
-    if (!scrollImage || smoothRemaining < 0)
+    if (!smooth_.scrollImage || smooth_.smoothRemaining < 0)
         return false;
     ListPoint client = clientSize();
-    int32_t sourceY = smoothDown
-                          ? smoothImageHeight - smoothVisibleRows * rowHeight - smoothRemaining
-                          : smoothRemaining;
+    int32_t sourceY = smooth_.smoothDown
+                          ? smooth_.smoothImageHeight - smooth_.smoothVisibleRows * rowHeight -
+                                smooth_.smoothRemaining
+                          : smooth_.smoothRemaining;
     host->blitScrollImage(ListRect{0, headerHeight, client.x, client.y}, 0, sourceY);
     return true;
 }
@@ -331,12 +340,18 @@ void CListImpl<T>::stopSmoothScroll()
 }
 
 template <class T>
+void CListImpl<T>::markPictureStale()
+{
+    smooth_.smoothPictureStale = true;
+}
+
+template <class T>
 void CListImpl<T>::endSmoothScroll()
 {
     host->killTimer(TIMER_SMOOTH_SCROLL);
-    if (scrollImage)
+    if (smooth_.scrollImage)
         host->releaseScrollImage();
-    scrollImage = false;
+    smooth_.scrollImage = false;
 }
 
 /// The band keeps its anchor and gets the edge just beyond the view on the side that scrolled.
@@ -348,19 +363,11 @@ bool CListImpl<T>::autoScrollStep(int32_t x, int32_t y)
 {
     ListPoint client = clientSize();
     bool scrolled = false;
-    auto spanRows = [this](int32_t edge) {
-        bandRect.top = (std::min)(bandAnchor.y, edge);
-        bandRect.bottom = (std::max)(bandAnchor.y, edge);
-    };
-    auto spanColumns = [this](int32_t edge) {
-        bandRect.left = (std::min)(bandAnchor.x, edge);
-        bandRect.right = (std::max)(bandAnchor.x, edge);
-    };
     if (y < headerHeight) {
         int32_t old = vpos;
         onVScroll(LSB_LINEUP);
         if (vpos != old) {
-            spanRows(headerHeight + vpos - 1);
+            spanBandRows(headerHeight + vpos - 1);
             scrolled = true;
         }
     }
@@ -368,7 +375,7 @@ bool CListImpl<T>::autoScrollStep(int32_t x, int32_t y)
         int32_t old = vpos;
         onVScroll(LSB_LINEDOWN);
         if (vpos != old) {
-            spanRows(client.y + vpos + 1);
+            spanBandRows(client.y + vpos + 1);
             scrolled = true;
         }
     }
@@ -376,7 +383,7 @@ bool CListImpl<T>::autoScrollStep(int32_t x, int32_t y)
         int32_t old = hpos;
         onHScroll(LSB_LINELEFT);
         if (hpos != old) {
-            spanColumns(hpos - 1);
+            spanBandColumns(hpos - 1);
             scrolled = true;
         }
     }
@@ -384,7 +391,7 @@ bool CListImpl<T>::autoScrollStep(int32_t x, int32_t y)
         int32_t old = hpos;
         onHScroll(LSB_LINERIGHT);
         if (hpos != old) {
-            spanColumns(client.x + hpos + 1);
+            spanBandColumns(client.x + hpos + 1);
             scrolled = true;
         }
     }
@@ -395,11 +402,11 @@ template <class T>
 bool CListImpl<T>::autoScrollIfDue(int32_t x, int32_t y)
 {
     uint32_t now = host->tickCount();
-    if (now - lastAutoScrollTime <= 10)
+    if (now - press_.lastAutoScrollTime <= 10)
         return false;
     if (!autoScrollStep(x, y))
         return false;
-    lastAutoScrollTime = now;
+    noteAutoScroll(now);
     return true;
 }
 
@@ -432,7 +439,7 @@ void CListImpl<T>::onSmoothScrollTimer()
     // The last frame showed the rows at their final place, drawn as a paint draws them (the header
     // is not part of it): unless something changed since, the window is right as it stands. A size
     // change needs no check here: onSize has stopped the animation.
-    const bool current = scrollImage && !smoothPictureStale && !editing;
+    const bool current = smooth_.scrollImage && !smooth_.smoothPictureStale && !edit_.editing;
     if (current)
         endSmoothScroll();
     else
@@ -442,13 +449,13 @@ void CListImpl<T>::onSmoothScrollTimer()
 template <class T>
 void CListImpl<T>::onBandTimer()
 {
-    if (!rubberBand) {
+    if (!press_.rubberBand) {
         host->killTimer(TIMER_RUBBER_BAND);
         return;
     }
     ListPoint point = host->messagePos();
     autoScrollStep(point.x, point.y);
-    updateBandSelection(bandRect);
+    updateBandSelection(press_.bandRect);
 }
 
 }  // namespace listctrl

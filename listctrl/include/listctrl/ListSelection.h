@@ -145,9 +145,9 @@ template <class T>
 void CListImpl<T>::onLButtonDown(int32_t keyState, ListPoint point)
 {
     hideTitleTip();
-    pressPoint = point;
-    pressContent = ListPoint{point.x + hpos, point.y + vpos};
-    mouseCaptured = true;
+    press_.pressPoint = point;
+    press_.pressContent = ListPoint{point.x + hpos, point.y + vpos};
+    press_.mouseCaptured = true;
     stopSmoothScroll();
     host->setFocus();  // closes an open editor first
     host->setCapture();
@@ -186,35 +186,36 @@ void CListImpl<T>::onMouseMove(int32_t keyState, ListPoint point)
     if (!(keyState & LMK_LBUTTON)) {
         if (host->hasCapture())
             host->releaseCapture();
-        mouseCaptured = false;
+        press_.mouseCaptured = false;
     }
-    if (!mouseCaptured) {
+    if (!press_.mouseCaptured) {
         hover(point);
         return;
     }
-    if (resizing) {
+    if (header_.resizing) {
         dragDivider();
         return;
     }
-    int32_t dx = std::abs(point.x - pressPoint.x);
-    int32_t dy = std::abs(point.y - pressPoint.y);
-    if (pressedColumn != -1) {
+    int32_t dx = std::abs(point.x - press_.pressPoint.x);
+    int32_t dy = std::abs(point.y - press_.pressPoint.y);
+    if (header_.pressedColumn != -1) {
         dragHeaderPress(dx, dy);
         return;
     }
-    if ((dx > metrics.bandSlop || dy > metrics.bandSlop) && !editing && !rubberBand) {
-        rubberBand = true;
-        bandAnchor = pressContent;
+    if ((dx > metrics.bandSlop || dy > metrics.bandSlop) && !edit_.editing && !press_.rubberBand) {
+        press_.rubberBand = true;
+        press_.bandAnchor = press_.pressContent;
     }
-    if (!rubberBand)
+    if (!press_.rubberBand)
         return;
     hideTitleTip();
     ListPoint content{point.x + hpos, point.y + vpos};
-    bandRect = ListRect{(std::min)(bandAnchor.x, content.x), (std::min)(bandAnchor.y, content.y),
-                        (std::max)(bandAnchor.x, content.x), (std::max)(bandAnchor.y, content.y)};
-    if (bandRect.isEmpty())
+    press_.bandRect = ListRect{
+        (std::min)(press_.bandAnchor.x, content.x), (std::min)(press_.bandAnchor.y, content.y),
+        (std::max)(press_.bandAnchor.x, content.x), (std::max)(press_.bandAnchor.y, content.y)};
+    if (press_.bandRect.isEmpty())
         return;
-    updateBandSelection(bandRect);
+    updateBandSelection(press_.bandRect);
     host->setTimer(TIMER_RUBBER_BAND, 20);
     autoScrollIfDue(point.x, point.y);
     invalidateWindow();
@@ -227,12 +228,10 @@ void CListImpl<T>::onLButtonUp(int32_t keyState, ListPoint point)
     if (host->hasCapture())
         host->releaseCapture();
     releaseHeader();
-    mouseCaptured = false;
-    pressPoint = ListPoint{};
-    pressContent = ListPoint{};
-    if (rubberBand) {
-        rubberBand = false;
-        bandRect = ListRect{};
+    endPress();
+    if (press_.rubberBand) {
+        press_.rubberBand = false;
+        press_.bandRect = ListRect{};
         invalidateWindow();
         return;
     }
@@ -257,8 +256,8 @@ void CListImpl<T>::onLButtonDblClk(ListPoint point)
     // The press above began a divider drag from the old width; it goes on from the new one, so
     // the first move after the double click does not undo the sizing.
     if (hitTestHeader(point.x, point.y, position, zone) && (zone & HHZ_DIVIDER) &&
-        autoSizeColumn(position) && resizing)
-        startWidth = columnPixels(resizeColumn);
+        autoSizeColumn(position) && header_.resizing)
+        restartDividerFrom(columnPixels(header_.resizeColumn));
     int32_t item = -1;
     if (!hitTestItem(point.x, point.y, item, position)) {
         item = -1;
@@ -294,6 +293,48 @@ void CListImpl<T>::onRButtonUp(ListPoint point)
         invalidateWindow();
     }
     notifyParent(item, position, LN_RCLICK);
+}
+
+template <class T>
+void CListImpl<T>::onCancelMode()
+{
+    if (press_.mouseCaptured) {
+        host->releaseCapture();
+        press_.mouseCaptured = false;
+    }
+    hideTitleTip();
+    cancelResize();
+    host->hideDropArrows();
+    endColumnDrag();
+    endHeaderPress();
+}
+
+template <class T>
+void CListImpl<T>::endPress()
+{
+    press_.mouseCaptured = false;
+    press_.pressPoint = ListPoint{};
+    press_.pressContent = ListPoint{};
+}
+
+template <class T>
+void CListImpl<T>::spanBandRows(int32_t edge)
+{
+    press_.bandRect.top = (std::min)(press_.bandAnchor.y, edge);
+    press_.bandRect.bottom = (std::max)(press_.bandAnchor.y, edge);
+}
+
+template <class T>
+void CListImpl<T>::spanBandColumns(int32_t edge)
+{
+    press_.bandRect.left = (std::min)(press_.bandAnchor.x, edge);
+    press_.bandRect.right = (std::max)(press_.bandAnchor.x, edge);
+}
+
+template <class T>
+void CListImpl<T>::noteAutoScroll(uint32_t now)
+{
+    press_.lastAutoScrollTime = now;
 }
 
 }  // namespace listctrl

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "base/Assert.h"
+#include "listctrl/ListCellValues.h"
 #include "listctrl/ListImpl.h"
 
 namespace listctrl {

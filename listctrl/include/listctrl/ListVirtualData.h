@@ -44,9 +44,10 @@ public:
     {
         itemCount = count < 0 ? 0 : count;
         Base::selection.erase(Base::selection.lower_bound(itemCount), Base::selection.end());
-        for (int32_t* item : {&this->focusItem, &this->anchorItem, &this->hotItem})
+        for (int32_t* item : {&this->focusItem, &this->anchorItem})
             if (*item >= itemCount)
                 *item = -1;
+        this->hotRowsCut(itemCount);
         cachedItem = -1;
         Base::updateScrollBars(LSB_BOTH, -1, true);
         Base::tellChange(ListChange::rows, -1, -1);

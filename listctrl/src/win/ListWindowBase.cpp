@@ -453,16 +453,13 @@ void CListWindowBase::lendLook() noexcept
     editors.useLook(resources.listFont.get(), *palette, *listMetrics);
 }
 
-void CListWindowBase::trackMouseLeave(int32_t& tracked) noexcept
+bool CListWindowBase::trackMouseLeave() noexcept
 {
-    if (tracked)
-        return;
     TRACKMOUSEEVENT track{};
     track.cbSize = sizeof(track);
     track.dwFlags = TME_LEAVE;
     track.hwndTrack = listWindow();
-    if (TrackMouseEvent(&track))
-        tracked = 1;
+    return TrackMouseEvent(&track) != FALSE;
 }
 
 void CListWindowBase::forgetInvalidation() noexcept

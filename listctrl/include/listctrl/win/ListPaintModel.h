@@ -112,20 +112,20 @@ public:
         colours = list.colours;
         metrics = list.metrics;
         columns = list.columns;
-        editing = list.editing;
-        cellFocus = list.cellFocus;
-        rubberBand = list.rubberBand;
+        editing = list.editState().editing;
+        cellFocus = list.keyboardState().cellFocus;
+        rubberBand = list.pressState().rubberBand;
         sortAscending = list.sortAscending;
-        bandRect = list.bandRect;
+        bandRect = list.pressState().bandRect;
         hpos = list.hpos;
         vpos = list.vpos;
         totalWidth = list.totalWidth;
         rowHeight = list.rowHeight;
         headerHeight = list.headerHeight;
-        pressedColumn = list.pressedColumn;
-        hotHeaderColumn = list.hotHeaderColumn;
-        hotItem = list.hotItem;
-        hotSubItem = list.hotSubItem;
+        pressedColumn = list.headerState().pressedColumn;
+        hotHeaderColumn = list.headerState().hotHeaderColumn;
+        hotItem = list.hoverState().hotItem;
+        hotSubItem = list.hoverState().hotSubItem;
     }
 
     int32_t getItemCount() const override { return list_.getItemCount(); }

@@ -122,7 +122,7 @@ public:
         l.setMetrics(withImageSize(listMetricsFor(dpi)));
         UINT lines = 0;
         if (SystemParametersInfoW(SPI_GETWHEELSCROLLLINES, 0, &lines, 0))
-            l.wheelLines = static_cast<int32_t>(lines);
+            l.setWheelLines(static_cast<int32_t>(lines));
         const bool fonts = refreshFonts();
         // The core, the title tip and the editors only borrow the fonts; the old ones are gone now
         // whether or not new ones came.
@@ -145,7 +145,7 @@ public:
         }
         if (arrowsChanged && !remakeDropArrows())
             return false;
-        l.themedHeader = refreshThemes(l.colours);
+        l.setThemedHeader(refreshThemes(l.colours));
         return remakeTitleTip();
     }
 
@@ -338,16 +338,7 @@ private:
 
     LRESULT wmCancelMode(UINT, WPARAM, LPARAM, bool&)
     {
-        T& l = list();
-        if (l.mouseCaptured) {
-            releaseCapture();
-            l.mouseCaptured = false;
-        }
-        l.hideTitleTip();
-        l.cancelResize();
-        hideDropArrows();
-        l.draggedColumn = -1;
-        l.pressedColumn = -1;
+        list().onCancelMode();
         return 0;
     }
 
@@ -474,7 +465,8 @@ private:
     LRESULT wmMouseMove(UINT, WPARAM wParam, LPARAM lParam, bool&)
     {
         T& l = list();
-        trackMouseLeave(l.mouseLeaveTracked);
+        if (!l.hoverState().mouseLeaveTracked && trackMouseLeave())
+            l.onMouseLeaveTracked();
         l.onMouseMove(static_cast<int32_t>(wParam), pointOf(lParam));
         return 0;
     }

@@ -230,7 +230,8 @@ protected:
     {
         toolTip.relay(listWindow(), message, wParam, lParam);
     }
-    void trackMouseLeave(int32_t& tracked) noexcept;
+    // Asks for WM_MOUSELEAVE; false when the system refused.
+    [[nodiscard]] bool trackMouseLeave() noexcept;
 
     // ---- What the window's initialisation and messages do with the parts ----------------------------
     // The bitmap at the window's DPI; false when the resource module lacks it.

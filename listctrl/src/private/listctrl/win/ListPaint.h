@@ -36,8 +36,9 @@ namespace listctrl {
 inline RECT rubberBandRect(const ListPaintModel& list, const RECT& client)
 {
     const int h = list.headerHeight;
-    RECT r{list.bandRect.left - list.hpos, list.bandRect.top - list.vpos,
-           list.bandRect.right - list.hpos, list.bandRect.bottom - list.vpos};
+    const ListRect& band = list.bandRect;
+    RECT r{band.left - list.hpos, band.top - list.vpos, band.right - list.hpos,
+           band.bottom - list.vpos};
     const RECT v{client.left, h, client.right, client.bottom};
     const int clientWidth = client.right - client.left;
     if (list.hpos > list.totalWidth - clientWidth - 1 && r.right > v.right)

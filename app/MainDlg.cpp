@@ -6,6 +6,7 @@
 #include "StartupTrace.h"
 #include "TypedTags.h"
 
+#include "listctrl/win/ListResourceIds.h"
 #include "tagstore/TextConverter.h"
 #include "winlayer/Dpi.h"
 #include "winlayer/MessageTable.h"

@@ -1,8 +1,7 @@
 # The list control as a package: the names a program links, the same whether Pelloran is one of
 # its subdirectories (add_subdirectory, FetchContent) or installed and found with
 #   find_package(Pelloran 1.0 CONFIG REQUIRED)
-#   target_link_libraries(app PRIVATE Pelloran::listctrl_win Pelloran::listctrl_resources
-#                                     Pelloran::common_controls_manifest)
+#   target_link_libraries(app PRIVATE Pelloran::listctrl_win Pelloran::common_controls_manifest)
 # An installed prefix serves programs built with the same tool chain: the libraries are C++ and
 # static, so the compiler, its standard library and its runtime must match (the C++ ABI).
 include(GNUInstallDirs)

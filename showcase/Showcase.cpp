@@ -4,7 +4,6 @@
 #include <cwctype>
 #include <type_traits>
 
-#include "listctrl/win/ListResources.h"
 #include "listctrl/win/ListResourceIds.h"
 #include "winlayer/Dpi.h"
 #include "winlayer/MessageTable.h"
@@ -402,7 +401,7 @@ template <class List>
 void CShowcaseWindow::makeCellFonts(List& made)
 {
     LOGFONTW description{};
-    if (!GetObjectW(made.resources.listFont.get(), sizeof(description), &description))
+    if (!GetObjectW(static_cast<HFONT>(made.listFontHandle()), sizeof(description), &description))
         return;
     description.lfWeight = FW_BOLD;
     Font bold(CreateFontIndirectW(&description));

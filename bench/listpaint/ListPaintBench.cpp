@@ -27,7 +27,6 @@
 
 #include "BenchWindows.h"
 #include "ShowcaseListView.h"
-#include "listctrl/win/ListResources.h"
 #include "Showcase.h"
 
 using namespace winlayer;
@@ -76,7 +75,8 @@ struct PelloranSide {
         if (!window->createShowcase(options))
             return false;
         LOGFONTW description{};
-        GetObjectW(window->list.resources.listFont.get(), sizeof(description), &description);
+        GetObjectW(static_cast<HFONT>(window->list.listFontHandle()), sizeof(description),
+                   &description);
         description.lfWeight = FW_BOLD;
         bold.reset(CreateFontIndirectW(&description));
         description.lfWeight = FW_NORMAL;

@@ -5,6 +5,7 @@
 #include "tests/support/FixturePlatform.h"
 #include "tests/support/Canvas.h"
 #include "MainDlg.h"
+#include "listctrl/win/ListResourceIds.h"
 #include "tests/support/Driver.h"
 #include "TagEditor.h"
 

@@ -5,6 +5,7 @@
 // the whole display (taken with ImageMagick's import) in the build tree.
 
 #include "MainDlg.h"
+#include "listctrl/win/ListWindowParts.h"
 #include "tests/support/FixturePlatform.h"
 #include "tests/support/FixtureFiles.h"
 #include "tests/support/RealInput.h"

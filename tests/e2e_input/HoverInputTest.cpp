@@ -12,6 +12,7 @@
 #include <string>
 
 #include "tests/support/RealInput.h"
+#include "listctrl/win/ListWindowParts.h"
 #include "Showcase.h"
 #include "tests/support/Canvas.h"
 

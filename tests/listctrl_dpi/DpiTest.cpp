@@ -12,6 +12,7 @@
 #include <string>
 
 #include "listctrl/win/ListCtrl.h"
+#include "listctrl/win/ListWindowParts.h"
 #include "tests/support/Canvas.h"
 #include "winlayer/Dpi.h"
 

@@ -20,7 +20,7 @@
 #include <string>
 #include <thread>
 
-#include "listctrl/win/ListResources.h"
+#include "listctrl/win/ListWindowParts.h"
 #include "showcase/Showcase.h"
 #include "tests/support/Canvas.h"
 #include "tests/support/RealInput.h"

@@ -23,6 +23,7 @@
 #include "tests/support/FixturePlatform.h"
 #include "tests/support/FixtureFiles.h"
 #include "tests/support/RealInput.h"
+#include "listctrl/win/ListWindowParts.h"
 
 using namespace listctrl;
 using namespace tagstore;

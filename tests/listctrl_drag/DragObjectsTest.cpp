@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "listctrl/win/ListCtrl.h"
+#include "listctrl/win/ListWindowParts.h"
 #include "tests/support/ListStatePeer.h"
 
 using namespace winlayer;

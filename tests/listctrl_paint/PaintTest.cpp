@@ -65,8 +65,8 @@ protected:
 
     void paint(Canvas& canvas) const
     {
-        ListPainter<List> painter(list, resources);
-        painter.paint(canvas.dc());
+        const ListPaintModelOf<List> model(list);
+        ListPainter(model, resources).paint(canvas.dc());
         const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
         std::string name = std::string(test->name()) + "_" + std::to_string(++pictures_);
         for (char& ch : name)
@@ -145,7 +145,7 @@ TEST_P(PaintTest, CheckBoxesShowTheirImageAtTheGlyphRectangle)
         one.addItem(c.text, -1, c.format, 0);
         ASSERT_EQ(one.getColumnWidth(0), 21);
         Canvas canvas(host.size.x, host.size.y);
-        ListPainter<List>(one, resources).paint(canvas.dc());
+        ListPainter(ListPaintModelOf<List>(one), resources).paint(canvas.dc());
 
         const int top = h();
         const int y = top + list.rowHeight / 2 - 8;
@@ -354,7 +354,7 @@ TEST_P(PaintTest, ProgressBarsFillByTheirValue)
             bars.setItemText(item, 1, value);
         }
         Canvas canvas(host.size.x, host.size.y);
-        ListPainter<List>(bars, resources).paint(canvas.dc());
+        ListPainter(ListPaintModelOf<List>(bars), resources).paint(canvas.dc());
 
         // Cell 1 spans x = 40 .. 158 (right edge 159 exclusive); frame F = 43 .. 156.
         const bool themedBar = themed() && flags == 0;
@@ -434,7 +434,7 @@ TEST_P(PaintTest, OnePixelColumnPaintsNothing)
         narrow.setItemText(0, 1, L"XXXX");
         narrow.setItemColours(0, 1, listRgb(255, 0, 0), narrow.colours.textColour);
         Canvas canvas(host.size.x, host.size.y);
-        ListPainter<List>(narrow, resources).paint(canvas.dc());
+        ListPainter(ListPaintModelOf<List>(narrow), resources).paint(canvas.dc());
         const int red = canvas.count(RECT{50, rowTop(0), 50 + width, rowTop(0) + list.rowHeight},
                                      RGB(255, 0, 0));
         if (width == 1)
@@ -549,7 +549,8 @@ TEST_P(PaintTest, DragImageIsTheHeaderItemPressedWithoutSortIndicator)
     ListStatePeer::header(list).pressedColumn = 1;
     list.sortIndex = 1;  // shown in the header, never in the drag image
     Canvas image(w, h());
-    ListPainter<List>(list, resources).paintDragImage(image.dc(), 1, RECT{0, 0, w, h()});
+    ListPainter(ListPaintModelOf<List>(list), resources)
+        .paintDragImage(image.dc(), 1, RECT{0, 0, w, h()});
     image.keep(std::string("DragImage_") + (themed() ? "Themed" : "Classic"));
     // The classic header item has no edge of its own; the image's raised edge is checked apart.
     const RECT inside = themed() ? RECT{0, 0, w, h()} : RECT{1, 1, w - 1, h() - 1};

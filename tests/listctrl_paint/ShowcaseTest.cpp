@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "listctrl/win/ListResources.h"
+#include "listctrl/win/ListWindowParts.h"
 #include "Showcase.h"
 #include "tests/support/Canvas.h"
 #include "tests/support/ListStatePeer.h"

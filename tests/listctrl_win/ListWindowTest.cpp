@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "listctrl/win/ListCtrl.h"
+#include "listctrl/win/ListWindowParts.h"
 #include "tests/support/Canvas.h"
 #include "tests/support/ListStatePeer.h"
 

@@ -1,11 +1,13 @@
-// A program without the list's resources (bitmap 204, cursors 202 and 203): initialisation fails,
-// and with it attaching and creating, each in the way the list promises.
+// Lists whose resource module lacks the list's resources (bitmap 204, cursors 202 and 203; the
+// program has them, its lists are pointed at kernel32.dll): initialisation fails, and with it
+// attaching and creating, each in the way the list promises.
 #include <gtest/gtest.h>
 
 #include <windows.h>
 #include <commctrl.h>
 
 #include "listctrl/win/ListCtrl.h"
+#include "listctrl/win/ListWindowParts.h"
 
 using namespace winlayer;
 using namespace listctrl;
@@ -34,7 +36,9 @@ protected:
     {
         INITCOMMONCONTROLSEX init{sizeof(init), ICC_WIN95_CLASSES};
         InitCommonControlsEx(&init);
+        CListWindowBase::setResourceModule(GetModuleHandleW(L"kernel32.dll"));
     }
+    static void TearDownTestSuite() { CListWindowBase::setResourceModule(nullptr); }
     void SetUp() override
     {
         parent = CreateWindowExW(0, L"STATIC", nullptr, WS_POPUP, 0, 0, 300, 200, nullptr, nullptr,

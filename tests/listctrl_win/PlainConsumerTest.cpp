@@ -61,11 +61,14 @@ TEST(PlainConsumer, CreatesAListWithoutUnicodeDefined)
     ASSERT_NE(parent, nullptr);
     {
         listctrl::CListCtrl<int> list;
-        // Without the list's resources in this program the window cannot initialise; creating
-        // and refusing it is enough to run the header's code.
-        EXPECT_EQ(list.create(parent, RECT{0, 0, 200, 100}, 1), nullptr);
+        // The program links listctrl_win alone: the bitmap and cursors came with it, or the
+        // window could not initialise.
+        HWND window = list.create(parent, RECT{0, 0, 200, 100}, 1);
+        EXPECT_NE(window, nullptr);
         list.addColumn(L"Name", 80, -1, false, listctrl::CELL_TEXT, 0);
         EXPECT_EQ(list.addItem(L"one", -1, listctrl::CELL_TEXT, 0), 0);
+        if (window != nullptr)
+            DestroyWindow(window);
     }
     DestroyWindow(parent);
 }

@@ -1,13 +1,48 @@
 #include "listctrl/win/ListWindowBase.h"
 
 #include <algorithm>
+#include <atomic>
 #include <utility>
 
 #include "listctrl/win/ListResourceIds.h"
+#include "listctrl/win/ListUiaProvider.h"
+#include "listctrl/win/ListWindowParts.h"
 #include "winlayer/AppModule.h"
 #include "winlayer/Dpi.h"
 
 namespace listctrl {
+
+namespace {
+
+// Set once by a program (or a test) before its lists load anything.
+std::atomic<HINSTANCE> chosenResourceModule{nullptr};
+
+}  // namespace
+
+CListWindowBase::CListWindowBase()
+    : parts(std::make_unique<ListWindowParts>()),
+      resources(parts->resources),
+      dropArrows(parts->dropArrows),
+      titleTip(parts->titleTip),
+      scrollImage(parts->scrollImage),
+      editors(parts->editors),
+      dragDrop(parts->dragDrop),
+      accessible(parts->accessible)
+{
+}
+
+CListWindowBase::~CListWindowBase() { destroyAuxiliaryWindows(); }
+
+void CListWindowBase::setResourceModule(HINSTANCE module) noexcept
+{
+    chosenResourceModule = module;
+}
+
+HINSTANCE CListWindowBase::resourceModule() noexcept
+{
+    HINSTANCE chosen = chosenResourceModule.load();
+    return chosen != nullptr ? chosen : winlayer::moduleInstance();
+}
 
 ListPoint CListWindowBase::clientSize()
 {
@@ -335,7 +370,7 @@ winlayer::Cursor CListWindowBase::loadCursor(int id, int dpi) noexcept
     // The drawn size nearest the one the system asks for, loaded as it is: never stretched.
     const int size = listCursorSizeFor(winlayer::systemMetricForDpi(SM_CXCURSOR, dpi));
     return winlayer::Cursor(static_cast<HCURSOR>(
-        LoadImageW(winlayer::moduleInstance(), MAKEINTRESOURCEW(id), IMAGE_CURSOR, size, size, 0)));
+        LoadImageW(resourceModule(), MAKEINTRESOURCEW(id), IMAGE_CURSOR, size, size, 0)));
 }
 
 bool CListWindowBase::loadCursors() noexcept
@@ -444,6 +479,161 @@ void CListWindowBase::setCustomCellHook(CustomCellHook hook)
 void CListWindowBase::listChanged(ListChange change, int32_t item, int32_t index)
 {
     accessible.announce(change, item, index);
+}
+
+// ---- The parts at initialisation and in the messages ---------------------------------------------
+
+bool CListWindowBase::loadImages() noexcept
+{
+    return resources.loadImages(resourceModule(), listImageSizeFor(dpi));
+}
+
+void CListWindowBase::attachAccessible() noexcept
+{
+    if (accessModel != nullptr)
+        accessible.attach(*accessModel, listWindow());
+}
+
+void CListWindowBase::detachAccessible() noexcept { accessible.detach(); }
+
+void CListWindowBase::announceFocus() noexcept { accessible.focusChanged(); }
+
+LRESULT CListWindowBase::accessibleObject(WPARAM flags, LPARAM objectId) noexcept
+{
+    return accessible.getObject(flags, objectId);
+}
+
+LRESULT CListWindowBase::runAccessCall(LPARAM call) noexcept
+{
+    return listctrl::runAccessCall(call);
+}
+
+bool CListWindowBase::registerColumnDrop() noexcept
+{
+    return dragDrop.registerList(*this, listWindow());
+}
+
+ListColours CListWindowBase::chosenColours(winlayer::ColourMode mode) const
+{
+    return ownColours ? *ownColours : systemListColours(mode);
+}
+
+void CListWindowBase::followScrollBarMode(winlayer::ColourMode mode) noexcept
+{
+    // Noted first: a window whose theme is set gets WM_THEMECHANGED at once, which comes back here.
+    const bool darkBars = mode == winlayer::ColourMode::dark;
+    if (darkBars == darkScrollBars)
+        return;
+    darkScrollBars = darkBars;
+    winlayer::applyScrollBarMode(listWindow(), mode, !darkBars);
+}
+
+void CListWindowBase::refreshEditorBrush(const ListColours& colours) noexcept
+{
+    resources.refreshEditorBrush(colours);
+}
+
+ListMetrics CListWindowBase::withImageSize(ListMetrics metrics) const noexcept
+{
+    int imageWidth = 0;
+    int imageHeight = 0;
+    if (ImageList_GetIconSize(resources.images.get(), &imageWidth, &imageHeight)) {
+        metrics.imageWidth = imageWidth;
+        metrics.imageHeight = imageHeight;
+    }
+    return metrics;
+}
+
+bool CListWindowBase::refreshFonts() noexcept { return resources.refreshFonts(dpi); }
+
+ListFont CListWindowBase::listFontHandle() const noexcept { return resources.listFont.get(); }
+
+ListFont CListWindowBase::linkFontHandle() const noexcept { return resources.linkFont.get(); }
+
+int CListWindowBase::rowHeightFor(int32_t padding) const noexcept
+{
+    return measureRowHeight(listWindow(), resources.listFont.get(), padding);
+}
+
+bool CListWindowBase::refreshThemes(const ListColours& colours) noexcept
+{
+    resources.refreshThemes(listWindow(), colours, dpi);
+    return resources.themed();
+}
+
+bool CListWindowBase::remakeDropArrows() noexcept
+{
+    return !dropArrows.exists() || makeDropArrows();
+}
+
+bool CListWindowBase::remakeTitleTip() noexcept { return !titleTip.exists() || makeTitleTip(); }
+
+void CListWindowBase::destroyTitleTip() noexcept { titleTip.destroy(); }
+
+void CListWindowBase::closeEditors() noexcept { editors.close(); }
+
+void CListWindowBase::destroyScaledPopups() noexcept
+{
+    dropArrows.destroy();
+    toolTip.destroy();
+}
+
+void CListWindowBase::editorComboFocusLost() noexcept { editors.comboFocusLost(); }
+
+void CListWindowBase::editorCalendarOpened() noexcept { editors.dateCalendarOpened(); }
+
+void CListWindowBase::editorCalendarClosed() noexcept { editors.dateCalendarClosed(); }
+
+HBRUSH CListWindowBase::editorColours(HWND control, HDC dc) const noexcept
+{
+    if (!resources.editorBrush || palette == nullptr || !CListEditors::takesPaletteColours(control))
+        return nullptr;
+    SetTextColor(dc, toColorRef(palette->textColour));
+    SetBkColor(dc, toColorRef(palette->windowColour));
+    return resources.editorBrush.get();
+}
+
+// ---- Painting through the paint model ---------------------------------------------------------------
+
+// Before initialisation (no row height yet) only the background.
+void CListWindowBase::paintList(HDC dc, const ListPaintModel& model) const
+{
+    if (model.rowHeight <= 0) {
+        RECT clip{};
+        if (GetClipBox(dc, &clip) != ERROR)
+            fillSolid(dc, clip, toColorRef(model.colours.windowColour));
+        return;
+    }
+    ListPainter(model, resources, &customCells).paint(dc);
+}
+
+void CListWindowBase::paintScrollBackground(const ListPaintModel& model) const
+{
+    if (!scrollImage.ready())
+        return;
+    ListPainter(model, resources, &customCells)
+        .paintBackground(scrollImage.dc(), RECT{0, 0, scrollImage.width(), scrollImage.height()});
+}
+
+void CListWindowBase::paintScrollRow(const ListPaintModel& model, int32_t item,
+                                     const ListRect& row) const
+{
+    if (!scrollImage.ready())
+        return;
+    ListPainter(model, resources, &customCells).paintRow(scrollImage.dc(), item, row);
+}
+
+// The drag of a header item, shown by a picture of the item pressed (when the system can show one).
+bool CListWindowBase::dragColumn(const ListPaintModel& model, int32_t position)
+{
+    ListRect item;
+    if (!model.getHeaderItemRect(position, item))
+        return false;
+    DragImage image(listWindow(), item.width(), item.height());
+    if (image.dc() != nullptr)
+        ListPainter(model, resources, &customCells)
+            .paintDragImage(image.dc(), position, image.area());
+    return dragDrop.startColumnDrag(image, toColorRef(model.colours.windowColour));
 }
 
 }  // namespace listctrl

@@ -51,7 +51,7 @@ public:
     }
     ~CListWindowed() override
     {
-        Window::accessible.detach();
+        Window::detachAccessible();
         Window::accessModel = nullptr;
         Model::host = nullListHost();
     }

@@ -2,8 +2,10 @@
 // CListWindowImpl<T>: binds the portable list core to a Win32 window. CListWindowBase implements
 // the ListHost entries that need no rows and owns the window's resources and auxiliary windows;
 // this adds what needs the rows: the three host entries that paint rows or drag a column
-// (paintScrollImageBackground, paintScrollImageRow, startColumnDrag), initialisation, painting and
-// the message table, which translates each window message into a call of the core.
+// (paintScrollImageBackground, paintScrollImageRow, startColumnDrag) and painting, each through a
+// paint model of the rows (ListPaintModel.h) that the base's painter reads; the column drop's
+// calls, initialisation and the message table, which translates each window message into a call
+// of the core.
 //
 // Conventions:
 // - T is the final list class; it derives from a CListImpl (the model, reached as list()) and
@@ -22,9 +24,10 @@
 
 #include "listctrl/ListHost.h"
 #include "listctrl/ListTypes.h"
-#include "listctrl/win/ListPaint.h"
-#include "listctrl/win/ListUiaProvider.h"
+#include "listctrl/win/ListConversions.h"
+#include "listctrl/win/ListPaintModel.h"
 #include "listctrl/win/ListWindowBase.h"
+#include "winlayer/ColourMode.h"
 #include "winlayer/DoubleBuffer.h"
 #include "winlayer/Dpi.h"
 #include "winlayer/Handles.h"
@@ -91,10 +94,9 @@ public:
         HWND window = this->hwnd();
         palette = &l.colours;
         listMetrics = &l.metrics;
-        if (accessModel != nullptr)
-            accessible.attach(*accessModel, window);
+        attachAccessible();
         dpi = winlayer::dpiForWindow(window);
-        if (!resources.loadImages(winlayer::moduleInstance(), listImageSizeFor(dpi)))
+        if (!loadImages())
             return false;
         if (!loadCursors())
             return false;
@@ -102,7 +104,7 @@ public:
             return false;
         applyWindowStyles(window);
         // Without OLE (not initialised, or refused) the list works, only its columns stay put.
-        static_cast<void>(dragDrop.registerList(l, window));
+        static_cast<void>(registerColumnDrop());
         return true;
     }
 
@@ -112,43 +114,26 @@ public:
     [[nodiscard]] bool refreshMetrics() noexcept
     {
         T& l = list();
-        HWND window = this->hwnd();
         const winlayer::ColourMode mode = winlayer::currentColourMode();
         const ListColour arrowsBefore = l.colours.dropArrowColour;
-        l.setColours(ownColours ? *ownColours : systemListColours(mode));
-        resources.refreshEditorBrush(l.colours);
-        // Only on a change, and noted first: a window whose theme is set gets WM_THEMECHANGED at
-        // once, which comes back here.
-        const bool darkBars = mode == winlayer::ColourMode::dark;
-        if (darkBars != darkScrollBars) {
-            darkScrollBars = darkBars;
-            winlayer::applyScrollBarMode(window, mode, !darkBars);
-        }
-        // The images as loaded decide the image size (a module without the larger pictures has
-        // only the 16-pixel ones).
-        ListMetrics next = listMetricsFor(dpi);
-        int imageWidth = 0;
-        int imageHeight = 0;
-        if (ImageList_GetIconSize(resources.images.get(), &imageWidth, &imageHeight)) {
-            next.imageWidth = imageWidth;
-            next.imageHeight = imageHeight;
-        }
-        l.setMetrics(next);
+        l.setColours(chosenColours(mode));
+        refreshEditorBrush(l.colours);
+        followScrollBarMode(mode);
+        l.setMetrics(withImageSize(listMetricsFor(dpi)));
         UINT lines = 0;
         if (SystemParametersInfoW(SPI_GETWHEELSCROLLLINES, 0, &lines, 0))
             l.setWheelLines(static_cast<int32_t>(lines));
-        const bool fonts = resources.refreshFonts(dpi);
+        const bool fonts = refreshFonts();
         // The core, the title tip and the editors only borrow the fonts; the old ones are gone now
         // whether or not new ones came.
-        l.listFont = resources.listFont.get();
-        l.linkFont = resources.linkFont.get();
+        l.listFont = listFontHandle();
+        l.linkFont = linkFontHandle();
         lendLook();
         if (!fonts) {
-            titleTip.destroy();
+            destroyTitleTip();
             return false;
         }
-        const int rowHeight =
-            measureRowHeight(window, resources.listFont.get(), l.metrics.rowPadding);
+        const int rowHeight = rowHeightFor(l.metrics.rowPadding);
         if (rowHeight <= 0)
             return false;
         const bool arrowsChanged =
@@ -158,11 +143,10 @@ public:
             l.headerHeight = rowHeight;
             arrowsHeaderHeight = rowHeight;
         }
-        if (arrowsChanged && dropArrows.exists() && !makeDropArrows())
+        if (arrowsChanged && !remakeDropArrows())
             return false;
-        resources.refreshThemes(window, l.colours, dpi);
-        l.setThemedHeader(resources.themed());
-        return !titleTip.exists() || makeTitleTip();
+        l.setThemedHeader(refreshThemes(l.colours));
+        return remakeTitleTip();
     }
 
     /// The palette: the system's in its colour mode (the default), or the program's own. Either
@@ -192,12 +176,11 @@ public:
         T& l = list();
         // An open editor ends as when the focus leaves it, keeping what was typed.
         l.endEditByFocus();
-        editors.close();
+        closeEditors();
         l.hideTitleTip();
-        dropArrows.destroy();
-        toolTip.destroy();
+        destroyScaledPopups();
         dpi = newDpi;
-        const bool images = resources.loadImages(winlayer::moduleInstance(), listImageSizeFor(dpi));
+        const bool images = loadImages();
         const bool cursors = loadCursors();
         const bool refreshed = refreshMetrics();
         l.onDpiChanged();
@@ -207,17 +190,7 @@ public:
     }
 
     /// Painting of the double-buffer mix-in; before initialisation only the background.
-    void doPaint(HDC dc)
-    {
-        const T& l = list();
-        if (l.rowHeight <= 0) {
-            RECT clip{};
-            if (GetClipBox(dc, &clip) != ERROR)
-                fillSolid(dc, clip, toColorRef(l.colours.windowColour));
-            return;
-        }
-        ListPainter<T>(l, resources, &customCellHook()).paint(dc);
-    }
+    void doPaint(HDC dc) { paintList(dc, ListPaintModelOf<T>(list())); }
 
     /// Translates a window message into a call of the core; false for a message the list leaves to
     /// the window's previous procedure.
@@ -246,9 +219,9 @@ public:
             Row::message(WM_DPICHANGED_AFTERPARENT, &Self::wmDpiChangedAfterParent),
             Row::message(WM_DPICHANGED, &Self::wmDpiChanged),
             Row::notify(LN_ENDEDIT, &Self::wmEndEdit),
-            Row::command(CListEditors::kComboId, CBN_KILLFOCUS, &Self::wmComboFocusLost),
-            Row::notify(CListEditors::kDateId, DTN_DROPDOWN, &Self::wmDateCalendarOpened),
-            Row::notify(CListEditors::kDateId, DTN_CLOSEUP, &Self::wmDateCalendarClosed),
+            Row::command(kComboEditorId, CBN_KILLFOCUS, &Self::wmComboFocusLost),
+            Row::notify(kDateEditorId, DTN_DROPDOWN, &Self::wmDateCalendarOpened),
+            Row::notify(kDateEditorId, DTN_CLOSEUP, &Self::wmDateCalendarClosed),
             Row::message(WM_KEYDOWN, &Self::wmKeyDown),
             Row::message(WM_SYSKEYDOWN, &Self::wmSysKeyDown),
             Row::message(WM_TIMER, &Self::wmTimer),
@@ -278,33 +251,29 @@ public:
     /// Paints the list's background into the smooth-scrolling picture; nothing while there is none.
     void paintScrollImageBackground() override
     {
-        if (!scrollImage.ready())
-            return;
-        ListPainter<T>(list(), resources, &customCellHook())
-            .paintBackground(scrollImage.dc(),
-                             RECT{0, 0, scrollImage.width(), scrollImage.height()});
+        paintScrollBackground(ListPaintModelOf<T>(list()));
     }
     /// Paints row `item` into the smooth-scrolling picture at `row`; nothing while there is none.
     void paintScrollImageRow(int32_t item, const ListRect& row) override
     {
-        if (!scrollImage.ready())
-            return;
-        ListPainter<T>(list(), resources, &customCellHook()).paintRow(scrollImage.dc(), item, row);
+        paintScrollRow(ListPaintModelOf<T>(list()), item, row);
     }
 
     /// The drag of a header item, shown by a picture of the item pressed (when the system can show
     /// one).
     bool startColumnDrag(int32_t position) override
     {
-        ListRect item;
-        if (!list().getHeaderItemRect(position, item))
-            return false;
-        DragImage image(listWindow(), item.width(), item.height());
-        if (image.dc() != nullptr)
-            ListPainter<T>(list(), resources, &customCellHook())
-                .paintDragImage(image.dc(), position, image.area());
-        return dragDrop.startColumnDrag(image, toColorRef(list().colours.windowColour));
+        return dragColumn(ListPaintModelOf<T>(list()), position);
     }
+
+    // ---- The column drop, over the list's own window ----------------------------------------------
+
+    /// Where a drop at this client point would put the dragged column; true when it would move.
+    bool columnDragMoved(int32_t x, int32_t y) override { return list().updateDropPosition(x, y); }
+    /// The drag left the window: no drop position.
+    void columnDragLeft() override { list().leaveDropTarget(); }
+    /// Moves the dragged column to the drop position; false when it stays.
+    bool columnDropped() override { return list().dropColumn(); }
 
 protected:
     /// The model (the final list class).
@@ -319,7 +288,7 @@ private:
 
     LRESULT wmDestroy(UINT, WPARAM, LPARAM, bool&)
     {
-        accessible.detach();
+        detachAccessible();
         destroyAuxiliaryWindows();
         forgetInvalidation();
         initialised = false;
@@ -340,7 +309,7 @@ private:
         const HWND other = reinterpret_cast<HWND>(wParam);
         if (other == nullptr || !IsChild(this->hwnd(), other))
             list().invalidateWindow();
-        accessible.focusChanged();
+        announceFocus();
         return 0;
     }
 
@@ -349,7 +318,7 @@ private:
     /// The list object for MSAA clients; the system answers for everything else.
     LRESULT wmGetObject(UINT, WPARAM wParam, LPARAM lParam, bool& handled)
     {
-        const LRESULT object = accessible.getObject(wParam, lParam);
+        const LRESULT object = accessibleObject(wParam, lParam);
         handled = object != 0;
         return object;
     }
@@ -431,20 +400,20 @@ private:
 
     LRESULT wmComboFocusLost(WORD, WORD, HWND, bool&)
     {
-        editors.comboFocusLost();
+        editorComboFocusLost();
         return 0;
     }
 
     LRESULT wmDateCalendarOpened(int, NMHDR*, bool& handled)
     {
-        editors.dateCalendarOpened();
+        editorCalendarOpened();
         handled = false;
         return 0;
     }
 
     LRESULT wmDateCalendarClosed(int, NMHDR*, bool& handled)
     {
-        editors.dateCalendarClosed();
+        editorCalendarClosed();
         handled = false;
         return 0;
     }
@@ -458,7 +427,7 @@ private:
     /// The tip keeps its cell, so it does not come back for it.
     LRESULT wmSysKeyDown(UINT, WPARAM, LPARAM, bool& handled)
     {
-        titleTip.hide();
+        hideTitleTip();
         handled = false;
         return 0;
     }
@@ -472,13 +441,10 @@ private:
     /// The editors get the default colours, or the palette's where it is not the system's.
     LRESULT wmEditorColour(UINT message, WPARAM wParam, LPARAM lParam, bool&)
     {
-        if (!resources.editorBrush ||
-            !CListEditors::takesPaletteColours(reinterpret_cast<HWND>(lParam)))
+        HBRUSH brush = editorColours(reinterpret_cast<HWND>(lParam), reinterpret_cast<HDC>(wParam));
+        if (brush == nullptr)
             return this->defWindowProc(message, wParam, lParam);
-        HDC dc = reinterpret_cast<HDC>(wParam);
-        SetTextColor(dc, toColorRef(list().colours.textColour));
-        SetBkColor(dc, toColorRef(list().colours.windowColour));
-        return reinterpret_cast<LRESULT>(resources.editorBrush.get());
+        return reinterpret_cast<LRESULT>(brush);
     }
 
     /// The class cursor is the arrow; answering here keeps the resize and link cursors from

@@ -3,8 +3,10 @@
 // the ListHost entries over the window's HWND (area, invalidation, scroll bars, timers, capture,
 // focus, notifications, input state, cursors, text measuring, locale formats, the title tip, the
 // row tooltip, the drop arrows, the smooth-scroll picture and the editors) and owns the painting
-// resources, cursors, auxiliary windows and drag-and-drop objects. CListWindowImpl<T> adds what
-// needs the rows: initialisation, painting, the column drag's picture and the message table.
+// resources, cursors, auxiliary windows and drag-and-drop objects, which it keeps behind one
+// pointer (their headers are the library's own). It paints through the rows' paint model
+// (ListPaintModel.h). CListWindowImpl<T> adds what needs the rows: initialisation, the paint model
+// of its rows, the column drop's calls and the message table.
 //
 // Conventions:
 // - The window is the one listWindow() names; while it is null every call does nothing.
@@ -17,6 +19,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -25,13 +28,9 @@
 #include "listctrl/ListHost.h"
 #include "listctrl/ListMetrics.h"
 #include "listctrl/ListTypes.h"
-#include "listctrl/win/DragDrop.h"
-#include "listctrl/win/DropArrows.h"
-#include "listctrl/win/ListAccessible.h"
-#include "listctrl/win/ListEditors.h"
-#include "listctrl/win/ListPaint.h"
-#include "listctrl/win/ListResources.h"
-#include "listctrl/win/TitleTip.h"
+#include "listctrl/cells/win/CellPaint.h"
+#include "listctrl/win/ListPaintModel.h"
+#include "winlayer/ColourMode.h"
 #include "winlayer/Handles.h"
 #include "winlayer/ToolTip.h"
 
@@ -52,15 +51,55 @@ struct NMLISTCELL {
 inline constexpr LRESULT kListDialogCode = DLGC_WANTARROWS | DLGC_WANTTAB | DLGC_WANTCHARS;
 /// The single tool of the list's own tooltip: the hot item's row.
 inline constexpr UINT_PTR kRowToolId = 1000;
+/// The control id of the list's drop-list editor, a child of the list window: its notifications
+/// come to the list's message table.
+inline constexpr UINT kComboEditorId = 0x7E02;
+/// The control id of the list's date editor, a child of the list window, likewise.
+inline constexpr UINT kDateEditorId = 0x7E03;
+/// The private message that runs a UI Automation provider's call on the list's thread.
+inline constexpr UINT kAccessCallMessage = WM_USER + 0x0400;
+
+/// Makes the theme library count as absent for themes the lists open from now on, so that they
+/// paint their classic look (the showcase's --classic switch, tests); false brings it back. Themes
+/// already open stay as they are.
+void setThemeLibraryHidden(bool hidden);
+
+// The screen readers' model of the rows (ListAccessibility.h), which the final class sets.
+class ListAccessModel;
+// The window side's parts, made and destroyed with the window object (ListWindowParts.h).
+struct ListResources;
+class CDropArrows;
+class CTitleTip;
+class ScrollImage;
+class CListEditors;
+class CDragDrop;
+class CListAccessibleWindow;
+struct ListWindowParts;
+
+/// What the drag of a column asks the list while it runs over the list's own window: the drop
+/// target calls these for the list's own datum only.
+class ColumnDropSink {
+public:
+    virtual ~ColumnDropSink() = default;
+    /// The pointer at a client point; true when a drop there would move the dragged column.
+    virtual bool columnDragMoved(int32_t x, int32_t y) = 0;
+    /// The pointer left the list window while dragging.
+    virtual void columnDragLeft() = 0;
+    /// The column dropped where the last move put it; false when it stays where it was.
+    virtual bool columnDropped() = 0;
+};
 
 /// The Win32 side of the list that needs no rows: the ListHost over the window, its popups and
 /// resources, and the program's hooks.
-class CListWindowBase : public ListHost {
+class CListWindowBase : public ListHost, public ColumnDropSink {
+    // First: the references below are bound to its members.
+    std::unique_ptr<ListWindowParts> parts;
+
 public:
-    CListWindowBase() = default;
+    CListWindowBase();
     CListWindowBase(const CListWindowBase&) = delete;
     CListWindowBase& operator=(const CListWindowBase&) = delete;
-    ~CListWindowBase() override { destroyAuxiliaryWindows(); }
+    ~CListWindowBase() override;
 
     /// The list's window, null while there is none.
     virtual HWND listWindow() const noexcept = 0;
@@ -123,21 +162,33 @@ public:
     /// The hook setDpiChangedHook gave; empty by default.
     const std::function<void()>& dpiChangedHook() const noexcept { return dpiChanged; }
 
+    /// The font the list draws its texts in (an HFONT), made for the window's DPI; null before
+    /// initialisation.
+    ListFont listFontHandle() const noexcept;
+    /// The font of a hot link (an HFONT), made for the window's DPI; null before initialisation.
+    ListFont linkFontHandle() const noexcept;
+
+    /// The module the lists load their bitmap and cursors from: the program's own (the default,
+    /// where listctrl_win puts them), or another; null goes back to the default.
+    static void setResourceModule(HINSTANCE module) noexcept;
+    /// The module setResourceModule chose, else the program's own.
+    static HINSTANCE resourceModule() noexcept;
+
     /// \cond internal
     // ---- Window-side state --------------------------------------------------------------------------
-    ListResources resources;
+    ListResources& resources;
     winlayer::Cursor resizeCursor;
     winlayer::Cursor linkCursor;
     winlayer::ToolTip toolTip;
-    CDropArrows dropArrows;
-    CTitleTip titleTip;
+    CDropArrows& dropArrows;
+    CTitleTip& titleTip;
     /// The window's DPI: the one value the list's metrics (ListMetrics.h) are derived from.
     int32_t dpi = kBaseDpi;
     /// The header height the drop arrows are made for, once they are.
     int arrowsHeaderHeight = 0;
-    ScrollImage scrollImage;
-    CListEditors editors;
-    CDragDrop dragDrop;
+    ScrollImage& scrollImage;
+    CListEditors& editors;
+    CDragDrop& dragDrop;
     /// The list's palette and metrics (set by initialisation): the title tip, the editors and the
     /// drop arrows draw with them.
     const ListColours* palette = nullptr;
@@ -148,7 +199,7 @@ public:
     bool darkScrollBars = false;
     /// Screen readers: the list's accessibility model (set by the final class) and its MSAA side.
     ListAccessModel* accessModel = nullptr;
-    CListAccessibleWindow accessible;
+    CListAccessibleWindow& accessible;
     bool initialised = false;
 
 protected:
@@ -181,6 +232,54 @@ protected:
     }
     // Asks for WM_MOUSELEAVE; false when the system refused.
     [[nodiscard]] bool trackMouseLeave() noexcept;
+
+    // ---- What the window's initialisation and messages do with the parts ----------------------------
+    // The bitmap at the window's DPI; false when the resource module lacks it.
+    [[nodiscard]] bool loadImages() noexcept;
+    // The screen readers' objects over accessModel (when set) for the window; detached, objects
+    // handed out earlier answer "gone".
+    void attachAccessible() noexcept;
+    void detachAccessible() noexcept;
+    // The focus event of the focused row or cell after the window gained the keyboard focus.
+    void announceFocus() noexcept;
+    // The answer to WM_GETOBJECT (0: the system's own) and to kAccessCallMessage.
+    LRESULT accessibleObject(WPARAM flags, LPARAM objectId) noexcept;
+    static LRESULT runAccessCall(LPARAM call) noexcept;
+    // The window as the drop target of its columns' drag (false: no drag and drop, no OLE).
+    [[nodiscard]] bool registerColumnDrop() noexcept;
+    // The palette of the system's colour mode, or the program's own; the scroll bars follow the
+    // mode (set only on a change: a window whose theme is set comes back through WM_THEMECHANGED).
+    ListColours chosenColours(winlayer::ColourMode mode) const;
+    void followScrollBarMode(winlayer::ColourMode mode) noexcept;
+    void refreshEditorBrush(const ListColours& colours) noexcept;
+    // The metrics with the image size of the images as loaded (a module without the larger
+    // pictures has only the 16-pixel ones).
+    ListMetrics withImageSize(ListMetrics metrics) const noexcept;
+    // The fonts at the window's DPI; false when one cannot be made (the old ones are gone then).
+    [[nodiscard]] bool refreshFonts() noexcept;
+    // The row height of the list font with this padding; 0 or less when it cannot be measured.
+    int rowHeightFor(int32_t padding) const noexcept;
+    // The themes opened again; true when the header is themed.
+    bool refreshThemes(const ListColours& colours) noexcept;
+    // The popups made again in the current look, where they exist already.
+    [[nodiscard]] bool remakeDropArrows() noexcept;
+    [[nodiscard]] bool remakeTitleTip() noexcept;
+    void destroyTitleTip() noexcept;
+    void closeEditors() noexcept;
+    // The popups a change of DPI makes anew when next needed: the drop arrows and the tooltip.
+    void destroyScaledPopups() noexcept;
+    // The editors' notifications.
+    void editorComboFocusLost() noexcept;
+    void editorCalendarOpened() noexcept;
+    void editorCalendarClosed() noexcept;
+    // The brush of an editor's WM_CTLCOLOR* with its colours set in dc; null for the defaults.
+    HBRUSH editorColours(HWND control, HDC dc) const noexcept;
+    // Painting through the rows' paint model: the window, the smooth-scroll picture's background
+    // and one of its rows, and the drag of a header item with its picture.
+    void paintList(HDC dc, const ListPaintModel& model) const;
+    void paintScrollBackground(const ListPaintModel& model) const;
+    void paintScrollRow(const ListPaintModel& model, int32_t item, const ListRect& row) const;
+    bool dragColumn(const ListPaintModel& model, int32_t position);
 
     /// WM_NCPAINT validates the frame, WM_PAINT (into the window's own DC) everything.
     void frameValidated() noexcept { frameInvalid = false; }

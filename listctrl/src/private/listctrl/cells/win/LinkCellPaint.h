@@ -2,17 +2,16 @@
 // The painting of link cells: their text, underlined in the link colour while the pointer is over
 // a link that is not read-only.
 #include "listctrl/cells/LinkCell.h"
-#include "listctrl/cells/win/CellPaint.h"
+#include "listctrl/cells/win/CellPainting.h"
 
 namespace listctrl {
 
-template <class L>
-void paintCellKind(const LinkCell&, CellPainting<L>& cell)
+inline void paintCellKind(const LinkCell&, CellPainting& cell)
 {
     if (!cell.paintGround())
         return;
-    const L& list = cell.list;
-    if (cell.item == list.hoverState().hotItem && cell.position == list.hoverState().hotSubItem &&
+    const ListPaintModel& list = cell.list;
+    if (cell.item == list.hotItem && cell.position == list.hotSubItem &&
         !(cell.flags & CELLF_READONLY)) {
         cell.font = cell.scene.resources.linkFont.get();
         // Over the classic selection the link keeps a colour made for that ground.

@@ -1,12 +1,11 @@
 #pragma once
 // The painting of date cells: the date in the user's format.
 #include "listctrl/cells/DateTimeCell.h"
-#include "listctrl/cells/win/CellPaint.h"
+#include "listctrl/cells/win/CellPainting.h"
 
 namespace listctrl {
 
-template <class L>
-void paintCellKind(const DateTimeCell&, CellPainting<L>& cell)
+inline void paintCellKind(const DateTimeCell&, CellPainting& cell)
 {
     if (cell.paintGround())
         cell.drawText(DateTimeCell::shownText(cell.list, cell.item, cell.index));

@@ -4,7 +4,8 @@
 // - CDragDrop: the list window's part; registers the header clipboard format and the drop target,
 //   owns the source objects and runs the drag of a header item (DoDragDrop).
 // - CDropTarget (IDropTarget): matches the dragged data against its accepted formats and hands the
-//   datum to its hooks; CDropTargetT<L> answers them with the list's column-drag logic.
+//   datum to its hooks; CListDropTarget answers them with the list's column-drag logic (a
+//   ColumnDropSink).
 // - CDropSource (IDropSource): ends the drag on a release and cancels it on Esc.
 // - CDataObject (IDataObject) and CEnumFormatEtc (IEnumFORMATETC): a small data object of stored
 //   or rendered formats; CDataObjectT renders the list's datum.
@@ -22,6 +23,7 @@
 #include <vector>
 
 #include "listctrl/ListColumnDrag.h"
+#include "listctrl/win/ListWindowBase.h"
 #include "winlayer/ComObject.h"
 #include "winlayer/Handles.h"
 
@@ -181,10 +183,9 @@ private:
 };
 
 // The list's target: a datum naming this list moves its dragged column; any other does nothing.
-template <class L>
-class CDropTargetT final : public CDropTarget {
+class CListDropTarget final : public CDropTarget {
 public:
-    CDropTargetT(L& list, HWND window, UINT headerFormat) noexcept
+    CListDropTarget(ColumnDropSink& list, HWND window, UINT headerFormat) noexcept
         : CDropTarget(window), owner_(list), headerFormat_(headerFormat)
     {
     }
@@ -198,10 +199,10 @@ protected:
     {
         return moveAt(format, medium, point);
     }
-    void onDragLeave() override { owner_.leaveDropTarget(); }
+    void onDragLeave() override { owner_.columnDragLeft(); }
     bool onDrop(const FORMATETC& format, const STGMEDIUM& medium, DWORD, POINT) override
     {
-        return namesList(headerFormat_, list_, format, medium) && owner_.dropColumn();
+        return namesList(headerFormat_, list_, format, medium) && owner_.columnDropped();
     }
 
 private:
@@ -209,10 +210,10 @@ private:
     {
         if (!namesList(headerFormat_, list_, format, medium))
             return DROPEFFECT_NONE;
-        return owner_.updateDropPosition(point.x, point.y) ? DROPEFFECT_MOVE : DROPEFFECT_NONE;
+        return owner_.columnDragMoved(point.x, point.y) ? DROPEFFECT_MOVE : DROPEFFECT_NONE;
     }
 
-    L& owner_;
+    ColumnDropSink& owner_;
     UINT headerFormat_;
 };
 
@@ -250,13 +251,12 @@ public:
 
     // Makes the list window a drop target of the header format and creates the drop source and
     // the data object. False (and no drag and drop at all) when the format or OLE is refused.
-    template <class L>
-    [[nodiscard]] bool registerList(L& list, HWND window) noexcept
+    [[nodiscard]] bool registerList(ColumnDropSink& list, HWND window) noexcept
     {
         revoke();
         if (!registerFormat())
             return false;
-        return registerTarget(window, winlayer::makeComObject<CDropTargetT<L>, CDropTarget>(
+        return registerTarget(window, winlayer::makeComObject<CListDropTarget, CDropTarget>(
                                           list, window, headerFormat_));
     }
     // Ends the registration (the window is going) and lets go of the target.

@@ -2,7 +2,7 @@
 // The painting of box cells: the built-in image of the box's mark, centred in the text box. Over a
 // solid ground the image comes from the picture atlas (an image-list image is slow to draw).
 #include "listctrl/cells/CheckBoxCell.h"
-#include "listctrl/cells/win/CellPaint.h"
+#include "listctrl/cells/win/CellPainting.h"
 #include "listctrl/win/ListResourceIds.h"
 
 namespace listctrl {
@@ -25,8 +25,7 @@ constexpr int boxImage(const CheckBox3Cell&, CheckMark mark)
     return LISTIMAGE_CHECK_CLEAR;
 }
 
-template <class L>
-void paintBoxGlyph(CellPainting<L>& cell, int image)
+inline void paintBoxGlyph(CellPainting& cell, int image)
 {
     const RECT glyph = toRect(cell.list.checkBoxGlyphRect(cell.cellRect, cell.position));
     HIMAGELIST images = cell.scene.resources.images.get();
@@ -48,12 +47,12 @@ void paintBoxGlyph(CellPainting<L>& cell, int image)
         });
 }
 
-template <class L, class Kind>
-void paintCellKind(const BoxCellBase<Kind>&, CellPainting<L>& cell)
+template <class Kind>
+void paintCellKind(const BoxCellBase<Kind>&, CellPainting& cell)
 {
     if (!cell.paintGround())
         return;
-    const int32_t value = cell.data ? L::checkValue(cell.value) : 0;
+    const int32_t value = cell.data ? cell.list.checkValue(cell.value) : 0;
     paintBoxGlyph(cell, boxImage(Kind{}, Kind::markOf(value)));
 }
 

@@ -19,6 +19,7 @@
 #include "listctrl/ListMetrics.h"
 #include "listctrl/ListTypes.h"
 #include "listctrl/win/ListResourceIds.h"
+#include "listctrl/win/ListWindowBase.h"
 #include "winlayer/ColourMode.h"
 #include "winlayer/Handles.h"
 
@@ -44,9 +45,7 @@ ListColours systemListColours(winlayer::ColourMode mode);
 
 // Whether the theme library loads, probed once per process.
 bool themeLibraryAvailable();
-// Makes the theme library count as absent for themes opened from now on (tests and the showcase's
-// --classic switch use it to reach the classic look). Already open handles stay as they are.
-void setThemeLibraryHidden(bool hidden);
+// setThemeLibraryHidden (ListWindowBase.h) makes it count as absent.
 // The theme data of a window class at dpi (0: the window's own), null when the library is absent
 // or the class has no theme.
 HTHEME openTheme(HWND wnd, const wchar_t* classList, int dpi = 0);

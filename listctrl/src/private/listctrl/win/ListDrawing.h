@@ -1,7 +1,7 @@
 #pragma once
 // The drawing helpers of the list's painting (the painter, the cell kinds' painting, the title tip
-// and the editors): conversions between the core's records and Win32's, and the few shapes, fills,
-// texts and images the list is drawn of. Every GDI object made here is owned and released before
+// and the editors): the few shapes, fills, texts and images the list is drawn of, over the
+// conversions of ListConversions.h. Every GDI object made here is owned and released before
 // the call returns.
 #include <windows.h>
 #include <commctrl.h>
@@ -9,28 +9,11 @@
 #include <string_view>
 
 #include "listctrl/ListTypes.h"
+#include "listctrl/win/ListConversions.h"
 #include "winlayer/Handles.h"
 
 namespace listctrl {
 
-// ---- Conversions between the core's records and Win32's ------------------------------------------
-
-static_assert(sizeof(ListRect) == sizeof(RECT));
-static_assert(sizeof(ListDateTime) == sizeof(SYSTEMTIME));
-
-inline RECT toRect(const ListRect& r) { return RECT{r.left, r.top, r.right, r.bottom}; }
-inline ListRect toListRect(const RECT& r) { return ListRect{r.left, r.top, r.right, r.bottom}; }
-inline COLORREF toColorRef(ListColour c) { return static_cast<COLORREF>(c); }
-inline SYSTEMTIME toSystemTime(const ListDateTime& t) noexcept
-{
-    return SYSTEMTIME{t.wYear, t.wMonth,  t.wDayOfWeek, t.wDay,
-                      t.wHour, t.wMinute, t.wSecond,    t.wMilliseconds};
-}
-inline ListDateTime toListDateTime(const SYSTEMTIME& t) noexcept
-{
-    return ListDateTime{t.wYear, t.wMonth,  t.wDayOfWeek, t.wDay,
-                        t.wHour, t.wMinute, t.wSecond,    t.wMilliseconds};
-}
 inline RECT shrunk(const RECT& r, int by)
 {
     return RECT{r.left + by, r.top + by, r.right - by, r.bottom - by};

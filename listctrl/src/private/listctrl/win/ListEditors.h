@@ -22,6 +22,7 @@
 #include "listctrl/ListHost.h"
 #include "listctrl/ListMetrics.h"
 #include "listctrl/ListTypes.h"
+#include "listctrl/win/ListWindowBase.h"
 
 namespace listctrl {
 
@@ -34,8 +35,8 @@ class CListEditors {
 public:
     // Control ids of the editor windows inside the list.
     static constexpr UINT kEditId = 0x7E01;
-    static constexpr UINT kComboId = 0x7E02;
-    static constexpr UINT kDateId = 0x7E03;
+    static constexpr UINT kComboId = kComboEditorId;
+    static constexpr UINT kDateId = kDateEditorId;
 
     CListEditors() noexcept;
     ~CListEditors();

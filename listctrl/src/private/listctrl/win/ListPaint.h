@@ -4,7 +4,7 @@
 // (the HEADER theme is open) and the classic look.
 //
 // Conventions:
-// - ListPainter<L> is made for one paint call and keeps only what that call reads again and again
+// - ListPainter is made for one paint call and keeps only what that call reads again and again
 //   (look, focus, focus cell); L is the list class (a CListImpl<T>) and is only read. Its host tells whether the window has the keyboard focus.
 // - Every rectangle comes from the list's geometry (rowRect, paintCellRect, getHeaderItemRect,
 //   cellTextBox, headerTitleBox, checkBoxGlyphRect, progressFrameRect), and every other size
@@ -26,18 +26,17 @@
 #include "listctrl/cells/CellKinds.h"
 #include "listctrl/cells/win/CellPainters.h"
 #include "listctrl/win/ListDrawing.h"
+#include "listctrl/win/ListPaintModel.h"
 #include "listctrl/win/ListResources.h"
 
 namespace listctrl {
 
 // Edges of the rubber band moved to client coordinates and pinned to the item area at the ends of
-// the scroll ranges. The list type provides bandRect, hpos, vpos, totalWidth, rowHeight,
-// headerHeight and getItemCount.
-template <class L>
-RECT rubberBandRect(const L& list, const RECT& client)
+// the scroll ranges.
+inline RECT rubberBandRect(const ListPaintModel& list, const RECT& client)
 {
     const int h = list.headerHeight;
-    const ListRect& band = list.pressState().bandRect;
+    const ListRect& band = list.bandRect;
     RECT r{band.left - list.hpos, band.top - list.vpos, band.right - list.hpos,
            band.bottom - list.vpos};
     const RECT v{client.left, h, client.right, client.bottom};
@@ -58,18 +57,17 @@ RECT rubberBandRect(const L& list, const RECT& client)
 
 // ---- The painter ------------------------------------------------------------------------------------
 
-template <class L>
 class ListPainter {
 public:
     // custom: the program's owner-draw hook for CELL_CUSTOM cells, if any.
-    ListPainter(const L& list, const ListResources& resources,
+    ListPainter(const ListPaintModel& list, const ListResources& resources,
                 const CustomCellHook* custom = nullptr)
         : list_(list),
           res_(resources),
           c_(list.colours),
           m_(list.metrics),
           themed_(resources.themed()),
-          focused_(list.editState().editing || (list.host && list.host->hasFocus())),
+          focused_(list.editing || (list.host && list.host->hasFocus())),
           scene_{list, resources, list.colours, list.metrics, themed_, focused_, custom}
     {
         const ListPoint size = list.clientSize();
@@ -86,7 +84,7 @@ public:
             return;
         fillSolid(dc, clip, colour(c_.windowColour));
         paintRows(dc, clip);
-        if (list_.pressState().rubberBand)
+        if (list_.rubberBand)
             paintRubberBand(dc);
         paintHeaderIn(dc);
     }
@@ -137,8 +135,7 @@ private:
                 break;
             if (cell.right < clip.left || list_.columns[p].width == 1)
                 continue;
-            const bool focusCell =
-                list_.keyboardState().cellFocus && item == focusItem_ && p == focusPosition_;
+            const bool focusCell = list_.cellFocus && item == focusItem_ && p == focusPosition_;
             paintCell(dc, item, p, cell, selected, focusCell);
         }
         if (c_.plainMarks && item == focusItem_)
@@ -149,8 +146,8 @@ private:
     // colour over a selection, otherwise in the text colour.
     void paintFocusRectangle(HDC dc, const ListRect& row, bool selected) const
     {
-        const bool onCell = list_.keyboardState().cellFocus && focusPosition_ >= 0 &&
-                            focusPosition_ < list_.getColumnCount();
+        const bool onCell =
+            list_.cellFocus && focusPosition_ >= 0 && focusPosition_ < list_.getColumnCount();
         const RECT r = toRect(onCell ? list_.paintCellRect(row, focusPosition_) : row);
         const bool overSelection = selected && !onCell;
         frameRect(dc, r, colour(overSelection ? c_.selectionTextColour : c_.textColour));
@@ -272,7 +269,7 @@ private:
                    bool focusCell) const
     {
         const int32_t index = list_.columnIndexAt(p);
-        CellPainting<L> cell(scene_, dc, item, p, index, cellRect, selected, focusCell);
+        CellPainting cell(scene_, dc, item, p, index, cellRect, selected, focusCell);
         visitCellKind(list_.getItemFormat(item, index),
                       [&cell](auto kind) { paintCellKind(kind, cell); });
     }
@@ -304,12 +301,12 @@ private:
     void paintHeaderItem(HDC dc, int32_t p, const RECT& r) const
     {
         if (themed_) {
-            const int state = p == list_.headerState().pressedColumn     ? kHeaderItemPressed
-                              : p == list_.headerState().hotHeaderColumn ? kHeaderItemHot
-                                                                         : kHeaderItemNormal;
+            const int state = p == list_.pressedColumn     ? kHeaderItemPressed
+                              : p == list_.hotHeaderColumn ? kHeaderItemHot
+                                                           : kHeaderItemNormal;
             drawHeaderItemBackground(dc, r, state);
         } else {
-            if (p == list_.headerState().pressedColumn)
+            if (p == list_.pressedColumn)
                 fillSolid(dc, r, colour(c_.pressedColour));
             const int top = r.top + m_.headerSeparatorInset;
             const int bottom = list_.headerHeight - m_.headerSeparatorInset;
@@ -321,13 +318,13 @@ private:
         paintHeaderContentIn(dc, p, r, false);
     }
 
-    const L& list_;
+    const ListPaintModel& list_;
     const ListResources& res_;
     const ListColours& c_;
     const ListMetrics& m_;
     bool themed_;
     bool focused_;
-    CellPaintScene<L> scene_;
+    CellPaintScene scene_;
     RECT client_{};
     // The focus cell, the same for every row of one paint.
     int32_t focusItem_ = -1;

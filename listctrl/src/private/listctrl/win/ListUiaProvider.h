@@ -15,14 +15,15 @@
 
 #include "listctrl/ListAccessibility.h"
 #include "listctrl/win/ListAccessible.h"
+#include "listctrl/win/ListWindowBase.h"
 #include "listctrl/win/UiaApi.h"
 #include "winlayer/Handles.h"
 
 namespace listctrl {
 
-// Runs a provider call on the list's thread. lParam names a call registered by a thread of this
-// process that is waiting for it; anything else is ignored (the message may come from anywhere).
-inline constexpr UINT kAccessCallMessage = WM_USER + 0x0400;
+// Runs a provider call on the list's thread (kAccessCallMessage, ListWindowBase.h). lParam names a
+// call registered by a thread of this process that is waiting for it; anything else is ignored
+// (the message may come from anywhere).
 LRESULT runAccessCall(LPARAM call) noexcept;
 
 // The provider of an element; null when memory runs out.

@@ -3,7 +3,7 @@
 // CELLF_PLAIN_PROGRESS) a double frame with a gradient bar. Over a solid ground the themed bar
 // comes from the picture atlas.
 #include "listctrl/cells/ProgressCell.h"
-#include "listctrl/cells/win/CellPaint.h"
+#include "listctrl/cells/win/CellPainting.h"
 
 namespace listctrl {
 
@@ -18,14 +18,13 @@ inline void drawThemedBar(HTHEME theme, HDC dc, const RECT& frame, int fill, con
         DrawThemeBackground(theme, dc, kProgressChunkPart, 0, &bar, nullptr);
 }
 
-template <class L>
-void paintCellKind(const ProgressCell&, CellPainting<L>& cell)
+inline void paintCellKind(const ProgressCell&, CellPainting& cell)
 {
     if (!cell.paintGround())
         return;
     const ListColours& c = cell.scene.colours;
     const ListMetrics& m = cell.scene.metrics;
-    const double percent = cell.data ? L::progressPercent(cell.value) : 0.0;
+    const double percent = cell.data ? cell.list.progressPercent(cell.value) : 0.0;
     const RECT frame = toRect(cell.list.progressFrameRect(cell.cellRect));
     HTHEME theme = cell.scene.resources.progressTheme.get();
     HDC dc = cell.dc;

@@ -1,6 +1,7 @@
 #include "listctrl/win/DateField.h"
 
 #include <commctrl.h>
+#include <oleacc.h>
 #include <uxtheme.h>
 #include <windowsx.h>
 
@@ -9,12 +10,14 @@
 #include <cwctype>
 #include <new>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "listctrl/ListDateParts.h"
 #include "listctrl/win/ListEditorState.h"
 #include "listctrl/win/ListEditors.h"
 #include "listctrl/win/ListPaint.h"
+#include "winlayer/ComObject.h"
 #include "winlayer/DoubleBuffer.h"
 #include "winlayer/Handles.h"
 #include "winlayer/MessageTable.h"
@@ -23,6 +26,161 @@
 using namespace winlayer;
 
 namespace listctrl {
+
+namespace {
+
+bool isSelf(const VARIANT& child) noexcept
+{
+    return child.vt == VT_I4 && child.lVal == CHILDID_SELF;
+}
+
+// The field as a screen reader reads it: the system's object for the window (its role, name,
+// state, place and focus, as a picker's), with the value a picker would not give: the date and
+// time as shown, empty while the box of a field that may hold no date is clear. That is the
+// window's text, so the object reads it from the window and outlives the field harmlessly.
+class CDateFieldAccessible final : public ComObject<IAccessible> {
+public:
+    CDateFieldAccessible(HWND field, ComPtr<IAccessible> standard) noexcept
+        : window(field), system(std::move(standard))
+    {
+    }
+
+    HRESULT STDMETHODCALLTYPE get_accValue(VARIANT child, BSTR* out) override
+    {
+        if (!isSelf(child))
+            return system->get_accValue(child, out);
+        if (out == nullptr)
+            return E_INVALIDARG;
+        *out = nullptr;
+        if (!IsWindow(window))
+            return RPC_E_DISCONNECTED;
+        const std::wstring text = windowText(window);
+        *out = SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
+        return *out != nullptr ? S_OK : E_OUTOFMEMORY;
+    }
+
+    // Everything else is the system's.
+    HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override
+    {
+        return system->GetTypeInfoCount(count);
+    }
+    HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT index, LCID locale, ITypeInfo** out) override
+    {
+        return system->GetTypeInfo(index, locale, out);
+    }
+    HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID iid, LPOLESTR* names, UINT count, LCID locale,
+                                            DISPID* ids) override
+    {
+        return system->GetIDsOfNames(iid, names, count, locale, ids);
+    }
+    HRESULT STDMETHODCALLTYPE Invoke(DISPID id, REFIID iid, LCID locale, WORD flags,
+                                     DISPPARAMS* params, VARIANT* result, EXCEPINFO* exception,
+                                     UINT* badArgument) override
+    {
+        return system->Invoke(id, iid, locale, flags, params, result, exception, badArgument);
+    }
+    HRESULT STDMETHODCALLTYPE get_accParent(IDispatch** out) override
+    {
+        return system->get_accParent(out);
+    }
+    HRESULT STDMETHODCALLTYPE get_accChildCount(LONG* count) override
+    {
+        return system->get_accChildCount(count);
+    }
+    HRESULT STDMETHODCALLTYPE get_accChild(VARIANT child, IDispatch** out) override
+    {
+        return system->get_accChild(child, out);
+    }
+    HRESULT STDMETHODCALLTYPE get_accName(VARIANT child, BSTR* out) override
+    {
+        return system->get_accName(child, out);
+    }
+    HRESULT STDMETHODCALLTYPE get_accDescription(VARIANT child, BSTR* out) override
+    {
+        return system->get_accDescription(child, out);
+    }
+    HRESULT STDMETHODCALLTYPE get_accRole(VARIANT child, VARIANT* out) override
+    {
+        return system->get_accRole(child, out);
+    }
+    HRESULT STDMETHODCALLTYPE get_accState(VARIANT child, VARIANT* out) override
+    {
+        return system->get_accState(child, out);
+    }
+    HRESULT STDMETHODCALLTYPE get_accHelp(VARIANT child, BSTR* out) override
+    {
+        return system->get_accHelp(child, out);
+    }
+    HRESULT STDMETHODCALLTYPE get_accHelpTopic(BSTR* file, VARIANT child, LONG* topic) override
+    {
+        return system->get_accHelpTopic(file, child, topic);
+    }
+    HRESULT STDMETHODCALLTYPE get_accKeyboardShortcut(VARIANT child, BSTR* out) override
+    {
+        return system->get_accKeyboardShortcut(child, out);
+    }
+    HRESULT STDMETHODCALLTYPE get_accFocus(VARIANT* out) override
+    {
+        return system->get_accFocus(out);
+    }
+    HRESULT STDMETHODCALLTYPE get_accSelection(VARIANT* out) override
+    {
+        return system->get_accSelection(out);
+    }
+    HRESULT STDMETHODCALLTYPE get_accDefaultAction(VARIANT child, BSTR* out) override
+    {
+        return system->get_accDefaultAction(child, out);
+    }
+    HRESULT STDMETHODCALLTYPE accSelect(LONG how, VARIANT child) override
+    {
+        return system->accSelect(how, child);
+    }
+    HRESULT STDMETHODCALLTYPE accLocation(LONG* left, LONG* top, LONG* width, LONG* height,
+                                          VARIANT child) override
+    {
+        return system->accLocation(left, top, width, height, child);
+    }
+    HRESULT STDMETHODCALLTYPE accNavigate(LONG direction, VARIANT start, VARIANT* out) override
+    {
+        return system->accNavigate(direction, start, out);
+    }
+    HRESULT STDMETHODCALLTYPE accHitTest(LONG x, LONG y, VARIANT* out) override
+    {
+        return system->accHitTest(x, y, out);
+    }
+    HRESULT STDMETHODCALLTYPE accDoDefaultAction(VARIANT child) override
+    {
+        return system->accDoDefaultAction(child);
+    }
+    HRESULT STDMETHODCALLTYPE put_accName(VARIANT child, BSTR name) override
+    {
+        return system->put_accName(child, name);
+    }
+    HRESULT STDMETHODCALLTYPE put_accValue(VARIANT child, BSTR value) override
+    {
+        return system->put_accValue(child, value);
+    }
+
+private:
+    HWND window;
+    ComPtr<IAccessible> system;
+};
+
+// The answer to WM_GETOBJECT for the field's client object; 0 (the system's own) when the system's
+// object or memory cannot be had.
+LRESULT dateFieldObject(HWND field, WPARAM flags) noexcept
+{
+    ComPtr<IAccessible> standard;
+    if (FAILED(CreateStdAccessibleObject(field, OBJID_CLIENT, IID_IAccessible,
+                                         reinterpret_cast<void**>(standard.put()))) ||
+        !standard)
+        return 0;
+    ComPtr<IAccessible> object =
+        makeComObject<CDateFieldAccessible, IAccessible>(field, std::move(standard));
+    return object ? LresultFromObject(IID_IAccessible, flags, object.get()) : 0;
+}
+
+}  // namespace
 
 // ---- CListDateField --------------------------------------------------------------------------------
 
@@ -152,6 +310,7 @@ public:
             Row::message(DTM_SETSYSTEMTIME, &CListDateField::onSetTime),
             Row::message(DTM_GETMONTHCAL, &CListDateField::onGetCalendar),
             Row::message(DTM_GETMCCOLOR, &CListDateField::onGetCalendarColour),
+            Row::message(WM_GETOBJECT, &CListDateField::onGetObject),
             Row::message(kCheckFocus, &CListDateField::onCheckFocus),
         };
         return dispatchMessageTable(*this, table, window, message, wParam, lParam, result);
@@ -242,14 +401,18 @@ private:
         return text;
     }
 
-    // After every change: the day of the week, the window's text (what a screen reader reads) and
-    // a repaint.
+    // After every change: the day of the week, the window's text (what a screen reader reads, and
+    // hears announced when it changes in an open field) and a repaint.
     void settle() noexcept
     {
         ListDateTime t = toListDateTime(value);
         setDatePart(t, DatePartKind::day, t.wDay);
         value = toSystemTime(t);
-        SetWindowTextW(hwnd(), valid ? shownText().c_str() : L"");
+        const std::wstring shown = valid ? shownText() : std::wstring();
+        const bool changed = shown != windowText(hwnd());
+        SetWindowTextW(hwnd(), shown.c_str());
+        if (changed && IsWindowVisible(hwnd()))
+            NotifyWinEvent(EVENT_OBJECT_VALUECHANGE, hwnd(), OBJID_CLIENT, CHILDID_SELF);
         InvalidateRect(hwnd(), nullptr, FALSE);
     }
 
@@ -681,6 +844,15 @@ private:
         return 0;
     }
     LRESULT onGetFont(UINT, WPARAM, LPARAM, bool&) { return reinterpret_cast<LRESULT>(font); }
+
+    LRESULT onGetObject(UINT, WPARAM flags, LPARAM objectId, bool& handled)
+    {
+        if (static_cast<LONG>(objectId) != OBJID_CLIENT) {
+            handled = false;
+            return 0;
+        }
+        return dateFieldObject(hwnd(), flags);
+    }
 
     LRESULT onDestroy(UINT, WPARAM, LPARAM, bool& handled)
     {

@@ -845,13 +845,13 @@ private:
     }
     LRESULT onGetFont(UINT, WPARAM, LPARAM, bool&) { return reinterpret_cast<LRESULT>(font); }
 
-    LRESULT onGetObject(UINT, WPARAM flags, LPARAM objectId, bool& handled)
+    LRESULT onGetObject(UINT, WPARAM request, LPARAM objectId, bool& handled)
     {
         if (static_cast<LONG>(objectId) != OBJID_CLIENT) {
             handled = false;
             return 0;
         }
-        return dateFieldObject(hwnd(), flags);
+        return dateFieldObject(hwnd(), request);
     }
 
     LRESULT onDestroy(UINT, WPARAM, LPARAM, bool& handled)

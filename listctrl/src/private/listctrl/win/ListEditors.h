@@ -5,9 +5,8 @@
 // - CListCombo: a drop list for CELL_DROPLIST cells; its editable form subclasses the combo box's
 //   inner edit field, on top of whatever procedure is already there.
 // - CListDate: a date-time picker for CELL_DATETIME cells in the light system palette.
-// - CListDateField: the list's own date field for CELL_DATETIME cells in any other palette (the
-//   picker cannot draw its text in the palette's colour); it takes the picker's keys and answers
-//   its value and calendar messages.
+// - CDateField (DateField.h): the list's own date field for CELL_DATETIME cells in any other
+//   palette (the picker cannot draw its text in the palette's colour).
 // Each is a window class of its own derived from the system control, so its handler sees every
 // message first. Each wants every key (Enter and Escape end the edit, they never press a dialog's
 // buttons), and each reports its end to the list window when it loses the focus, as LN_ENDEDIT
@@ -22,6 +21,7 @@
 #include "listctrl/ListHost.h"
 #include "listctrl/ListMetrics.h"
 #include "listctrl/ListTypes.h"
+#include "listctrl/win/DateField.h"
 #include "listctrl/win/ListWindowBase.h"
 
 namespace listctrl {
@@ -29,7 +29,6 @@ namespace listctrl {
 class CListEdit;
 class CListCombo;
 class CListDate;
-class CListDateField;
 
 class CListEditors {
 public:
@@ -66,7 +65,7 @@ private:
     std::unique_ptr<CListEdit> edit;
     std::unique_ptr<CListCombo> combo;
     std::unique_ptr<CListDate> date;
-    std::unique_ptr<CListDateField> dateField;
+    CDateField dateField;
     HFONT font = nullptr;
     ListColours colours;
     ListMetrics metrics;

@@ -37,7 +37,7 @@ endfunction()
 
 set(pelloran_linked listctrl_core)
 if(TARGET listctrl_win)
-  list(APPEND pelloran_linked listctrl_win listctrl_resources common_controls_manifest)
+  list(APPEND pelloran_linked listctrl_win common_controls_manifest)
 endif()
 pelloran_collect_linked(PELLORAN_PACKAGE_TARGETS ${pelloran_linked})
 foreach(target IN LISTS PELLORAN_PACKAGE_TARGETS)

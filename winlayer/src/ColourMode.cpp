@@ -81,13 +81,6 @@ void forwardToChildren(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
     EnumChildWindows(window, forwardToChild, reinterpret_cast<LPARAM>(&m));
 }
 
-bool isColourModeChange(UINT message, LPARAM lParam) noexcept
-{
-    const auto* area = reinterpret_cast<const wchar_t*>(lParam);
-    return message == WM_SETTINGCHANGE && area != nullptr &&
-           lstrcmpiW(area, L"ImmersiveColorSet") == 0;
-}
-
 void applyTitleBarMode(HWND window, ColourMode mode) noexcept
 {
     const BOOL dark = mode == ColourMode::dark;

@@ -3,8 +3,6 @@
 #include <commctrl.h>
 #include <uxtheme.h>
 
-#include <string>
-
 namespace winlayer {
 
 namespace {
@@ -42,8 +40,8 @@ LRESULT CALLBACK darkGripProcedure(HWND grip, UINT message, WPARAM wParam, LPARA
         return TRUE;
     if (message != WM_PAINT)
         return DefSubclassProc(grip, message, wParam, lParam);
-    PAINTSTRUCT paint{};
-    HDC dc = BeginPaint(grip, &paint);
+    PaintDC paint(grip);
+    HDC dc = paint.get();
     RECT r{};
     GetClientRect(grip, &r);
     const DarkDialogColours& c = DialogColours::darkColours();
@@ -59,8 +57,15 @@ LRESULT CALLBACK darkGripProcedure(HWND grip, UINT message, WPARAM wParam, LPARA
                 FillRect(dc, &dot, dots.get());
             }
     }
-    EndPaint(grip, &paint);
     return 0;
+}
+
+// The standard controls whose scroll bars the dialog themes; the lists follow the mode themselves
+// when the dialog passes the change on, and theming them here would only remake them again.
+bool hasStandardScrollBars(HWND window) noexcept
+{
+    return hasClass(window, L"Edit") || hasClass(window, L"ListBox") ||
+           hasClass(window, L"ComboBox");
 }
 
 struct ChildMode {
@@ -98,7 +103,7 @@ BOOL CALLBACK applyToChild(HWND child, LPARAM data) noexcept
             SetWindowSubclass(child, darkGripProcedure, kGripSubclass, 0);
         else if (change.wasDark)
             RemoveWindowSubclass(child, darkGripProcedure, kGripSubclass);
-    } else {
+    } else if (hasStandardScrollBars(child)) {
         applyScrollBarMode(child, change.mode, change.wasDark);
     }
     return TRUE;
@@ -120,6 +125,7 @@ void DialogColours::attach(HWND dialog) noexcept
 
 void DialogColours::apply(ColourMode mode) noexcept
 {
+    const bool wasDark = dark();
     mode_ = mode;
     faceBrush_.reset();
     editBrush_.reset();
@@ -129,14 +135,13 @@ void DialogColours::apply(ColourMode mode) noexcept
     }
     if (dialog_ == nullptr)
         return;
-    if (dark() || wasDark_) {
+    if (dark() || wasDark) {
         applyTitleBarMode(dialog_, mode);
-        ChildMode change{mode, wasDark_};
+        ChildMode change{mode, wasDark};
         EnumChildWindows(dialog_, applyToChild, reinterpret_cast<LPARAM>(&change));
         RedrawWindow(dialog_, nullptr, nullptr,
                      RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
     }
-    wasDark_ = dark();
 }
 
 LRESULT DialogColours::controlColour(UINT message, HDC dc) const noexcept
@@ -174,11 +179,8 @@ bool DialogColours::drawButton(const NMCUSTOMDRAW& draw, LRESULT& result) const 
             FrameRect(dc, &inner, frame.get());
         }
     }
-    const std::wstring text = [button] {
-        wchar_t buffer[256] = {};
-        GetWindowTextW(button, buffer, 256);
-        return std::wstring(buffer);
-    }();
+    wchar_t text[256] = {};
+    GetWindowTextW(button, text, 256);
     HGDIOBJ font = reinterpret_cast<HGDIOBJ>(SendMessageW(button, WM_GETFONT, 0, 0));
     SelectObjectGuard selectFont(dc, font);
     SetBkMode(dc, TRANSPARENT);
@@ -187,7 +189,7 @@ bool DialogColours::drawButton(const NMCUSTOMDRAW& draw, LRESULT& result) const 
     if (pressed)
         OffsetRect(&box, 1, 1);
     const UINT keyboardCues = static_cast<UINT>(SendMessageW(button, WM_QUERYUISTATE, 0, 0));
-    DrawTextW(dc, text.c_str(), -1, &box,
+    DrawTextW(dc, text, -1, &box,
               DT_CENTER | DT_VCENTER | DT_SINGLELINE |
                   ((keyboardCues & UISF_HIDEACCEL) ? DT_HIDEPREFIX : 0));
     if ((draw.uItemState & CDIS_FOCUS) && !(keyboardCues & UISF_HIDEFOCUS)) {
@@ -220,7 +222,6 @@ bool DialogColours::processMessage(HWND window, UINT message, WPARAM wParam, LPA
             editBrush_.reset();
             dialog_ = nullptr;
             mode_ = ColourMode::light;
-            wasDark_ = false;
             return false;
         case WM_CTLCOLORDLG:
         case WM_CTLCOLORSTATIC:

@@ -36,8 +36,6 @@ void announceColourModeChange() noexcept;
 // The system tells only top-level windows of setting and colour changes; they pass them on to
 // their children (the lists among them) with this.
 void forwardToChildren(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept;
-// Whether a WM_SETTINGCHANGE announces an app-mode change.
-bool isColourModeChange(UINT message, LPARAM lParam) noexcept;
 
 // The title bar in the mode's look (DWMWA_USE_IMMERSIVE_DARK_MODE, 20, and 19 on builds before
 // 20H1); ignored where the attribute is missing.

@@ -58,7 +58,6 @@ private:
 
     HWND dialog_ = nullptr;
     ColourMode mode_ = ColourMode::light;
-    bool wasDark_ = false;
     Brush faceBrush_;
     Brush editBrush_;
 };

@@ -212,10 +212,8 @@ public:
                 for (OwnStyle& own : *row.own)
                     recolour(own.style);
         styleIds.clear();
-        for (uint32_t id = 0; id < styles.size(); ++id) {
-            const CellStyle& s = styles[id];
-            styleIds.emplace(StyleKey{s.image, s.format, s.flags, s.background, s.textColour}, id);
-        }
+        for (uint32_t id = 0; id < styles.size(); ++id)
+            styleIds.emplace(keyOf(styles[id]), id);
     }
 
     /// Bytes held for the rows, beside the process figures of the benchmark.
@@ -385,6 +383,10 @@ private:
         ListColour textColour;
         friend bool operator==(const StyleKey&, const StyleKey&) = default;
     };
+    static StyleKey keyOf(const CellStyle& s)
+    {
+        return StyleKey{s.image, s.format, s.flags, s.background, s.textColour};
+    }
     struct StyleKeyHash {
         size_t operator()(const StyleKey& k) const
         {
@@ -398,8 +400,7 @@ private:
 
     uint32_t sharedStyle(const CellStyle& style)
     {
-        const StyleKey key{style.image, style.format, style.flags, style.background,
-                           style.textColour};
+        const StyleKey key = keyOf(style);
         auto found = styleIds.find(key);
         if (found != styleIds.end())
             return found->second;

@@ -41,11 +41,8 @@ void CListImpl<T>::releaseHeader()
         sortColumn(header_.pressedColumn);
     if (!headerActive)
         return;
-    header_.resizing = 0;
-    header_.resizeColumn = -1;
-    header_.pressedColumn = -1;
-    header_.startWidth = 0;
-    header_.startX = 0;
+    cancelResize();
+    endHeaderPress();
     invalidateHeader();
 }
 

@@ -518,7 +518,8 @@ bool CMainDlg::onAddTags()
 void CMainDlg::rememberTypedForgotten(const std::string& typed)
 {
     for (const std::string& name : pelloran::typedTags(typed)) {
-        Tag* tag = store.catalogue.find(name);
+        // A typed value comes as name:value; the catalogue knows the name.
+        Tag* tag = store.catalogue.find(std::string_view(name).substr(0, name.find(':')));
         if (tag == nullptr || !tag->forgotten)
             continue;
         TagStore::remember(*tag);

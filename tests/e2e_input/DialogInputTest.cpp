@@ -584,6 +584,24 @@ TEST(DialogInput, ForgottenTagsLeaveTheListAndTheKnownTagsFile)
     }
 }
 
+// A forgotten name typed again, here with a value, is known and added once more.
+TEST(DialogInput, ForgottenTagTypedAgainWithAValueIsAddedAndKnown)
+{
+    Ole ole;
+    ASSERT_TRUE(ole.ok);
+    EditorRun run("tpyo\r\nkeep\r\n", {{L"a.txt", "x"}});
+    ASSERT_NE(run.waitForDialog(), nullptr);
+    realinput::ListOnScreen free{run.control(freeListId), realinput::listRowHeight()};
+    realinput::click(free.name(0));
+    realinput::key(VK_DELETE);
+    run.program->type(L"tpyo:2");
+    run.program->click(addTagsId);
+    realinput::click(centreOf(run.control(IDOK)));
+    EXPECT_EQ(run.program->waitForExit(), 1u);
+    EXPECT_EQ(run.stream(0), "x tpyo:2");
+    EXPECT_EQ(knownTags(run), "x\r\ntpyo\r\nkeep\r\n");
+}
+
 std::string layoutFile(const EditorRun& run)
 {
     return fixture::readBytes(run.dir / L"pelloran.ini").value_or("none");

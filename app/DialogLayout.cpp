@@ -41,7 +41,7 @@ std::optional<int> numberOf(std::string_view text, int limit)
     text = trimmed(text);
     int value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size() || std::abs(value) > limit)
+    if (error != std::errc() || end != text.data() + text.size() || value < -limit || value > limit)
         return std::nullopt;
     return value;
 }

@@ -53,6 +53,7 @@ TEST(DialogLayoutText, BadOrPartialValuesAreLeftOut)
         {"[Window]\nLeft=1\nTop=2\nRight=30x\nBottom=400", DialogLayout{}},
         {"[Window]\nLeft=300\nTop=2\nRight=300\nBottom=400", DialogLayout{}},
         {"[Window]\nLeft=0\nTop=0\nRight=99999999999\nBottom=400", DialogLayout{}},
+        {"[Window]\nLeft=-2147483648\nTop=0\nRight=300\nBottom=400", DialogLayout{}},
         // Widths count only as a whole list of numbers.
         {"[Used Tags]\nWidths=20,,80\nSortColumn=2\n[Free Tags]\nWidths=20, 150",
          [&] {

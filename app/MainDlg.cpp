@@ -381,12 +381,10 @@ void CMainDlg::restoreLayout()
     applyListLayout(freeList, layout.free);
     if (!layout.window)
         return;
-    // The template's size, as the dialog has it before any restoring, is the smallest one.
-    RECT frame{};
-    GetWindowRect(hwnd(), &frame);
-    const pelloran::ScreenRect placed =
-        pelloran::placedFrame(*layout.window, frame.right - frame.left, frame.bottom - frame.top,
-                              workAreaWhenGone(*layout.window));
+    // The template's size, the resizer's minimum, is the smallest one.
+    const SIZE minimum = minTrackSize();
+    const pelloran::ScreenRect placed = pelloran::placedFrame(
+        *layout.window, minimum.cx, minimum.cy, workAreaWhenGone(*layout.window));
     SetWindowPos(hwnd(), nullptr, placed.left, placed.top, placed.width(), placed.height(),
                  SWP_NOZORDER | SWP_NOACTIVATE);
 }

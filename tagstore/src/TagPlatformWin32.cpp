@@ -366,10 +366,11 @@ Outcome moveIntoPlace(const std::wstring& temporary, const std::wstring& target)
         if (MoveFileExW(temporary.c_str(), target.c_str(),
                         MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
             return Outcome::success();
-        const DWORD error = GetLastError();
-        const bool held = error == ERROR_ACCESS_DENIED || error == ERROR_SHARING_VIOLATION;
+        const Outcome failed = lastFailure();
+        const bool held =
+            failed.error == ERROR_ACCESS_DENIED || failed.error == ERROR_SHARING_VIOLATION;
         if (!held || GetTickCount64() - start >= patienceMs)
-            return Outcome(static_cast<SystemError>(error));
+            return failed;
         Sleep(pauseMs);
     }
 }

@@ -419,11 +419,17 @@ bool CListWindowBase::ensureToolTip() noexcept
         return true;
     if (!initialised || !toolTip.create(listWindow()))
         return false;
-    // The row tips speak in the list's font, so they follow its DPI (the tip is made again
-    // after a change).
-    SendMessageW(toolTip.window(), WM_SETFONT, reinterpret_cast<WPARAM>(resources.listFont.get()),
-                 FALSE);
+    lendToolTipFont();
     return true;
+}
+
+// The row tips speak in the list's font, so they follow its DPI; the font is made again on every
+// settings change, and the tip must not keep the one that went.
+void CListWindowBase::lendToolTipFont() noexcept
+{
+    if (toolTip.exists())
+        SendMessageW(toolTip.window(), WM_SETFONT,
+                     reinterpret_cast<WPARAM>(resources.listFont.get()), FALSE);
 }
 
 bool CListWindowBase::ensureTitleTip() noexcept
@@ -451,6 +457,7 @@ bool CListWindowBase::makeDropArrows() noexcept
 void CListWindowBase::lendLook() noexcept
 {
     editors.useLook(resources.listFont.get(), *palette, *listMetrics);
+    lendToolTipFont();
 }
 
 bool CListWindowBase::trackMouseLeave() noexcept

@@ -223,8 +223,11 @@ protected:
     /// The popups made (again) in the list's current font, palette and header height.
     [[nodiscard]] bool makeTitleTip() noexcept;
     [[nodiscard]] bool makeDropArrows() noexcept;
-    /// The editors draw with the list's current font, palette and metrics.
+    /// The editors draw with the list's current font, palette and metrics, and the row tooltip
+    /// speaks in its font.
     void lendLook() noexcept;
+    /// The row tooltip speaks in the list's current font.
+    void lendToolTipFont() noexcept;
     /// The tooltip times and shows its tip from the mouse messages it sees.
     void relayToToolTip(UINT message, WPARAM wParam, LPARAM lParam) noexcept
     {

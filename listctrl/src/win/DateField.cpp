@@ -297,7 +297,6 @@ public:
             Row::message(WM_KEYDOWN, &CListDateField::onKeyDown),
             Row::message(WM_SYSKEYDOWN, &CListDateField::onSysKeyDown),
             Row::message(WM_LBUTTONDOWN, &CListDateField::onButtonDown),
-            Row::message(WM_LBUTTONDBLCLK, &CListDateField::onButtonDown),
             Row::message(WM_SETFOCUS, &CListDateField::onFocusChange),
             Row::message(WM_KILLFOCUS, &CListDateField::onKillFocus),
             Row::message(WM_SETFONT, &CListDateField::onSetFont),
@@ -414,12 +413,6 @@ private:
         if (changed && IsWindowVisible(hwnd()))
             NotifyWinEvent(EVENT_OBJECT_VALUECHANGE, hwnd(), OBJID_CLIENT, CHILDID_SELF);
         InvalidateRect(hwnd(), nullptr, FALSE);
-    }
-
-    static ListDateTime toListDateTime(const SYSTEMTIME& s) noexcept
-    {
-        return ListDateTime{s.wYear, s.wMonth,  s.wDayOfWeek, s.wDay,
-                            s.wHour, s.wMinute, s.wSecond,    s.wMilliseconds};
     }
 
     void step(int delta) noexcept
@@ -596,7 +589,7 @@ private:
     {
         const RECT box = checkRect();
         fillSolid(dc, box, toColorRef(colours.pictureFaceColour));
-        frameSolid(dc, box, colours.pictureFrameColour);
+        frameRect(dc, box, toColorRef(colours.pictureFrameColour));
         if (!valid)
             return;
         // A tick in two strokes.
@@ -607,15 +600,6 @@ private:
                               {box.left + w * 2 / 5, box.top + w * 7 / 10},
                               {box.left + w * 4 / 5, box.top + w / 4}};
         Polyline(dc, tick, 3);
-    }
-
-    static void frameSolid(HDC dc, const RECT& r, ListColour colour)
-    {
-        const COLORREF c = toColorRef(colour);
-        fillSolid(dc, RECT{r.left, r.top, r.right, r.top + 1}, c);
-        fillSolid(dc, RECT{r.left, r.bottom - 1, r.right, r.bottom}, c);
-        fillSolid(dc, RECT{r.left, r.top, r.left + 1, r.bottom}, c);
-        fillSolid(dc, RECT{r.right - 1, r.top, r.right, r.bottom}, c);
     }
 
     // A triangle pointing down (or up), centred in `r`.
@@ -633,7 +617,7 @@ private:
     void paintButton(HDC dc, const RECT& button)
     {
         fillSolid(dc, button, toColorRef(colours.faceColour));
-        frameSolid(dc, button, colours.shadowColour);
+        frameRect(dc, button, toColorRef(colours.shadowColour));
         const COLORREF arrow = toColorRef(colours.headerTextColour);
         if (!isTimeOnly()) {
             paintArrow(dc, button, false, arrow);
